@@ -1,0 +1,244 @@
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/assert.h"
+#include "engine/routines/scheduler.h"
+#include "engine/scene/behaviour.h"
+#include "engine/time/time.h"
+
+namespace engine {
+
+Scene::Scene(std::string name, Kind kind) : name_(std::move(name)), kind_(kind) {}
+
+Scene::~Scene() {
+  // Unload runs the hooks; here only memory goes (children before parents is
+  // not needed: links are dropped first).
+  for (auto& go : objects_) {
+    go->transform()->parent_ = nullptr;
+    go->transform()->children_.clear();
+  }
+  live_.clear();
+  pendingStart_.clear();
+  objects_.clear();
+  for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) {
+    for (auto& [type, system] : systems_)
+      if (system.get() == *it) system.reset();
+  }
+  systems_.clear();
+}
+
+GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
+  objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name), *this)));
+  GameObject* go = objects_.back().get();
+  go->AddComponent<Transform>();
+  if (parent) go->transform()->SetParent(parent, false);
+  return go;
+}
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+  std::vector<GameObject*> roots;
+  for (const auto& go : objects_)
+    if (!go->transform()->parent() && !go->IsDestroying()) roots.push_back(go.get());
+  return roots;
+}
+
+void Scene::RegisterComponent(Component* c) {
+  live_.push_back(c);
+  pendingStart_.push_back(c);
+}
+
+void Scene::AwakeAndEnable(Component* c) {
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+  }
+  if (c->IsDestroying() || !c->gameObject()->activeInHierarchy()) return;
+  if (c->IsEnabled() && !c->enableCalled_) {
+    c->enableCalled_ = true;
+    c->OnEnable();
+  }
+}
+
+void Scene::Activate() {
+  running_ = true;
+  // Awake and OnEnable of everything built, in creation order, then Start:
+  // all of it before the first frame.
+  const size_t count = live_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = live_[i];
+    if (c && !c->IsDestroying() && c->gameObject()->activeInHierarchy()) AwakeAndEnable(c);
+  }
+  std::vector<Component*> due(pendingStart_.begin(), pendingStart_.end());
+  for (Component* c : due) StartIfDue(c, true);
+  for (SceneSystem* system : systemOrder_) system->OnSceneStarted();
+}
+
+void Scene::StartIfDue(Component* c, bool force) {
+  if (!c || c->started_ || c->IsDestroying() || !c->awoken_) return;
+  if (!force && c->createdFrame_ >= Time::frameCount) return;
+  if (!c->isActiveAndEnabled()) return;
+  c->started_ = true;
+  auto it = std::find(pendingStart_.begin(), pendingStart_.end(), c);
+  if (it != pendingStart_.end()) *it = nullptr;
+  c->Start();
+}
+
+void Scene::RunStart() {
+  if (pendingStart_.empty()) return;
+  const std::vector<Component*> due(pendingStart_.begin(), pendingStart_.end());
+  for (Component* c : due) StartIfDue(c, false);
+  pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr),
+                      pendingStart_.end());
+}
+
+void Scene::RunFixedUpdate() {
+  const size_t count = live_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = live_[i];
+    if (c && c->started_ && (c->hooks_ & Component::kFixedUpdate) && !c->IsDestroying() &&
+        c->isActiveAndEnabled())
+      c->FixedUpdate();
+  }
+}
+
+void Scene::StepSystems(float dt) {
+  for (SceneSystem* system : systemOrder_) system->FixedStep(dt);
+}
+
+void Scene::RunUpdate() {
+  const size_t count = live_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = live_[i];
+    if (c && c->started_ && (c->hooks_ & Component::kUpdate) && !c->IsDestroying() &&
+        c->isActiveAndEnabled())
+      c->Update();
+  }
+}
+
+void Scene::RunLateUpdate() {
+  const size_t count = live_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = live_[i];
+    if (c && c->started_ && (c->hooks_ & Component::kLateUpdate) && !c->IsDestroying() &&
+        c->isActiveAndEnabled())
+      c->LateUpdate();
+  }
+}
+
+void Scene::MarkForDestroy(GameObject* object) {
+  if (!object || object->destroying_) return;
+  object->destroying_ = true;
+  destroyObjects_.emplace_back(object);
+}
+
+void Scene::MarkForDestroy(Component* component) {
+  if (!component || component->destroying_) return;
+  component->destroying_ = true;
+  destroyComponents_.emplace_back(component);
+}
+
+void Scene::TearDown(Component* c) {
+  c->destroying_ = true;
+  if (c->enableCalled_) {
+    c->enableCalled_ = false;
+    c->OnDisable();
+  }
+  if (c->awoken_) {
+    c->awoken_ = false;
+    c->OnDestroy();
+  }
+  if (auto* b = dynamic_cast<Behaviour*>(c)) RoutineScheduler::Instance().StopAll(b);
+  std::replace(live_.begin(), live_.end(), c, static_cast<Component*>(nullptr));
+  std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+}
+
+void Scene::TearDown(GameObject* object) {
+  object->destroying_ = true;
+  // Components in reverse order of adding, so the Transform goes last.
+  for (size_t i = object->components_.size(); i-- > 0;) TearDown(object->components_[i].get());
+}
+
+void Scene::DestroyNow(GameObject* object) {
+  if (!object) return;
+  // The object and everything under it, parents before children.
+  std::vector<GameObject*> doomed;
+  doomed.push_back(object);
+  for (size_t i = 0; i < doomed.size(); ++i)
+    for (Transform* child : doomed[i]->transform()->children()) doomed.push_back(child->gameObject());
+  for (GameObject* go : doomed) TearDown(go);
+  object->transform()->DetachFromParent();
+  for (GameObject* go : doomed) {
+    go->transform()->parent_ = nullptr;
+    go->transform()->children_.clear();
+  }
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [&](const std::unique_ptr<GameObject>& go) {
+                                  return std::find(doomed.begin(), doomed.end(), go.get()) !=
+                                         doomed.end();
+                                }),
+                 objects_.end());
+}
+
+void Scene::ProcessDestroys() {
+  // OnDestroy may ask for more destroys: keep going until none are left.
+  while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+    auto components = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (const Ref<Component>& ref : components) {
+      Component* c = ref.Get();
+      if (!c) continue;
+      TearDown(c);
+      auto& list = c->gameObject()->components_;
+      list.erase(std::remove_if(list.begin(), list.end(),
+                                [&](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                 list.end());
+    }
+    auto objects = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    for (const Ref<GameObject>& ref : objects)
+      if (GameObject* go = ref.Get()) DestroyNow(go);
+  }
+  live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+}
+
+void Scene::Unload() {
+  for (GameObject* root : GetRootGameObjects()) DestroyNow(root);
+  ProcessDestroys();
+  // Objects destroyed from OnDestroy of others may remain; drop them all.
+  while (!objects_.empty()) DestroyNow(objects_.front()->transform()->root()->gameObject());
+  running_ = false;
+  for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) {
+    for (auto& [type, system] : systems_)
+      if (system.get() == *it) system.reset();
+  }
+  systems_.clear();
+  systemOrder_.clear();
+  live_.clear();
+  pendingStart_.clear();
+}
+
+std::unique_ptr<GameObject> Scene::TakeObject(GameObject* object) {
+  auto it = std::find_if(objects_.begin(), objects_.end(),
+                         [&](const std::unique_ptr<GameObject>& p) { return p.get() == object; });
+  ENGINE_ASSERT(it != objects_.end(), "object is not in this scene");
+  std::unique_ptr<GameObject> owned = std::move(*it);
+  objects_.erase(it);
+  for (const auto& c : owned->components_) {
+    std::replace(live_.begin(), live_.end(), c.get(), static_cast<Component*>(nullptr));
+    std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(),
+                 static_cast<Component*>(nullptr));
+  }
+  return owned;  // the nulls left in live_ go at the end of the frame
+}
+
+void Scene::AdoptObject(std::unique_ptr<GameObject> object) {
+  object->scene_ = this;
+  for (const auto& c : object->components_) {
+    live_.push_back(c.get());
+    if (!c->started_) pendingStart_.push_back(c.get());
+  }
+  objects_.push_back(std::move(object));
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#pragma once
+// A scene owns its objects (in creation order) and its systems (the physics
+// world, the navigation mesh). The frame loop drives its lifecycle phases.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/game_object.h"
+
+namespace engine {
+
+// A per-scene service stepped with the physics (for example the physics
+// world). Created on first use through Scene::GetOrAddSystem.
+class SceneSystem {
+ public:
+  virtual ~SceneSystem() = default;
+  // One fixed step of `dt` game seconds, after the FixedUpdate calls.
+  virtual void FixedStep(float /*dt*/) {}
+  // After the scene's objects have run Awake/OnEnable/Start for the first time.
+  virtual void OnSceneStarted() {}
+};
+
+class Scene {
+ public:
+  enum class Kind { Normal, Persistent, Templates };
+  explicit Scene(std::string name, Kind kind = Kind::Normal);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  Kind kind() const { return kind_; }
+  // Running scenes call hooks; a scene under construction or the templates
+  // scene does not.
+  bool running() const { return running_; }
+
+  GameObject* CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr);
+  std::vector<GameObject*> GetRootGameObjects() const;
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  template <class T>
+  T* GetSystem() const {
+    auto it = systems_.find(std::type_index(typeid(T)));
+    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+  template <class T, class... Args>
+  T& GetOrAddSystem(Args&&... args) {
+    if (T* existing = GetSystem<T>()) return *existing;
+    auto system = std::make_unique<T>(*this, std::forward<Args>(args)...);
+    T& ref = *system;
+    systems_[std::type_index(typeid(T))] = std::move(system);
+    systemOrder_.push_back(&ref);
+    return ref;
+  }
+
+  // Lifecycle, driven by the scene manager and the frame loop.
+  void Activate();  // Awake+OnEnable of every active component, then Start
+  void RunFixedUpdate();
+  void StepSystems(float dt);
+  void RunStart();
+  void RunUpdate();
+  void RunLateUpdate();
+  void ProcessDestroys();
+  // Destroys every object (OnDisable/OnDestroy) and then the systems.
+  void Unload();
+
+  // Used by GameObject and the destroy functions.
+  void RegisterComponent(Component* component);
+  void MarkForDestroy(GameObject* object);
+  void MarkForDestroy(Component* component);
+  void DestroyNow(GameObject* object);
+  std::unique_ptr<GameObject> TakeObject(GameObject* object);
+  void AdoptObject(std::unique_ptr<GameObject> object);
+  const std::vector<Component*>& liveComponents() const { return live_; }
+
+ private:
+  friend class GameObject;
+  friend class Instantiator;
+  void AwakeAndEnable(Component* c);
+  void StartIfDue(Component* c, bool force);
+  void TearDown(GameObject* object);
+  void TearDown(Component* c);
+  void EraseObject(GameObject* object);
+
+  std::string name_;
+  Kind kind_;
+  bool running_ = false;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> live_;  // creation order; nulls compacted at frame end
+  std::vector<Component*> pendingStart_;
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
+  std::vector<SceneSystem*> systemOrder_;
+};
+
+}  // namespace engine
