@@ -2,6 +2,7 @@
 // Named layers 0..31. The built-in names are fixed; the physics module keeps
 // the collision matrix between them.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 

@@ -1,0 +1,59 @@
+#pragma once
+// Scene queries and the layer collision matrix.
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/vector.h"
+#include "engine/scene/layers.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+enum class QueryTriggerInteraction { Ignore, Collide };
+
+struct RaycastHit {
+  Vector3 point{0.0f};
+  Vector3 normal{0.0f};
+  float distance = 0.0f;
+  Collider* collider = nullptr;
+  Rigidbody* rigidbody() const;
+  Transform* transform() const;
+};
+
+class Physics {
+ public:
+  static Vector3 gravity;  // m/s², default (0, -9.81, 0)
+
+  // Queries run against the active scene's world.
+  static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                      float maxDistance = 1e30f, uint32_t layerMask = Layers::AllLayers,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+  static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = 1e30f,
+                      uint32_t layerMask = Layers::AllLayers,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+  // Every hit along the ray, nearest first.
+  static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance = 1e30f,
+                                            uint32_t layerMask = Layers::AllLayers,
+                                            QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+  static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                         RaycastHit& hit, float maxDistance = 1e30f,
+                         uint32_t layerMask = Layers::AllLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+  static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
+                                              uint32_t layerMask = Layers::AllLayers,
+                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+
+  // Collision matrix: whether colliders on the two layers touch. Changes
+  // take effect in the next step.
+  static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int layerA, int layerB);
+  // Back to the game's matrix: "IgnoreCollision" touches only "Ground"
+  // (and the default static world), everything else touches everything.
+  static void ResetLayerCollisionMatrix();
+};
+
+}  // namespace engine
