@@ -1,0 +1,51 @@
+#pragma once
+// A particle emitter on an object: tyre smoke, dust, sparks, nitro flame.
+// Simulated every frame in game time (headless too, it is cheap); drawn by
+// the renderer as camera-facing quads.
+#include "engine/math/vector.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/mesh.h"
+
+namespace engine {
+
+class ParticleSystem final : public Behaviour {
+  ENGINE_COMPONENT(ParticleSystem)
+ public:
+  // Emission settings.
+  bool emitting = false;         // continuous emission on/off
+  float rate = 20.0f;            // particles per second while emitting
+  float lifetime = 1.0f;         // seconds
+  float startSpeed = 1.0f;       // m/s along the emitter's forward, plus spread
+  float spread = 0.3f;           // 0 = straight, 1 = any direction
+  float startSize = 0.5f;        // metres
+  float endSize = 1.5f;
+  Color startColor{1.0f, 1.0f, 1.0f, 0.6f};
+  Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
+  float gravity = 0.0f;          // m/s² downward
+  bool additive = false;         // flames and sparks glow
+  int maxParticles = 200;
+
+  void Play() { emitting = true; }
+  void Stop() { emitting = false; }
+  bool isEmitting() const { return emitting; }
+  // Emits `count` particles at once (sparks at a contact).
+  void Emit(int count);
+  int particleCount() const;
+
+  struct Particle {
+    Vector3 position;
+    Vector3 velocity;
+    float age;
+    float lifetime;
+  };
+  const std::vector<Particle>& particles() const { return *particles_; }
+
+  void Update() override;
+
+ private:
+  void Spawn();
+  NotCopied<std::vector<Particle>> particles_;
+  NotCopied<float> emitDebt_;
+};
+
+}  // namespace engine
