@@ -6,6 +6,11 @@
 #include "engine/time/time.h"
 
 namespace engine {
+namespace {
+// Frame times are floats added up in double clocks: 5 x 0.02f falls a hair
+// short of 0.1f. A wait counts as over within this slack.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
 
 RoutineScheduler& RoutineScheduler::Instance() {
   static RoutineScheduler scheduler;
@@ -106,8 +111,9 @@ bool RoutineScheduler::WaitOver(const RoutineWait& wait, bool fixedPhase) const 
     case K::FixedStep: return fixedPhase && fixedStep_ > wait.mark;
     case K::None: return !fixedPhase;
     case K::NextFrame: return !fixedPhase && Time::frameCount > wait.mark;
-    case K::GameSeconds: return !fixedPhase && Time::time >= wait.until;
-    case K::RealSeconds: return !fixedPhase && Time::realtimeSinceStartup() >= wait.until;
+    case K::GameSeconds: return !fixedPhase && Time::time + kTimeSlack >= wait.until;
+    case K::RealSeconds:
+      return !fixedPhase && Time::realtimeSinceStartup() + kTimeSlack >= wait.until;
     case K::Until: return !fixedPhase && wait.predicate && wait.predicate();
   }
   return false;
@@ -130,7 +136,7 @@ void RoutineScheduler::OnFrame() {
   const size_t invokeCount = invokes_.size();
   for (size_t i = 0; i < invokeCount; ++i) {
     if (invokes_[i].cancelled || !invokes_[i].owner) continue;
-    if (Time::time < invokes_[i].due) continue;
+    if (Time::time + kTimeSlack < invokes_[i].due) continue;
     std::function<void()> call = invokes_[i].call;  // the call may add invokes
     if (invokes_[i].repeatRate > 0.0f) {
       invokes_[i].due += invokes_[i].repeatRate;
@@ -167,6 +173,7 @@ bool RoutineScheduler::IsInvoking(const Behaviour* owner, const std::string* key
 }
 
 void RoutineScheduler::Clear() {
+  fixedStep_ = 0;
   for (auto& t : tasks_) t->stopRequested = true;
   for (auto& e : invokes_) e.cancelled = true;
   Compact();

@@ -92,9 +92,8 @@ void GameObject::SetActive(bool active) {
   if (parentActive) OnHierarchyActiveChanged(active);
 }
 
-void GameObject::OnHierarchyActiveChanged(bool nowActive) {
-  // Children whose own flag is off do not change state.
-  if (!activeSelf_) return;
+void GameObject::OnHierarchyActiveChanged(bool nowActive, bool self) {
+  if (!self && !activeSelf_) return;
   if (!scene_->running()) return;
   if (nowActive) {
     for (size_t i = 0; i < components_.size(); ++i) {
@@ -116,7 +115,7 @@ void GameObject::OnHierarchyActiveChanged(bool nowActive) {
   // Copy: a hook may re-parent children.
   std::vector<Transform*> children = transform_->children();
   for (Transform* child : children) {
-    if (child->parent() == transform_) child->gameObject()->OnHierarchyActiveChanged(nowActive);
+    if (child->parent() == transform_) child->gameObject()->OnHierarchyActiveChanged(nowActive, false);
   }
 }
 

@@ -101,7 +101,9 @@ class GameObject final : public Object {
   GameObject(const GameObject& original, Scene& scene);
 
   void Attach(std::unique_ptr<Component> component);
-  void OnHierarchyActiveChanged(bool nowActive);
+  // `self` is the object whose own flag or parent changed; its descendants
+  // with their own flag off do not change state.
+  void OnHierarchyActiveChanged(bool nowActive, bool self = true);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;

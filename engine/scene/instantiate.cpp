@@ -40,7 +40,8 @@ class Instantiator {
     for (size_t i = 0; i < sources.size(); ++i) {
       for (Transform* child : sources[i]->transform()->children()) {
         auto it = std::find(sources.begin(), sources.end(), child->gameObject());
-        copies[i]->transform()->SetParent(copies[static_cast<size_t>(it - sources.begin())]->transform(), false);
+        GameObject* childCopy = copies[static_cast<size_t>(it - sources.begin())];
+        childCopy->transform()->SetParent(copies[i]->transform(), false);
       }
     }
     GameObject* root = copies.front();

@@ -128,8 +128,14 @@ void Scene::RunLateUpdate() {
 
 void Scene::MarkForDestroy(GameObject* object) {
   if (!object || object->destroying_) return;
-  object->destroying_ = true;
   destroyObjects_.emplace_back(object);
+  // The whole hierarchy stops taking part in the frame at once.
+  std::vector<GameObject*> doomed{object};
+  for (size_t i = 0; i < doomed.size(); ++i) {
+    doomed[i]->destroying_ = true;
+    for (const auto& c : doomed[i]->components_) c->destroying_ = true;
+    for (Transform* child : doomed[i]->transform()->children()) doomed.push_back(child->gameObject());
+  }
 }
 
 void Scene::MarkForDestroy(Component* component) {

@@ -81,11 +81,11 @@ bool SceneBuild::Step() {
   return !handle_.done();
 }
 
-void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
+void SceneManager::RegisterPlain(std::string name, SceneBuilder builder) {
   S().registry[std::move(name)] = Entry{std::move(builder)};
 }
 
-void SceneManager::RegisterScene(std::string name, SteppedSceneBuilder builder) {
+void SceneManager::RegisterStepped(std::string name, SteppedSceneBuilder builder) {
   S().registry[std::move(name)] = Entry{std::move(builder)};
 }
 

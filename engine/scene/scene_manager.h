@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene/scene.h"
@@ -65,8 +66,18 @@ class AsyncOperation {
 
 class SceneManager {
  public:
-  static void RegisterScene(std::string name, SceneBuilder builder);
-  static void RegisterScene(std::string name, SteppedSceneBuilder builder);
+  // `builder` is either a plain function of the scene, or one returning a
+  // SceneBuild that yields its progress.
+  template <class F>
+  static void RegisterScene(std::string name, F builder) {
+    if constexpr (std::is_same_v<std::invoke_result_t<F, Scene&>, SceneBuild>) {
+      RegisterStepped(std::move(name), SteppedSceneBuilder(std::move(builder)));
+    } else {
+      RegisterPlain(std::move(name), SceneBuilder(std::move(builder)));
+    }
+  }
+  static void RegisterPlain(std::string name, SceneBuilder builder);
+  static void RegisterStepped(std::string name, SteppedSceneBuilder builder);
   static bool HasScene(std::string_view name);
   static std::vector<std::string> SceneNames();
 
