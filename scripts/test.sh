@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds, and runs every test. `--sanitize` runs the
+# suite under the address and undefined-behaviour sanitizers instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh "$@"
+dir=build
+[ "${1:-}" = "--sanitize" ] && dir=build-asan
+jobs=$(nproc 2>/dev/null || echo 2)
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
