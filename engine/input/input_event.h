@@ -1,0 +1,51 @@
+#pragma once
+// Internal to engine_input: the one event record that both the SDL back end
+// and InputSimulator queue, and the queue the input system drains each frame.
+#include <cstdint>
+#include <string>
+
+#include "engine/input/key_code.h"
+#include "engine/math/vector.h"
+
+namespace engine::input_detail {
+
+struct InputEvent {
+  enum class Type {
+    Key,
+    MouseMove,
+    MouseButton,
+    MouseWheel,
+    TouchBegin,
+    TouchMove,
+    TouchEnd,
+    TouchCancel,
+    GamepadAdded,
+    GamepadRemoved,
+    GamepadButton,
+    GamepadAxis,
+    Acceleration,
+    Text,
+    Quit
+  };
+  Type type = Type::Key;
+  bool down = false;
+  int code = 0;        // key code, mouse button, gamepad button or axis
+  int64_t device = 0;  // controller instance or finger id
+  Vector2 position{0.0f};
+  Vector3 vector{0.0f};
+  float value = 0.0f;
+  bool fromMouse = false;
+  std::string text;
+};
+
+void Queue(InputEvent event);
+void SetTouchSupported(bool supported);
+void SetAccelerometerPresent(bool present);
+
+// SDL back end (sdl_input_backend.cpp): opened by the window.
+void PlatformOpen();
+void PlatformPoll();
+void PlatformClose();
+bool PlatformOpened();
+
+}  // namespace engine::input_detail
