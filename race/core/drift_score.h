@@ -1,0 +1,10 @@
+#pragma once
+// A racer's drift scoring (DriftPointController). Drift races rank by it.
+// Found with GetComponent<DriftScore>().
+class DriftScore {
+ public:
+  virtual ~DriftScore() = default;
+  virtual float totalDriftPoints() const = 0;
+  // Banks a drift still in progress, once (the racer has just finished).
+  virtual void BankFinalDrift() {}
+};

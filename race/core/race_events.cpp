@@ -1,0 +1,25 @@
+#include "race/core/race_events.h"
+
+void RaceEvents::ClearAll() {
+  stateChanged.Clear();
+  countdownText.Clear();
+  standingsRebuilt.Clear();
+  failRace.Clear();
+  raceInfo.Clear();
+  rewardText.Clear();
+  racePanelChildrenDisabled.Clear();
+  finishedText.Clear();
+  screenFadeOut.Clear();
+  tournamentPanel.Clear();
+  cameraCue.Clear();
+  soundCue.Clear();
+  musicCue.Clear();
+  musicDeferredToRaceStart.Clear();
+  pauseChanged.Clear();
+  checkpointSound.Clear();
+  fadeInOut.Clear();
+  racersSpawned.Clear();
+  raceStarted.Clear();
+  racerFinished.Clear();
+  racerKnockedOut.Clear();
+}

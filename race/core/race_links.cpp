@@ -1,0 +1,13 @@
+#include "race/core/race_links.h"
+
+void RaceLinks::ResetAll() {
+  currentGameMode = nullptr;
+  tournamentOpponentName = nullptr;
+  tournamentEndCurrentRace = nullptr;
+  tournamentIsCompleted = nullptr;
+  tournamentCancel = nullptr;
+  showInterstitial = nullptr;
+  addTimeTrialParts = nullptr;
+  addDriftParts = nullptr;
+  createGhostVehicle = nullptr;
+}

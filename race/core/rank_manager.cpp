@@ -1,0 +1,102 @@
+#include "race/core/rank_manager.h"
+
+#include <algorithm>
+
+#include "engine/scene/find.h"
+#include "race/core/drift_score.h"
+#include "race/core/progress_tracker.h"
+#include "race/core/race_manager.h"
+#include "race/core/statistics.h"
+
+void RankManager::Awake() { instance = this; }
+
+void RankManager::OnDestroy() {
+  if (instance.Get() == this) instance = nullptr;
+}
+
+void RankManager::Start() { InvokeRepeating(&RankManager::WriteRanks, 0.1f, 0.5f); }
+
+void RankManager::Update() { SortStandings(); }
+
+void RankManager::RefreshRacerCount() {
+  const std::vector<Statistics*> all = engine::FindObjectsOfType<Statistics>();
+  totalRacers = static_cast<int>(all.size());
+  for (Statistics* stats : all) {
+    ProgressTracker* tracker = stats->GetComponent<ProgressTracker>();
+    if (!tracker) continue;
+    auto it = std::find_if(racerStats.begin(), racerStats.end(),
+                           [&](const engine::Ref<ProgressTracker>& r) { return r.Get() == tracker; });
+    if (stats->knockedOut) {
+      if (it != racerStats.end()) {
+        racerStats.erase(it);
+        knockedOutOrder_.emplace_back(stats);
+      }
+    } else if (it == racerStats.end()) {
+      racerStats.emplace_back(tracker);
+    }
+  }
+  // Racers whose objects are gone leave the standings too.
+  std::erase_if(racerStats, [](const engine::Ref<ProgressTracker>& r) { return !r; });
+  std::erase_if(knockedOutOrder_, [](const engine::Ref<Statistics>& r) { return !r; });
+  racerRanks.resize(static_cast<size_t>(std::max(totalRacers, 0)));
+  currentRacers = static_cast<int>(racerStats.size());
+}
+
+void RankManager::SortStandings() {
+  const RaceManager* race = RaceManager::instance.Get();
+  const bool bySpeed = race && race->raceType == RaceType::SpeedTrap;
+  const int live = std::min<int>(currentRacers, static_cast<int>(racerRanks.size()));
+
+  // Only the racers still in the race are ordered; slots after them hold the
+  // knocked-out racers, the latest first, so no racer appears twice.
+  int filled = 0;
+  for (int i = 0; i < live; ++i) {
+    ProgressTracker* tracker = i < static_cast<int>(racerStats.size()) ? racerStats[i].Get() : nullptr;
+    if (!tracker) continue;
+    const Statistics* stats = tracker->GetComponent<Statistics>();
+    Ranker& slot = racerRanks[static_cast<size_t>(filled++)];
+    slot.racer = tracker->gameObject();
+    const bool finished = stats && stats->finishedRace;
+    const float completion = finished ? 100.0f : tracker->raceCompletion;
+    slot.raceCompletion = completion - (stats ? static_cast<float>(stats->rank) : 0.0f) / 10000.0f;
+    slot.speedRecord = stats ? stats->speedRecord : 0.0f;
+  }
+  auto key = [bySpeed](const Ranker& r) { return bySpeed ? r.speedRecord : r.raceCompletion; };
+  std::stable_sort(racerRanks.begin(), racerRanks.begin() + filled,
+                   [&](const Ranker& a, const Ranker& b) { return key(a) < key(b); });
+  std::reverse(racerRanks.begin(), racerRanks.begin() + filled);
+
+  size_t slot = static_cast<size_t>(filled);
+  for (auto it = knockedOutOrder_.rbegin(); it != knockedOutOrder_.rend() && slot < racerRanks.size();
+       ++it) {
+    const Statistics* stats = it->Get();
+    if (!stats) continue;
+    Ranker& r = racerRanks[slot++];
+    r.racer = stats->gameObject();
+    r.speedRecord = stats->speedRecord;
+    if (const ProgressTracker* tracker = stats->GetComponent<ProgressTracker>())
+      r.raceCompletion = tracker->raceCompletion;
+  }
+  for (; slot < racerRanks.size(); ++slot) racerRanks[slot] = Ranker{};
+}
+
+void RankManager::WriteRanks() {
+  const RaceManager* race = RaceManager::instance.Get();
+  const bool drift = race && race->raceType == RaceType::Drift;
+  const int live = std::min<int>(currentRacers, static_cast<int>(racerRanks.size()));
+  for (int i = 0; i < live; ++i) {
+    engine::GameObject* racer = racerRanks[static_cast<size_t>(i)].racer.Get();
+    Statistics* stats = racer ? racer->GetComponent<Statistics>() : nullptr;
+    if (!stats) continue;
+    if (drift) {
+      const DriftScore* score = racer->GetComponent<DriftScore>();
+      const float points = score ? score->totalDriftPoints() : 0.0f;
+      if (points >= race->goldDriftPoints) stats->rank = 1;
+      else if (points >= race->silverDriftPoints) stats->rank = 2;
+      else if (points >= race->bronzeDriftPoints) stats->rank = 3;
+      else stats->rank = 4;
+    } else {
+      stats->rank = i + 1;
+    }
+  }
+}

@@ -1,0 +1,179 @@
+// Statistics: start, the per-frame path progress, clocks, wrong-way and
+// respawn checks, and the driver switch. Laps and checkpoints are in
+// statistics_laps.cpp, finishing in statistics_finish.cpp.
+#include "race/core/statistics.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/time/time.h"
+#include "race/core/checkpoint.h"
+#include "race/core/race_manager.h"
+#include "race/core/race_vehicle.h"
+#include "race/core/racer_control.h"
+
+namespace {
+void CollectDescendants(engine::Transform* t, std::vector<engine::Ref<engine::GameObject>>& out) {
+  for (engine::Transform* child : t->children()) {
+    out.emplace_back(child->gameObject());
+    CollectDescendants(child, out);
+  }
+}
+
+RacerControl* FindControl(engine::GameObject* racer, RacerControlRole role) {
+  for (RacerControl* c : racer->GetComponents<RacerControl>())
+    if (c->controlRole() == role) return c;
+  return nullptr;
+}
+}  // namespace
+
+bool Statistics::IsPlayer() const { return gameObject()->CompareTag("Player"); }
+
+void Statistics::Start() {
+  RaceManager* race = RaceManager::instance.Get();
+  if (!race) {
+    // A vehicle shown outside a race (the menu's showroom) stays inert.
+    SetEnabled(false);
+    return;
+  }
+
+  path.clear();
+  if (engine::GameObject* container = race->pathContainer.Get())
+    CollectDescendants(container->transform(), path);
+  if (path.empty()) {
+    engine::Log::Error("Statistics of " + gameObject()->name() +
+                       ": the race path has no nodes; lap counting is off.");
+    SetEnabled(false);
+    return;
+  }
+  passednodes.assign(path.size(), false);
+  lastPassedNode = path.front();
+
+  checkpoints.clear();
+  const bool speedTraps = race->raceType == RaceType::SpeedTrap;
+  const bool timeCheckpoints = race->raceType == RaceType::Checkpoints;
+  if (engine::GameObject* container = race->checkpointContainer.Get();
+      container && (speedTraps || timeCheckpoints)) {
+    const CheckpointType wanted = speedTraps ? CheckpointType::Speedtrap : CheckpointType::TimeCheckpoint;
+    for (Checkpoint* cp : container->GetComponentsInChildren<Checkpoint>())
+      if (cp->gameObject() != container && cp->checkpointType == wanted)
+        checkpoints.emplace_back(cp->gameObject());
+  }
+  passedcheckpoints.assign(checkpoints.size(), false);
+
+  lap = 1;
+  switch (race->raceType) {
+    case RaceType::Checkpoints: lapTimeCounter = race->initialCheckpointTime; break;
+    case RaceType::Elimination: lapTimeCounter = race->eliminationTime; break;
+    case RaceType::Drift: lapTimeCounter = race->timeLimit ? race->driftTimeLimit : 0.0f; break;
+    default: lapTimeCounter = 0.0f; break;
+  }
+  infiniteLaps = race->raceType == RaceType::TimeTrial;
+}
+
+void Statistics::Update() {
+  if (!target) return;
+  PathProgress();
+  Clocks();
+  WrongWay();
+  RespawnCheck();
+}
+
+void Statistics::PathProgress() {
+  if (path.empty()) return;
+  const size_t count = path.size();
+  if (currentNodeNumber < 0 || static_cast<size_t>(currentNodeNumber) >= count) currentNodeNumber = 0;
+  engine::GameObject* node = path[static_cast<size_t>(currentNodeNumber)].Get();
+  engine::Transform* point = target->transform();
+  if (node) {
+    const engine::Vector3 local = point->InverseTransformPoint(node->transform()->position());
+    if (engine::Vec3::Magnitude(local) <= registerDistance) {
+      const size_t passed = static_cast<size_t>(currentNodeNumber);
+      ++currentNodeNumber;
+      passednodes[passed] = true;
+      lastPassedNode = passed == 0 ? path.back() : path[passed - 1];
+    }
+  }
+  passedAllNodes = passednodes.back();
+  if (static_cast<size_t>(currentNodeNumber) >= count) currentNodeNumber = 0;
+}
+
+void Statistics::Clocks() {
+  RaceManager* race = RaceManager::instance.Get();
+  if (!race) return;
+  const float dt = engine::Time::deltaTime;
+  if (race->raceStarted && !knockedOut && !finishedRace) {
+    if (race->timerType == TimerType::CountUp) {
+      lapTimeCounter += dt;
+    } else {
+      lapTimeCounter -= dt;
+      if (lapTimeCounter <= 0.0f) {
+        if (race->raceType == RaceType::Checkpoints) {
+          knockedOut = true;
+          race->KnockoutRacer(this);
+        } else if (race->raceType == RaceType::Drift) {
+          FinishRace();
+        }
+        // Elimination: the race manager's clock decides.
+      }
+    }
+    totalTimeCounter += dt;
+  }
+  currentLapTime = RaceManager::FormatTime(lapTimeCounter);
+  totalRaceTime = RaceManager::FormatTime(totalTimeCounter);
+}
+
+float Statistics::VehicleSpeed() const {
+  if (const RaceVehicle* vehicle = GetComponent<RaceVehicle>())
+    return engine::Vec3::Magnitude(vehicle->BodyVelocity());
+  return 0.0f;
+}
+
+void Statistics::WrongWay() {
+  goingWrongway = wrongwayTimer >= 1.0f;
+  const float d = target->transform()->eulerAngles().y - transform()->eulerAngles().y;
+  const float ad = std::fabs(d);
+  if (ad >= 120.0f && ad <= 230.0f && VehicleSpeed() >= 5.0f) {
+    wrongwayTimer += engine::Time::deltaTime;
+  } else {
+    wrongwayTimer = 0.0f;
+  }
+}
+
+void Statistics::RespawnCheck() {
+  if (finishedRace && knockedOut) return;
+  RaceManager* race = RaceManager::instance.Get();
+  if (!race) return;
+  const float roll = transform()->localEulerAngles().z;
+  const bool flipped = roll > 80.0f && roll < 280.0f;
+  if (flipped || (race->forceWrongwayRespawn && goingWrongway)) {
+    reviveTimer += engine::Time::deltaTime;
+    if (reviveTimer >= kReviveSeconds) {
+      if (engine::GameObject* node = lastPassedNode.Get())
+        race->RespawnRacer(transform(), node->transform(), kRespawnIgnoreCollisionSeconds);
+      reviveTimer = 0.0f;
+    }
+  } else {
+    reviveTimer = 0.0f;
+  }
+}
+
+void Statistics::AIMode() {
+  RacerControl* player = FindControl(gameObject(), RacerControlRole::Player);
+  if (!player) return;
+  player->SetControlEnabled(false);
+  RacerControl* computer = FindControl(gameObject(), RacerControlRole::Opponent);
+  if (!computer)
+    if (RaceVehicle* vehicle = GetComponent<RaceVehicle>()) computer = vehicle->AddComputerDriver();
+  if (computer) computer->SetControlEnabled(true);
+}
+
+void Statistics::PlayerMode() {
+  RacerControl* computer = FindControl(gameObject(), RacerControlRole::Opponent);
+  if (!computer) return;
+  computer->SetControlEnabled(false);
+  RacerControl* controls = FindControl(gameObject(), RacerControlRole::Player);
+  if (!controls)
+    if (RaceVehicle* vehicle = GetComponent<RaceVehicle>()) controls = vehicle->AddPlayerDriver();
+  if (controls) controls->SetControlEnabled(true);
+}

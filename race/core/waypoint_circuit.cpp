@@ -1,0 +1,108 @@
+#include "race/core/waypoint_circuit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/math/mathf.h"
+#include "engine/scene/game_object.h"
+
+using engine::Vector3;
+
+namespace {
+void CollectDescendants(engine::Transform* t, std::vector<engine::Ref<engine::Transform>>& out) {
+  for (engine::Transform* child : t->children()) {
+    out.emplace_back(child);
+    CollectDescendants(child, out);
+  }
+}
+}  // namespace
+
+Vector3 CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
+                   float t) {
+  return 0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t +
+                 (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t * t * t);
+}
+
+void WaypointCircuit::Awake() {
+  if (waypointList.items.size() > 1) CachePositionsAndDistances();
+}
+
+void WaypointCircuit::CachePositionsAndDistances() {
+  triedCache_ = true;
+  if (waypointList.items.empty()) CollectDescendants(transform(), waypointList.items);
+  std::vector<Vector3> nodes;
+  for (const auto& node : waypointList.items)
+    if (engine::Transform* t = node.Get()) nodes.push_back(t->position());
+  const int n = static_cast<int>(nodes.size());
+  numPoints = n;
+  if (n < 2) return;
+  points.assign(n + 1, Vector3(0.0f));
+  distances.assign(n + 1, 0.0f);
+  float accumulated = 0.0f;
+  for (int k = 0; k <= n; ++k) {
+    const Vector3& a = nodes[k % n];
+    const Vector3& b = nodes[(k + 1) % n];
+    points[k] = a;
+    distances[k] = accumulated;
+    accumulated += engine::Vec3::Distance(a, b);
+  }
+  Length = distances[n];
+  cached_ = Length > 0.0f;
+}
+
+bool WaypointCircuit::EnsureCached() {
+  if (cached_) return true;
+  if (!triedCache_) CachePositionsAndDistances();
+  if (cached_) return true;
+  if (!warned_) {
+    warned_ = true;
+    engine::Log::Warning("The route '" + gameObject()->name() +
+                         "' needs at least two nodes apart; it cannot be followed.");
+  }
+  return false;
+}
+
+Vector3 WaypointCircuit::GetRoutePosition(float dist) {
+  if (!EnsureCached()) {
+    for (const auto& node : waypointList.items)
+      if (engine::Transform* t = node.Get()) return t->position();
+    return transform()->position();
+  }
+  const int n = numPoints;
+  dist = dist - Length * std::floor(dist / Length);  // floored remainder
+  if (!(dist >= 0.0f && dist < Length)) dist = 0.0f;  // rounding at the very end, or NaN
+  int point = 0;
+  while (point < n && distances[point] < dist) ++point;
+  p1n = ((point - 1) % n + n) % n;
+  p2n = point;
+  i = engine::Mathf::InverseLerp(distances[p1n], distances[p2n], dist);
+  p0n = ((point - 2) % n + n) % n;
+  p3n = (point + 1) % n;
+  p2n = p2n % n;
+  P0 = points[p0n];
+  P1 = points[p1n];
+  P2 = points[p2n];
+  P3 = points[p3n];
+  return CatmullRom(P0, P1, P2, P3, i);
+}
+
+RoutePoint WaypointCircuit::GetRoutePoint(float dist) {
+  RoutePoint rp;
+  rp.position = GetRoutePosition(dist);
+  const Vector3 ahead = GetRoutePosition(dist + 0.1f);
+  const Vector3 d = engine::Vec3::Normalized(ahead - rp.position);
+  if (engine::Vec3::SqrMagnitude(d) > 0.0f) rp.direction = d;
+  return rp;
+}
+
+void WaypointCircuit::AddWaypointsFromChildren() {
+  std::vector<engine::Transform*> children(transform()->children().begin(),
+                                           transform()->children().end());
+  std::stable_sort(children.begin(), children.end(),
+                   [](engine::Transform* a, engine::Transform* b) {
+                     return a->gameObject()->name() < b->gameObject()->name();
+                   });
+  waypointList.items.clear();
+  for (engine::Transform* child : children) waypointList.items.emplace_back(child);
+}

@@ -1,0 +1,108 @@
+// The time text, the route curve and the completion rounding.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/time/frame_loop.h"
+#include "race/core/progress_tracker.h"
+#include "race/core/race_manager.h"
+#include "race/core/waypoint_circuit.h"
+
+namespace {
+
+struct TimeCase {
+  float seconds;
+  const char* text;
+};
+
+TEST(FormatTime, MinutesByFloorSecondsAndHundredthsTruncated) {
+  const TimeCase cases[] = {
+      {83.456f, "01:23:45"},   // float: 8345.6 hundredths, truncated
+      {3600.0f, "60:00:00"},   // minutes are not capped
+      {0.0f, "00:00:00"},
+      {59.999f, "00:59:99"},   // never rounds up into the next second
+      {60.0f, "01:00:00"},
+      {0.05f, "00:00:05"},
+      {6000.0f, "100:00:00"},  // more than two digits of minutes
+      {-0.01f, "00:00:00"},    // a count-down clock a frame below zero
+      {-75.5f, "00:00:00"},
+  };
+  for (const TimeCase& c : cases) EXPECT_EQ(RaceManager::FormatTime(c.seconds), c.text) << c.seconds;
+}
+
+class RouteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::FrameLoop::Reset();
+    engine::SceneManager::ClearRegistry();
+    engine::SceneManager::RegisterScene("Route", [](engine::Scene&) {});
+    engine::SceneManager::LoadSceneNow("Route");
+  }
+  void TearDown() override { engine::FrameLoop::Reset(); }
+
+  // A path container with nodes at these horizontal (x, z) positions, made in
+  // the running scene; the route is cached from them.
+  WaypointCircuit* MakeRoute(std::initializer_list<engine::Vector2> nodes) {
+    engine::Scene& scene = *engine::SceneManager::GetActiveScene();
+    engine::GameObject* path = scene.CreateGameObject("Path");
+    int k = 0;
+    for (const engine::Vector2& xz : nodes)
+      scene.CreateGameObject("00" + std::to_string(k++), path->transform())
+          ->transform()
+          ->SetPosition({xz.x, 0.0f, xz.y});
+    auto* circuit = path->AddComponent<WaypointCircuit>();
+    circuit->CachePositionsAndDistances();
+    return circuit;
+  }
+};
+
+TEST_F(RouteTest, SquareOfFourNodes) {
+  WaypointCircuit* route = MakeRoute({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+  ASSERT_TRUE(route->cached());
+  EXPECT_FLOAT_EQ(route->Length, 400.0f);
+  EXPECT_EQ(route->distances.size(), 5u);
+  EXPECT_EQ(route->numPoints, 4);
+
+  auto near = [](engine::Vector3 a, engine::Vector3 b) { return engine::Vec3::Distance(a, b) < 1e-3f; };
+  EXPECT_TRUE(near(route->GetRoutePosition(0.0f), {0, 0, 0}));
+  EXPECT_TRUE(near(route->GetRoutePosition(400.0f), {0, 0, 0}));
+  // Between the first two nodes the curve swings outside the straight edge.
+  const engine::Vector3 mid = route->GetRoutePosition(50.0f);
+  EXPECT_NEAR(mid.x, 50.0f, 1e-3f);
+  EXPECT_NEAR(mid.z, -12.5f, 1e-3f);
+  EXPECT_TRUE(near(route->GetRoutePosition(-50.0f), route->GetRoutePosition(350.0f)));
+  EXPECT_TRUE(near(route->GetRoutePosition(100.0f), {100, 0, 0}));
+  EXPECT_TRUE(near(route->GetRoutePosition(1250.0f), route->GetRoutePosition(50.0f)));
+
+  const RoutePoint start = route->GetRoutePoint(0.0f);
+  EXPECT_NEAR(engine::Vec3::Magnitude(start.direction), 1.0f, 1e-4f);
+  EXPECT_GT(start.direction.x, 0.0f);  // towards the second node
+}
+
+TEST_F(RouteTest, TooFewNodesIsNotCachedAndSaysSoOnce) {
+  engine::LogCapture log;
+  WaypointCircuit* single = MakeRoute({{5, 7}});
+  EXPECT_FALSE(single->cached());
+  EXPECT_FLOAT_EQ(single->Length, 0.0f);
+  for (int i = 0; i < 3; ++i) {
+    const engine::Vector3 p = single->GetRoutePosition(10.0f * static_cast<float>(i));
+    EXPECT_FLOAT_EQ(p.x, 5.0f);  // the lone node, never NaN
+    EXPECT_FLOAT_EQ(p.z, 7.0f);
+  }
+  EXPECT_EQ(log.CountLevel(engine::LogLevel::Warning), 1);
+
+  WaypointCircuit* empty = MakeRoute({});
+  const engine::Vector3 p = empty->GetRoutePoint(3.0f).position;
+  EXPECT_TRUE(engine::Vec3::IsFinite(p));
+}
+
+TEST(RaceCompletion, RoundsToTheEvenHundredthInFloat) {
+  EXPECT_FLOAT_EQ(ProgressTracker::RoundCompletion(0.125f), 0.12f);
+  // 0.135f lies slightly above 0.135, so it rounds up.
+  EXPECT_FLOAT_EQ(ProgressTracker::RoundCompletion(0.135f), 0.14f);
+  EXPECT_FLOAT_EQ(ProgressTracker::RoundCompletion(0.375f), 0.38f);
+  EXPECT_FLOAT_EQ(ProgressTracker::RoundCompletion(12.344f), 12.34f);
+  EXPECT_FLOAT_EQ(ProgressTracker::RoundCompletion(-0.125f), -0.12f);
+}
+
+}  // namespace
