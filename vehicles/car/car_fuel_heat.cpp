@@ -1,0 +1,16 @@
+#include "vehicles/car/car_fuel_heat.h"
+
+#include "engine/math/mathf.h"
+#include "vehicles/car/vexa_car_controller.h"
+
+void StepFuel(Vexa_CarControllerV3& car, float dt) {
+  car.fuelTank -= car.engineRPM / 10000.0f * car.fuelConsumptionRate * dt;
+  car.fuelTank = engine::Mathf::Clamp(car.fuelTank, 0.0f, car.fuelTankCapacity);
+}
+
+void StepEngineHeat(Vexa_CarControllerV3& car, float dt) {
+  car.engineHeat += car.engineRPM / 10000.0f * car.engineHeatRate * dt;
+  if (car.engineHeat > car.engineCoolingWaterThreshold) car.engineHeat -= car.engineCoolRate * dt;
+  car.engineHeat -= car.engineCoolRate / 10.0f * dt;
+  car.engineHeat = engine::Mathf::Clamp(car.engineHeat, 15.0f, 120.0f);
+}

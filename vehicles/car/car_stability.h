@@ -1,0 +1,26 @@
+#pragma once
+// The body helpers of the vehicle controller, each one physics step:
+// anti-roll bars, drift values, the steering helper (yaw towards where the
+// wheels point, velocity turned with the heading), the traction helper
+// (front grip eased while the car slides against the steering), the
+// stability check feeding the wheels' ESP braking, and the drift preset's
+// yaw push.
+class Vexa_CarControllerV3;
+namespace engine {
+class Rigidbody;
+}
+
+void ApplyAntiRollBars(Vexa_CarControllerV3& car, engine::Rigidbody& body);
+// driftingNow: the rear-right tyre slides sideways by more than 0.25;
+// driftAngle: 0.75 × that slip above 10 km/h, else 0.
+void UpdateDriftValues(Vexa_CarControllerV3& car);
+void ApplySteeringHelper(Vexa_CarControllerV3& car, engine::Rigidbody& body, float dt);
+void ApplyTractionHelper(Vexa_CarControllerV3& car, engine::Rigidbody& body);
+// frontSlip, rearSlip: summed sideways slip per axle; under/oversteer when
+// either reaches ESPThreshold.
+void CheckStability(Vexa_CarControllerV3& car);
+void ApplyDriftYaw(Vexa_CarControllerV3& car, engine::Rigidbody& body);
+
+// Suspension travel of a grounded wheel: 0 fully compressed, 1 fully
+// extended, from the contact point's height in the wheel's own space.
+float SuspensionTravel(float contactLocalY, float centerY, float radius, float suspensionDistance);

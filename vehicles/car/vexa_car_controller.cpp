@@ -1,0 +1,414 @@
+#include "vehicles/car/vexa_car_controller.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/math/mathf.h"
+#include "engine/time/time.h"
+#include "vehicles/car/behavior_presets.h"
+#include "vehicles/car/car_fuel_heat.h"
+#include "vehicles/car/car_keyboard.h"
+#include "vehicles/car/car_overturn.h"
+#include "vehicles/car/car_stability.h"
+#include "vehicles/car/gear_tables.h"
+#include "vehicles/car/powertrain_rules.h"
+#include "vehicles/car/vehicle_clips.h"
+#include "vehicles/car/vexa_chassis.h"
+#include "vehicles/car/vexa_wheel_collider.h"
+
+using engine::Mathf::Clamp01;
+using engine::Mathf::Lerp;
+
+VexaEvent<Vexa_CarControllerV3*> Vexa_CarControllerV3::OnVexaPlayerSpawned;
+VexaEvent<Vexa_CarControllerV3*> Vexa_CarControllerV3::OnVexaPlayerDestroyed;
+VexaEvent<Vexa_CarControllerV3*, const engine::Collision&> Vexa_CarControllerV3::OnVexaPlayerCollision;
+engine::Ref<Vexa_CarControllerV3> Vexa_CarControllerV3::activePlayerVehicle;
+std::function<RacerControl*(Vexa_CarControllerV3&)> Vexa_CarControllerV3::computerDriverMaker;
+std::function<RacerControl*(Vexa_CarControllerV3&)> Vexa_CarControllerV3::playerDriverMaker;
+
+// --- Effective inputs ---
+
+float Vexa_CarControllerV3::_gasInput() const {
+  return EffectiveGas({gasInput, brakeInput, automaticMode(), direction, changingGear, cutGas,
+                       fuelTank, fuelInput});
+}
+
+float Vexa_CarControllerV3::_brakeInput() const {
+  return EffectiveBrake({gasInput, brakeInput, automaticMode(), direction, changingGear, cutGas,
+                         fuelTank, fuelInput});
+}
+
+float Vexa_CarControllerV3::_boostInput() const {
+  return EffectiveBoost(boostInput, useNOS, NoS, _gasInput());
+}
+
+float Vexa_CarControllerV3::_counterSteerInput() const {
+  return applyCounterSteering ? driftAngle * counterSteeringFactor : 0.0f;
+}
+
+float Vexa_CarControllerV3::_fuelInput() {
+  if (fuelTank <= 0.0f) {
+    engineRunning = false;
+    fuelInput = 0.0f;
+    return 0.0f;
+  }
+  return fuelInput;
+}
+
+// --- Engine and gear operations ---
+
+void Vexa_CarControllerV3::StartEngine() { StartCoroutine(EngineStartRoutine()); }
+
+void Vexa_CarControllerV3::StartEngine(bool instantStart) {
+  if (instantStart) {
+    engineRunning = true;
+    fuelInput = 1.0f;
+  } else {
+    StartEngine();
+  }
+}
+
+void Vexa_CarControllerV3::KillEngine() {
+  engineRunning = false;
+  fuelInput = 0.0f;
+}
+
+void Vexa_CarControllerV3::KillOrStartEngine() {
+  if (engineRunning) {
+    KillEngine();
+  } else {
+    StartEngine();
+  }
+}
+
+void Vexa_CarControllerV3::SetEngine(bool state) {
+  if (state) {
+    StartEngine();
+  } else {
+    KillEngine();
+  }
+}
+
+void Vexa_CarControllerV3::GearShiftUp() {
+  if (currentGear < totalGears - 1 && !changingGear) StartShift(direction == -1 ? 0 : currentGear + 1);
+}
+
+void Vexa_CarControllerV3::GearShiftDown() {
+  // A shift in progress blocks others, as for every shift.
+  if (currentGear >= 0 && !changingGear) StartShift(currentGear - 1);
+}
+
+void Vexa_CarControllerV3::StartShift(int gear) { StartCoroutine(ShiftRoutine(gear)); }
+
+engine::Routine Vexa_CarControllerV3::ShiftRoutine(int gear) {
+  changingGear = true;
+  const Vexa_Settings& settings = VexaSettingsInstance();
+  if (settings.useTelemetry) engine::Log::Info("Shifted to: " + std::to_string(gear));
+  if (!settings.gearShiftingClips.empty())
+    CarSound::PlayOneShot(*gameObject(), "Gear Shifting AudioSource",
+                          VehicleClips::Random(settings.gearShiftingClips), 1, 5,
+                          settings.maxGearShiftingSoundVolume);
+  co_await engine::WaitForSeconds(gearShiftingDelay);
+  if (gear == -1) {
+    currentGear = 0;
+    direction = NGear ? 0 : -1;
+  } else {
+    currentGear = gear;
+    direction = NGear ? 0 : 1;
+  }
+  changingGear = false;
+}
+
+engine::Routine Vexa_CarControllerV3::EngineStartRoutine() {
+  engineRunning = false;
+  CarSound::PlayOneShot(*gameObject(), "Engine Start AudioSource", VehicleClips::Get(engineStartClip),
+                        5, 10, 1.0f);
+  co_await engine::WaitForSeconds(1.0f);
+  engineRunning = true;
+  fuelInput = 1.0f;
+  co_await engine::WaitForSeconds(1.0f);
+}
+
+engine::Routine Vexa_CarControllerV3::AnnounceSpawn() {
+  co_await engine::NextFrame();
+  if (!externalController) OnVexaPlayerSpawned.Invoke(this);
+}
+
+// --- Lifecycle ---
+
+void Vexa_CarControllerV3::Awake() {
+  const Vexa_Settings& settings = VexaSettingsInstance();
+  if (settings.overrideFixedTimeStep) engine::Time::fixedDeltaTime = settings.fixedTimeStep;
+  if (!rigid) rigid = GetComponent<engine::Rigidbody>();
+  engine::Rigidbody* body = rigid.Get();
+  if (body) body->maxAngularVelocity = settings.maxAngularVelocity;
+  CollectWheels();
+  orgSteerAngle = steerAngle;
+  if (engine::Transform* wheel = SteeringWheel.Get()) orgSteeringWheelRot = wheel->localRotation();
+  collisions_->Create(*this);
+  UpdateGearTables();
+  sound_->Create(*this);
+  if (runEngineAtAwake() || externalController) {
+    engineRunning = true;
+    fuelInput = 1.0f;
+  }
+  if (engine::GameObject* c = chassis.Get(); c && !c->GetComponent<Vexa_Chassis>())
+    c->AddComponent<Vexa_Chassis>();
+  float angularDrag = body ? body->angularDrag : 0.05f;
+  ApplyVehiclePreset(settings.behaviorType, *this, angularDrag);
+  if (body) body->angularDrag = angularDrag;
+}
+
+void Vexa_CarControllerV3::CollectWheels() {
+  allWheelColliders.clear();
+  for (Vexa_WheelCollider* w : GetComponentsInChildren<Vexa_WheelCollider>(true))
+    allWheelColliders.emplace_back(w);
+  const std::pair<engine::Ref<Vexa_WheelCollider>*, engine::Ref<engine::Transform>*> pairs[] = {
+      {&FrontLeftWheelCollider, &FrontLeftWheelTransform},
+      {&FrontRightWheelCollider, &FrontRightWheelTransform},
+      {&RearLeftWheelCollider, &RearLeftWheelTransform},
+      {&RearRightWheelCollider, &RearRightWheelTransform},
+  };
+  for (const auto& [wheel, model] : pairs)
+    if (Vexa_WheelCollider* w = wheel->Get(); w && !w->wheelModel) w->wheelModel = *model;
+  for (size_t i = 0; i < ExtraRearWheelsCollider.size(); ++i)
+    if (Vexa_WheelCollider* w = ExtraRearWheelsCollider[i].Get();
+        w && !w->wheelModel && i < ExtraRearWheelsTransform.size())
+      w->wheelModel = ExtraRearWheelsTransform[i];
+}
+
+void Vexa_CarControllerV3::OnEnable() {
+  currentGear = 0;
+  changingGear = false;
+  StartCoroutine(AnnounceSpawn());
+}
+
+void Vexa_CarControllerV3::OnDestroy() { OnVexaPlayerDestroyed.Invoke(this); }
+
+// --- Each frame ---
+
+void Vexa_CarControllerV3::Update() {
+  const float dt = engine::Time::deltaTime;
+  if (!canControl && !externalController) {
+    gasInput = 0.0f;
+    brakeInput = 0.0f;
+    handbrakeInput = 1.0f;
+    boostInput = 1.0f;
+  } else if (!externalController) {
+    ReadPlayerInput();
+  }
+  sound_->UpdateEngine(*this);
+  sound_->UpdateWindAndBrake(*this);
+  if (engine::Rigidbody* body = rigid.Get()) UpdateOverturn(*this, *body, dt);
+  UpdateVisuals();
+  indicatorTimer += dt;
+  const float gas = _gasInput();
+  launched += gas >= 0.1f ? gas * dt : -dt;
+  launched = Clamp01(launched);
+}
+
+void Vexa_CarControllerV3::ReadPlayerInput() {
+  if (VexaSettingsInstance().controllerType == ControllerType::Keyboard) ReadKeyboard(*this);
+  if (permanentGas) gasInput = 1.0f;
+}
+
+void Vexa_CarControllerV3::UpdateVisuals() {
+  engine::Transform* wheel = SteeringWheel.Get();
+  Vexa_WheelCollider* frontLeft = FrontLeftWheelCollider.Get();
+  if (!wheel || !frontLeft || !frontLeft->wheelCollider()) return;
+  static const engine::Vector3 kAxes[] = {engine::Vec3::right, engine::Vec3::up, engine::Vec3::forward};
+  const float turn = frontLeft->wheelCollider()->steerAngle * steeringWheelAngleMultiplier;
+  wheel->SetLocalRotation(orgSteeringWheelRot *
+                          engine::Quat::AngleAxis(turn, kAxes[static_cast<int>(steeringWheelRotateAround)]));
+}
+
+// --- Each physics step ---
+
+void Vexa_CarControllerV3::FixedUpdate() {
+  engine::Rigidbody* body = rigid.Get();
+  if (!body) return;
+  const float dt = engine::Time::fixedDeltaTime;
+  for (const auto& ref : allWheelColliders)
+    if (Vexa_WheelCollider* w = ref.Get()) w->RefreshGround();
+
+  isSleeping = engine::Vec3::Magnitude(body->velocity()) < 0.01f &&
+               std::fabs(_steerInput()) < 0.01f && std::fabs(_gasInput()) < 0.01f &&
+               engine::Vec3::Magnitude(body->angularVelocity()) < 0.01f;
+  UpdateGearTables();
+  EngineStep(*body, dt);
+  sound_->UpdateEngine(*this);
+  if (canControl) {
+    GearboxStep(*body);
+    ClutchStep(dt);
+  }
+  ApplyAntiRollBars(*this, *body);
+  UpdateDriftValues(*this);
+  cutGas = RevLimiterCut(cutGas, useRevLimiter, engineRPM, maxEngineRPM);
+  nitro_->Step(*this, dt);
+  if (useFuelConsumption) StepFuel(*this, dt);
+  if (useEngineHeat) StepEngineHeat(*this, dt);
+  if (steeringHelper) ApplySteeringHelper(*this, *body, dt);
+  if (tractionHelper) ApplyTractionHelper(*this, *body);
+  if (ESP) CheckStability(*this);
+  if (VexaSettingsInstance().behaviorType == BehaviorType::Drift) ApplyDriftYaw(*this, *body);
+  if (engine::Transform* com = COM.Get()) {
+    const engine::Vector3 local = transform()->InverseTransformPoint(com->position());
+    if (local != body->centerOfMass()) body->SetCenterOfMass(local);
+  }
+  if (isSleeping) return;
+  float loudest = 0.0f, pitch = 1.0f;
+  engine::ClipPtr clip;
+  for (const auto& ref : allWheelColliders) {
+    Vexa_WheelCollider* w = ref.Get();
+    if (!w) continue;
+    w->PhysicsStep(*this, *body, dt);
+    if (w->effects().skidVolume() > loudest) {
+      loudest = w->effects().skidVolume();
+      pitch = w->effects().skidPitch();
+      clip = w->audioClip;
+    }
+  }
+  if (VexaSettingsInstance().useSharedAudioSources) sound_->UpdateSharedSkid(loudest, pitch, clip);
+}
+
+void Vexa_CarControllerV3::UpdateGearTables() {
+  if (totalGears < 1) {
+    engine::Log::Error("You are trying to set your vehicle gear to 0 or below! Why you trying to do this???");
+    totalGears = 1;
+  }
+  const size_t gears = static_cast<size_t>(totalGears);
+  maxSpeedForGear.resize(gears);
+  for (int i = 0; i < totalGears; ++i)
+    maxSpeedForGear[i] = (maxspeed * 1.1f) * static_cast<float>(i + 1) / static_cast<float>(totalGears);
+  // Authored shift points of the wrong length cannot be used: they are
+  // generated like the automatic ones.
+  if (autoGenerateTargetSpeedsForChangingGear || targetSpeedForGear.size() != gears - 1)
+    targetSpeedForGear = TargetSpeedsForGears(maxspeed, gearShiftingThreshold, totalGears);
+  const bool stale = orgMaxSpeed != maxspeed || orgGearShiftingThreshold != gearShiftingThreshold;
+  // A curve table that does not have one curve per gear is rebuilt too.
+  if ((autoGenerateGearCurves && stale) || engineTorqueCurve.size() != gears) {
+    engineTorqueCurve = BuildTorqueCurves(maxspeed, totalGears);
+    currentGear = 0;
+    orgMaxSpeed = maxspeed;
+    orgGearShiftingThreshold = gearShiftingThreshold;
+  }
+  if (currentGear >= totalGears) currentGear = totalGears - 1;
+}
+
+float Vexa_CarControllerV3::ForwardSpeedMs() const {
+  const engine::Rigidbody* body = rigid.Get();
+  return body ? transform()->InverseTransformDirection(body->velocity()).z : 0.0f;
+}
+
+namespace {
+float MeanWheelSpeed(const engine::Ref<Vexa_WheelCollider>& a, const engine::Ref<Vexa_WheelCollider>& b) {
+  const Vexa_WheelCollider* wa = a.Get();
+  const Vexa_WheelCollider* wb = b.Get();
+  const float sa = wa ? wa->wheelRPMToSpeed : 0.0f;
+  const float sb = wb ? wb->wheelRPMToSpeed : 0.0f;
+  return (sa + sb) / 2.0f;
+}
+}  // namespace
+
+float Vexa_CarControllerV3::DriveWheelSpeed() const {
+  return _wheelTypeChoise == WheelType::FWD ? MeanWheelSpeed(FrontLeftWheelCollider, FrontRightWheelCollider)
+                                            : RearWheelSpeed();
+}
+
+float Vexa_CarControllerV3::RearWheelSpeed() const {
+  return MeanWheelSpeed(RearLeftWheelCollider, RearRightWheelCollider);
+}
+
+void Vexa_CarControllerV3::EngineStep(engine::Rigidbody& body, float dt) {
+  speed = engine::Vec3::Magnitude(body.velocity()) * 3.6f;
+  const float steerT = highspeedsteerAngleAtspeed > 0.0f ? speed / highspeedsteerAngleAtspeed : 1.0f;
+  steerAngle = Lerp(orgSteerAngle, highspeedsteerAngle, steerT);
+  const float fraction = EngineTargetFraction(clutchInput, DriveWheelSpeed(), direction,
+                                              maxSpeedForGear[currentGear], _gasInput(), idleInput);
+  rawEngineRPM = StepRawEngineRpm(rawEngineRPM, maxEngineRPM, fraction, engineInertia, _fuelInput());
+  engineRPM = SmoothEngineRpm(engineRPM, rawEngineRPM, maxEngineRPM, dt);
+  canGoReverseNow = CanGoReverse(canGoReverseNow, autoReverse(), _brakeInput(), speed, ForwardSpeedMs());
+}
+
+void Vexa_CarControllerV3::GearboxStep(engine::Rigidbody& body) {
+  GearboxState g;
+  g.automaticGear = automaticGear();
+  g.semiAutomaticGear = semiAutomaticGear;
+  g.externalController = externalController;
+  g.effectiveBrake = _brakeInput();
+  g.forwardSpeedMs = ForwardSpeedMs();
+  g.canGoReverseNow = canGoReverseNow;
+  g.changingGear = changingGear;
+  g.direction = direction;
+  g.currentGear = currentGear;
+  g.totalGears = totalGears;
+  g.speed = speed;
+  g.targetSpeedForGear = &targetSpeedForGear;
+  const Vexa_WheelCollider* frontLeft = FrontLeftWheelCollider.Get();
+  g.frontLeftRpm = frontLeft && frontLeft->wheelCollider() ? frontLeft->wheelCollider()->rpm() : 0.0f;
+  if (const ShiftDecision d = DecideShift(g); d.kind != ShiftKind::None) StartShift(d.gear);
+  sound_->UpdateReverse(direction == -1, ReverseBeeperLevel(speed, maxSpeedForGear[0]));
+  body.drag = GearboxBodyDrag(brakeInput, direction);
+}
+
+void Vexa_CarControllerV3::ClutchStep(float dt) {
+  idleInput = IdleInput(engineRunning, engineRPM, minEngineRPM);
+  ClutchState c;
+  c.currentGear = currentGear;
+  c.useClutchMarginAtFirstGear = useClutchMarginAtFirstGear;
+  c.launched = launched;
+  c.rearWheelSpeed = RearWheelSpeed();
+  c.firstGearShiftSpeed = FirstGearShiftSpeed(targetSpeedForGear, maxspeed, gearShiftingThreshold);
+  c.clutchInertia = clutchInertia;
+  c.effectiveGas = _gasInput();
+  c.speed = speed;
+  c.changingGear = changingGear;
+  clutchInput = StepClutch(clutchInput, ClutchTarget(c), dt, cutGas, handbrakeInput, NGear);
+}
+
+bool Vexa_CarControllerV3::IsFrontWheel(const Vexa_WheelCollider* wheel) const {
+  return wheel && (FrontLeftWheelCollider.Get() == wheel || FrontRightWheelCollider.Get() == wheel);
+}
+
+bool Vexa_CarControllerV3::IsExtraRearWheel(const Vexa_WheelCollider* wheel) const {
+  for (const auto& ref : ExtraRearWheelsCollider)
+    if (ref.Get() == wheel) return true;
+  return false;
+}
+
+void Vexa_CarControllerV3::OnCollisionEnter(const engine::Collision& collision) {
+  collisions_->OnCollision(*this, collision);
+}
+
+// --- The race's view of the vehicle ---
+
+engine::Vector3 Vexa_CarControllerV3::BodyVelocity() const {
+  const engine::Rigidbody* body = rigid.Get();
+  return body ? body->velocity() : engine::Vec3::zero;
+}
+
+void Vexa_CarControllerV3::Teleport(const engine::Vector3& position, const engine::Quaternion& rotation) {
+  engine::Rigidbody* body = rigid.Get();
+  if (!body) {
+    transform()->SetPositionAndRotation(position, rotation);
+    return;
+  }
+  body->SetPosition(position);
+  body->SetRotation(rotation);
+  body->SetVelocity(engine::Vec3::zero);
+  body->SetAngularVelocity(engine::Vec3::zero);
+}
+
+void Vexa_CarControllerV3::MuteSounds() {
+  *muted_ = true;
+  for (engine::AudioSource* s : GetComponentsInChildren<engine::AudioSource>(true)) s->mute = true;
+}
+
+RacerControl* Vexa_CarControllerV3::AddComputerDriver() {
+  return computerDriverMaker ? computerDriverMaker(*this) : nullptr;
+}
+
+RacerControl* Vexa_CarControllerV3::AddPlayerDriver() {
+  return playerDriverMaker ? playerDriverMaker(*this) : nullptr;
+}

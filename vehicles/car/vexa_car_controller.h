@@ -1,0 +1,197 @@
+#pragma once
+// The vehicle controller of every racer: turns the driver's gas, brake,
+// steer, handbrake and boost into motor torque, brake torque and steer angle
+// on its wheels (Vexa_WheelCollider), through an engine with rpm and
+// inertia, an automatic gearbox with reverse, a clutch, a torque curve per
+// gear, a speed limit, a rev limiter, nitrous, traction control, anti-lock
+// brakes, stability control, steering and traction helpers and anti-roll
+// bars. It also resets an overturned car, plays the car's sounds and sparks.
+//
+// Who writes the inputs: the keyboard branch below (player, Keyboard
+// settings), the touch controls (player, Mobile), an opponent driver (sets
+// `externalController` and writes every physics step), and the race
+// (`canControl`; a finished racer gets `externalController` and full brake).
+//
+// Per frame (Update): inputs, sounds, overturn reset, visuals, `launched`.
+// Per physics step (FixedUpdate): sleep check, gear tables, engine, gearbox
+// and clutch (while `canControl`), anti-roll, drift values, rev limiter,
+// nitrous/turbo/fuel/heat, helpers, then each wheel's own step, in that
+// order, before the world step. Units: km/h, N·m, degrees, seconds.
+#include <functional>
+#include <vector>
+
+#include "engine/math/quaternion.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/routines/routine.h"
+#include "engine/scene/behaviour.h"
+#include "race/core/race_vehicle.h"
+#include "vehicles/car/car_collisions.h"
+#include "vehicles/car/car_nitro.h"
+#include "vehicles/car/car_sound.h"
+#include "vehicles/car/car_tuning.h"
+#include "vehicles/car/vexa_event.h"
+#include "vehicles/car/vexa_settings.h"
+
+class Vexa_WheelCollider;
+
+class Vexa_CarControllerV3 : public engine::Behaviour, public VexaCarTuning, public RaceVehicle {
+  ENGINE_COMPONENT(Vexa_CarControllerV3)
+ public:
+  Vexa_CarControllerV3() = default;
+  Vexa_CarControllerV3(const Vexa_CarControllerV3& other) = default;
+  ~Vexa_CarControllerV3() override = default;
+
+  // --- Links (scene data; the builder fills them) ---
+  engine::Ref<engine::Rigidbody> rigid;  // found on this object when unset
+  engine::Ref<engine::Transform> FrontLeftWheelTransform, FrontRightWheelTransform;
+  engine::Ref<engine::Transform> RearLeftWheelTransform, RearRightWheelTransform;
+  engine::Ref<Vexa_WheelCollider> FrontLeftWheelCollider, FrontRightWheelCollider;
+  engine::Ref<Vexa_WheelCollider> RearLeftWheelCollider, RearRightWheelCollider;
+  std::vector<engine::Ref<Vexa_WheelCollider>> allWheelColliders;  // all children, at creation
+  std::vector<engine::Ref<engine::Transform>> ExtraRearWheelsTransform;
+  std::vector<engine::Ref<Vexa_WheelCollider>> ExtraRearWheelsCollider;
+  engine::Ref<engine::Transform> SteeringWheel;  // cockpit model, optional
+  engine::Quaternion orgSteeringWheelRot{1.0f, 0.0f, 0.0f, 0.0f};
+  engine::Ref<engine::Transform> COM;            // centre of mass, optional
+  engine::Ref<engine::GameObject> chassis;       // leaning body visual, optional
+
+  // --- State ---
+  bool isSleeping = false;
+  bool externalController = false;
+  bool canControl = true;
+  bool engineRunning = false;
+  bool canGoReverseNow = false;
+  float rawEngineRPM = 0.0f;
+  float engineRPM = 0.0f;
+  float orgMaxSpeed = 0.0f;
+  float orgGearShiftingThreshold = 0.0f;
+  float orgSteerAngle = 40.0f;
+  float speed = 0.0f;  // km/h: body speed × 3.6
+  float resetTime = 0.0f;
+  int currentGear = 0;  // 0-based forward gear; reverse is gear 0 with direction -1
+  bool changingGear = false;
+  bool NGear = false;
+  int direction = 1;  // 1 forward, 0 neutral, -1 reverse
+  float launched = 0.0f;
+  // Raw inputs: steer -1..1, the others 0..1; boost 1 (none) .. 2.5 (full).
+  float gasInput = 0.0f;
+  float brakeInput = 0.0f;
+  float steerInput = 0.0f;
+  float clutchInput = 0.0f;
+  float handbrakeInput = 0.0f;
+  float boostInput = 1.0f;
+  bool cutGas = false;
+  float idleInput = 0.0f;
+  float fuelInput = 0.0f;
+  // Helper states.
+  bool ABSAct = false, TCSAct = false, ESPAct = false;
+  bool underSteering = false, overSteering = false;
+  engine::Ref<engine::Transform> velocityDirection, steeringDirection;
+  float oldRotation = 0.0f, velocityAngle = 0.0f, angle = 0.0f, angularVelo = 0.0f;
+  // Drift.
+  bool driftingNow = false;  // the rear-right tyre slides sideways by more than 0.25
+  float driftAngle = 0.0f;
+  float frontSlip = 0.0f, rearSlip = 0.0f;
+  float turboBoost = 0.0f;  // 0..30, sound only
+  // Lights.
+  bool lowBeamHeadLightsOn = false, highBeamHeadLightsOn = false;
+  IndicatorsOn indicatorsOn = IndicatorsOn::Off;
+  float indicatorTimer = 0.0f;
+
+  // --- Operations ---
+  void StartEngine();  // the start routine: running after 1 s
+  void StartEngine(bool instantStart);
+  void KillEngine();
+  void KillOrStartEngine();
+  void SetEngine(bool state);
+  void SetCanControl(bool state) override { canControl = state; }
+  void GearShiftUp();
+  void GearShiftDown();
+
+  // --- Properties ---
+  bool AIController() const { return externalController; }
+  void AIController(bool value) { externalController = value; }
+  bool automaticGear() const { return VexaSettingsInstance().useAutomaticGear; }
+  bool autoReverse() const { return VexaSettingsInstance().autoReverse; }
+  bool runEngineAtAwake() const { return VexaSettingsInstance().runEngineAtAwake; }
+  Vexa_Settings& VexaSettingsInstance() const { return Vexa_Settings::Instance(); }
+  // Effective inputs: what the physics uses.
+  float _gasInput() const;
+  void _gasInput(float value) { gasInput = value; }
+  float _brakeInput() const;
+  void _brakeInput(float value) { brakeInput = value; }
+  float _boostInput() const;
+  void _boostInput(float value) { boostInput = value; }
+  float _steerInput() const { return steerInput + _counterSteerInput(); }
+  float _counterSteerInput() const;
+  // Stops the engine for good once the tank is empty.
+  float _fuelInput();
+  void _fuelInput(float value) { fuelInput = value; }
+  // Automatic gearbox without the semi-automatic option.
+  bool automaticMode() const { return automaticGear() && !semiAutomaticGear; }
+
+  // --- Events, shared by all vehicles ---
+  static VexaEvent<Vexa_CarControllerV3*> OnVexaPlayerSpawned;
+  static VexaEvent<Vexa_CarControllerV3*> OnVexaPlayerDestroyed;
+  static VexaEvent<Vexa_CarControllerV3*, const engine::Collision&> OnVexaPlayerCollision;
+  // The vehicle the player drives now; written by the player's scene manager.
+  // Hard collisions of this vehicle raise OnVexaPlayerCollision.
+  static engine::Ref<Vexa_CarControllerV3> activePlayerVehicle;
+
+  // --- What the race asks of a racer's vehicle ---
+  bool CanControl() const override { return canControl; }
+  void SetExternalController(bool value) override { externalController = value; }
+  void SetBrakeInput(float value) override { brakeInput = value; }
+  float SpeedKmh() const override { return speed; }
+  engine::Vector3 BodyVelocity() const override;
+  // At the pose with velocities zeroed; `resetTime` is left as it is.
+  void Teleport(const engine::Vector3& position, const engine::Quaternion& rotation) override;
+  // Mutes every source of the vehicle, and the one-shots made from now on.
+  void MuteSounds() override;
+  bool soundsMuted() const { return *muted_; }
+  void SetNitro(float amount) override { NoS = amount; }
+  // The drivers come from other modules (the opponent driver, the player's
+  // controls), which install these makers; without one nothing is added.
+  RacerControl* AddComputerDriver() override;
+  RacerControl* AddPlayerDriver() override;
+  static std::function<RacerControl*(Vexa_CarControllerV3&)> computerDriverMaker;
+  static std::function<RacerControl*(Vexa_CarControllerV3&)> playerDriverMaker;
+
+  // Read-outs of the sound and effect units (displays, tests).
+  const CarSound& sound() const { return *sound_; }
+  const CarNitro& nitro() const { return *nitro_; }
+  const CarCollisions& collisions() const { return *collisions_; }
+  // Wheel that sits in a given place (null when unset), for the wheel units.
+  bool IsFrontWheel(const Vexa_WheelCollider* wheel) const;
+  bool IsExtraRearWheel(const Vexa_WheelCollider* wheel) const;
+  // Forward speed of the body along its own forward axis, m/s.
+  float ForwardSpeedMs() const;
+
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+  void OnDestroy() override;
+
+ private:
+  void CollectWheels();
+  void ReadPlayerInput();
+  void UpdateGearTables();
+  void EngineStep(engine::Rigidbody& body, float dt);
+  void GearboxStep(engine::Rigidbody& body);
+  void ClutchStep(float dt);
+  void StartShift(int gear);
+  void UpdateVisuals();
+  float DriveWheelSpeed() const;
+  float RearWheelSpeed() const;
+  engine::Routine ShiftRoutine(int gear);
+  engine::Routine EngineStartRoutine();
+  engine::Routine AnnounceSpawn();
+
+  engine::NotCopied<CarSound> sound_;
+  engine::NotCopied<CarNitro> nitro_;
+  engine::NotCopied<CarCollisions> collisions_;
+  engine::NotCopied<bool> muted_;
+};

@@ -1,0 +1,103 @@
+#include "vehicles/car/vexa_settings.h"
+
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+
+namespace {
+constexpr const char* kSettingsFile = "vehicles/vexa_settings.json";
+std::unique_ptr<Vexa_Settings>& Slot() {
+  static std::unique_ptr<Vexa_Settings> instance;
+  return instance;
+}
+
+Vexa_Settings LoadShipped() {
+  Vexa_Settings settings;
+  const auto path = engine::Resources::ContentPath(kSettingsFile);
+  const auto text = path ? engine::Resources::ReadFile(*path) : std::nullopt;
+  if (!text) {
+    engine::Log::Error(std::string("Vehicle settings not found: ") + kSettingsFile +
+                       "; using the defaults");
+    return settings;
+  }
+  if (LoadStatus status = LoadVexaSettings(*text, kSettingsFile, settings); !status) {
+    engine::Log::Error(status.message + "; using the defaults");
+    return Vexa_Settings{};
+  }
+  return settings;
+}
+}  // namespace
+
+Vexa_Settings& Vexa_Settings::Instance() {
+  auto& slot = Slot();
+  if (!slot) slot = std::make_unique<Vexa_Settings>(LoadShipped());
+  return *slot;
+}
+
+void Vexa_Settings::SetInstance(const Vexa_Settings& settings) {
+  Slot() = std::make_unique<Vexa_Settings>(settings);
+}
+
+void Vexa_Settings::Reset() { Slot().reset(); }
+
+LoadStatus LoadVexaSettings(const std::string& text, const std::string& where,
+                            Vexa_Settings& out) {
+  nlohmann::json json;
+  if (LoadStatus s = ParseJsonText(text, where, json); !s) return s;
+  Vexa_Settings s;
+  JsonFieldReader r(json, where);
+  r.Read("overrideFixedTimeStep", s.overrideFixedTimeStep);
+  r.Read("fixedTimeStep", s.fixedTimeStep);
+  r.Read("maxAngularVelocity", s.maxAngularVelocity);
+  r.ReadEnum("behaviorType", s.behaviorType, &BehaviorTypeFromName);
+  r.Read("useFixedWheelColliders", s.useFixedWheelColliders);
+  r.ReadEnum("controllerType", s.controllerType, &ControllerTypeFromName);
+  r.Read("verticalInput", s.verticalInput);
+  r.Read("horizontalInput", s.horizontalInput);
+  r.Read("handbrakeKB", s.handbrakeKB);
+  r.Read("startEngineKB", s.startEngineKB);
+  r.Read("lowBeamHeadlightsKB", s.lowBeamHeadlightsKB);
+  r.Read("highBeamHeadlightsKB", s.highBeamHeadlightsKB);
+  r.Read("rightIndicatorKB", s.rightIndicatorKB);
+  r.Read("leftIndicatorKB", s.leftIndicatorKB);
+  r.Read("hazardIndicatorKB", s.hazardIndicatorKB);
+  r.Read("shiftGearUp", s.shiftGearUp);
+  r.Read("shiftGearDown", s.shiftGearDown);
+  r.Read("NGear", s.NGear);
+  r.Read("boostKB", s.boostKB);
+  r.Read("slowMotionKB", s.slowMotionKB);
+  r.Read("changeCameraKB", s.changeCameraKB);
+  r.Read("recordKB", s.recordKB);
+  r.Read("playbackKB", s.playbackKB);
+  r.Read("lookBackKB", s.lookBackKB);
+  r.Read("useAutomaticGear", s.useAutomaticGear);
+  r.Read("runEngineAtAwake", s.runEngineAtAwake);
+  r.Read("autoReverse", s.autoReverse);
+  r.Read("autoReset", s.autoReset);
+  r.ReadEnum("units", s.units, &UnitsFromName);
+  r.ReadEnum("mobileController", s.mobileController, &MobileControllerFromName);
+  r.Read("UIButtonSensitivity", s.UIButtonSensitivity);
+  r.Read("UIButtonGravity", s.UIButtonGravity);
+  r.Read("gyroSensitivity", s.gyroSensitivity);
+  r.Read("useTelemetry", s.useTelemetry);
+  r.Read("useSharedAudioSources", s.useSharedAudioSources);
+  r.Read("dontUseAnyParticleEffects", s.dontUseAnyParticleEffects);
+  r.Read("dontUseSkidmarks", s.dontUseSkidmarks);
+  r.Read("maxGearShiftingSoundVolume", s.maxGearShiftingSoundVolume);
+  r.Read("maxCrashSoundVolume", s.maxCrashSoundVolume);
+  r.Read("maxWindSoundVolume", s.maxWindSoundVolume);
+  r.Read("maxBrakeSoundVolume", s.maxBrakeSoundVolume);
+  r.Read("gearShiftingClips", s.gearShiftingClips);
+  r.Read("crashClips", s.crashClips);
+  r.Read("blowoutClip", s.blowoutClip);
+  r.Read("skidmarksManager", s.skidmarksManager);
+  EmitterLook sparks;
+  bool hasSparks = false;
+  ReadEmitterLook(r, "contactParticles", sparks, hasSparks);
+  if (hasSparks) s.contactParticles = sparks;
+  if (LoadStatus status = r.Finish(); !status) return status;
+  if (!(s.fixedTimeStep > 0.0f)) return LoadStatus::Fail(where + ": key \"fixedTimeStep\": must be above 0");
+  out = std::move(s);
+  return LoadStatus::Ok();
+}
