@@ -40,6 +40,9 @@ void RankManager::RefreshRacerCount() {
   std::erase_if(knockedOutOrder_, [](const engine::Ref<Statistics>& r) { return !r; });
   racerRanks.resize(static_cast<size_t>(std::max(totalRacers, 0)));
   currentRacers = static_cast<int>(racerStats.size());
+  // The slots follow at once: a knock-out in this frame must not leave the
+  // knocked-out racer in a live slot for the next look at the last place.
+  SortStandings();
 }
 
 void RankManager::SortStandings() {
@@ -56,9 +59,8 @@ void RankManager::SortStandings() {
     const Statistics* stats = tracker->GetComponent<Statistics>();
     Ranker& slot = racerRanks[static_cast<size_t>(filled++)];
     slot.racer = tracker->gameObject();
-    const bool finished = stats && stats->finishedRace;
-    const float completion = finished ? 100.0f : tracker->raceCompletion;
-    slot.raceCompletion = completion - (stats ? static_cast<float>(stats->rank) : 0.0f) / 10000.0f;
+    slot.raceCompletion =
+        tracker->raceCompletion - (stats ? static_cast<float>(stats->rank) : 0.0f) / 10000.0f;
     slot.speedRecord = stats ? stats->speedRecord : 0.0f;
   }
   auto key = [bySpeed](const Ranker& r) { return bySpeed ? r.speedRecord : r.raceCompletion; };

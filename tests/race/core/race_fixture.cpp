@@ -29,6 +29,72 @@ namespace {
 const Vector3 kNodes[4] = {{0, 0, 0}, {200, 0, 0}, {200, 0, 200}, {0, 0, 200}};
 }
 
+namespace {
+const char* CueName(RaceSoundCue c) {
+  switch (c) {
+    case RaceSoundCue::Countdown3: return "Countdown3";
+    case RaceSoundCue::Countdown2: return "Countdown2";
+    case RaceSoundCue::Countdown1: return "Countdown1";
+    case RaceSoundCue::Countdown: return "Countdown";
+    case RaceSoundCue::StartRace: return "StartRace";
+    case RaceSoundCue::Checkpoint: return "Checkpoint";
+    case RaceSoundCue::SpeedTrap: return "SpeedTrap";
+  }
+  return "?";
+}
+const char* CameraName(RaceCameraCue c) {
+  switch (c) {
+    case RaceCameraCue::StartingGrid: return "StartingGrid";
+    case RaceCameraCue::NextCountdown: return "NextCountdown";
+    case RaceCameraCue::Player: return "Player";
+    case RaceCameraCue::Cinematic: return "Cinematic";
+    case RaceCameraCue::FinishPoint: return "FinishPoint";
+  }
+  return "?";
+}
+}  // namespace
+
+void RaceEventLog::Listen() {
+  auto add = [this](std::string what) { entries.push_back({engine::Time::time, std::move(what)}); };
+  RaceEvents::countdownText.Subscribe(nullptr, [add](const std::string& t) { add("text " + t); });
+  RaceEvents::soundCue.Subscribe(nullptr, [add](RaceSoundCue c) { add(std::string("sound ") + CueName(c)); });
+  RaceEvents::cameraCue.Subscribe(nullptr, [add](RaceCameraCue c) { add(std::string("camera ") + CameraName(c)); });
+  RaceEvents::stateChanged.Subscribe(nullptr,
+                                     [add](RaceState s) { add("state " + std::string(RaceStateName(s))); });
+  RaceEvents::raceInfo.Subscribe(nullptr, [add](const std::string& t, float, const engine::Vector4&) {
+    add("info " + t);
+  });
+  RaceEvents::failRace.Subscribe(nullptr, [add](const std::string& title, const std::string& reason) {
+    add("fail " + title + " / " + reason);
+  });
+  RaceEvents::rewardText.Subscribe(nullptr, [add](const std::string& c, const std::string& v,
+                                                  const std::string& t) { add("reward " + c + v + t); });
+  RaceEvents::pauseChanged.Subscribe(nullptr, [add](bool p) { add(p ? "pause 1" : "pause 0"); });
+  RaceEvents::musicCue.Subscribe(nullptr,
+                                 [add](RaceMusicCue m) { add("music " + std::to_string(static_cast<int>(m))); });
+  RaceEvents::fadeInOut.Subscribe(nullptr, [add](float d, float) { add("fade " + std::to_string(static_cast<int>(d))); });
+  RaceEvents::finishedText.Subscribe(nullptr, [add](const std::string& t) { add("finished " + t); });
+}
+
+std::vector<std::string> RaceEventLog::Starting(const std::string& prefix) const {
+  std::vector<std::string> out;
+  for (const Entry& e : entries)
+    if (e.what.rfind(prefix, 0) == 0) out.push_back(e.what);
+  return out;
+}
+
+double RaceEventLog::TimeOf(const std::string& what) const {
+  for (const Entry& e : entries)
+    if (e.what == what) return e.time;
+  return -1.0;
+}
+
+int RaceEventLog::Count(const std::string& what) const {
+  int n = 0;
+  for (const Entry& e : entries) n += e.what == what ? 1 : 0;
+  return n;
+}
+
 void RaceFixture::SetUp() {
   engine::FrameLoop::Reset();
   engine::SceneManager::ClearRegistry();
@@ -40,6 +106,8 @@ void RaceFixture::SetUp() {
   RaceLinks::ResetAll();
   LevelControllerLinks::ResetAll();
   PlayerData::currency = 0;
+  events = RaceEventLog{};
+  events.Listen();
 }
 
 void RaceFixture::TearDown() {

@@ -43,6 +43,23 @@ struct LoopTrackOptions {
   bool withGameController = true;
 };
 
+// What the race told the display, cameras and sound, in order, with the game
+// time of each ("text 3", "sound Countdown3", "camera NextCountdown",
+// "state Racing", "info 最后一圈", "fail TIMED OUT", "reward 500",
+// "pause 1", "music 1", "fade 3", "finished 比赛完成").
+struct RaceEventLog {
+  struct Entry {
+    double time;
+    std::string what;
+  };
+  std::vector<Entry> entries;
+  void Listen();
+  std::vector<std::string> Starting(const std::string& prefix) const;
+  // Game time of the first entry equal to `what`; -1 when absent.
+  double TimeOf(const std::string& what) const;
+  int Count(const std::string& what) const;
+};
+
 class RaceFixture : public ::testing::Test {
  protected:
   static constexpr float kFinishDistance = 700.0f;
@@ -78,6 +95,7 @@ class RaceFixture : public ::testing::Test {
   static engine::GameObject* MakeVehicleTemplate(const std::string& name, float speed, bool player);
 
   engine::LogCapture log;
+  RaceEventLog events;
   LoopTrackOptions options_;
   engine::GameObject* playerTemplate_ = nullptr;
   std::vector<engine::GameObject*> opponentTemplates_;

@@ -70,7 +70,6 @@ void RouteMover::Teleport(const Vector3& position, const engine::Quaternion& rot
   ++teleports;
   transform()->SetPositionAndRotation(position, rotation);
   currentSpeed = 0.0f;
-  frozen = false;
   placed_ = false;
 }
 

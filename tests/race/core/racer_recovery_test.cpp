@@ -1,0 +1,146 @@
+// Racers that lie on the roof or drive against the route, and putting them
+// back on the track.
+#include <gtest/gtest.h>
+
+#include "engine/math/quaternion.h"
+#include "engine/scene/layers.h"
+#include "race/core/statistics.h"
+#include "tests/race/core/race_fixture.h"
+#include "tests/race/core/route_mover.h"
+
+namespace {
+using engine::Layers;
+
+class RacerRecoveryTest : public RaceFixture {
+ protected:
+  void StartRace(const std::function<void(RaceManager&)>& configure = {}) {
+    LoadRace([&](RaceManager& r) {
+      r.playerSpawnPosition = PlayerSpawnPosition::Selected;
+      r.playerStartRank = 1;
+      if (configure) configure(r);
+    });
+    ASSERT_TRUE(RunUntil([this] { return race().raceStarted; }, 20.0f));
+  }
+  int BodyLayer(Statistics* s) { return s->transform()->GetChild(0)->gameObject()->layer(); }
+  // Lays the racer on its side where it is now.
+  void Flip(Statistics* s) {
+    RouteMover* mover = s->GetComponent<RouteMover>();
+    mover->frozen = true;
+    mover->currentSpeed = 0.0f;
+    const engine::Vector3 heading = s->transform()->eulerAngles();
+    s->transform()->SetRotation(engine::Quat::Euler(0.0f, heading.y, 90.0f));
+  }
+};
+
+TEST_F(RacerRecoveryTest, FiveSecondsOnItsSideAndTheRacerIsPutBackAtTheNodeBeforeTheLastPassed) {
+  StartRace();
+  Statistics* p = playerStats();
+  // Into the second edge: nodes 0 and 1 passed, the next is node 2.
+  ASSERT_TRUE(RunUntil([p] { return p->currentNodeNumber == 2; }, 60.0f));
+  EXPECT_EQ(p->lastPassedNode.Get(), p->path[0].Get());
+  Flip(p);
+  RunSeconds(4.9f);
+  EXPECT_EQ(playerMover()->teleports, 0);
+  EXPECT_GT(p->reviveTimer, 4.8f);
+  RunSeconds(0.2f);
+  ASSERT_EQ(playerMover()->teleports, 1);
+  EXPECT_FLOAT_EQ(p->reviveTimer, 0.0f);
+
+  engine::Transform* node = p->path[0]->transform();
+  const engine::Vector3 at = p->transform()->position();
+  EXPECT_NEAR(at.x, node->position().x, 1e-3f);
+  EXPECT_NEAR(at.y, node->position().y + 0.1f, 1e-3f);
+  EXPECT_NEAR(at.z, node->position().z, 1e-3f);
+  EXPECT_LT(engine::Quat::Angle(p->transform()->rotation(), node->rotation()), 0.01f);
+  // The path nodes face the next one: back on the wheels, along the route.
+  EXPECT_GT(engine::Vec3::Dot(p->transform()->forward(), engine::Vector3(1, 0, 0)), 0.99f);
+
+  // Three seconds through the other racers, then solid again.
+  EXPECT_EQ(BodyLayer(p), Layers::IgnoreCollision);
+  EXPECT_EQ(p->gameObject()->layer(), Layers::Default);
+  RunSeconds(2.9f);
+  EXPECT_EQ(BodyLayer(p), Layers::IgnoreCollision);
+  RunSeconds(0.2f);
+  EXPECT_EQ(BodyLayer(p), Layers::Default);
+}
+
+TEST_F(RacerRecoveryTest, RollBoundsAreExclusive) {
+  StartRace();
+  Statistics* p = playerStats();
+  struct Case {
+    float roll;
+    bool counts;
+  };
+  for (const Case c : {Case{79.5f, false}, Case{80.5f, true}, Case{180.0f, true}, Case{279.5f, true},
+                       Case{280.5f, false}, Case{10.0f, false}}) {
+    Flip(p);
+    const engine::Vector3 heading = p->transform()->eulerAngles();
+    p->transform()->SetRotation(engine::Quat::Euler(0.0f, heading.y, c.roll));
+    RunSeconds(1.0f);
+    EXPECT_EQ(p->reviveTimer > 0.5f, c.counts) << c.roll;
+  }
+}
+
+TEST_F(RacerRecoveryTest, RespawnIsIgnoredBeforeTheStart) {
+  LoadRace([](RaceManager& r) { r.showStartingGrid = true; });
+  Statistics* p = playerStats();
+  RunSeconds(0.1f);
+  Flip(p);
+  RunSeconds(6.0f);
+  EXPECT_EQ(playerMover()->teleports, 0);
+  race().RespawnRacer(p->transform(), p->path[1]->transform(), 3.0f);
+  EXPECT_EQ(playerMover()->teleports, 0);
+  EXPECT_EQ(BodyLayer(p), Layers::Default);
+}
+
+TEST_F(RacerRecoveryTest, ALaterRespawnKeepsItsFullCollisionFreeTime) {
+  StartRace();
+  Statistics* p = playerStats();
+  race().RespawnRacer(p->transform(), p->path[1]->transform(), 3.0f);
+  RunSeconds(2.0f);
+  race().RespawnRacer(p->transform(), p->path[2]->transform(), 3.0f);
+  RunSeconds(1.5f);  // the first window is over, the second is not
+  EXPECT_EQ(BodyLayer(p), Layers::IgnoreCollision);
+  RunSeconds(1.6f);
+  EXPECT_EQ(BodyLayer(p), Layers::Default);
+}
+
+TEST_F(RacerRecoveryTest, AKnockedOutRacerStaysClearOfTheOthersAfterARespawn) {
+  StartRace([](RaceManager& r) { r.raceType = RaceType::Checkpoints; });
+  Statistics* p = playerStats();
+  ASSERT_TRUE(RunUntil([p] { return p->knockedOut; }, 15.0f));
+  EXPECT_EQ(BodyLayer(p), Layers::IgnoreCollision);
+  race().RespawnRacer(p->transform(), p->path[1]->transform(), 3.0f);
+  RunSeconds(3.5f);
+  EXPECT_EQ(BodyLayer(p), Layers::IgnoreCollision);
+}
+
+TEST_F(RacerRecoveryTest, DrivingAgainstTheRouteAtSpeedIsWrongWayAfterASecond) {
+  for (float speed : {-10.0f, -4.0f}) {
+    SCOPED_TRACE(speed);
+    SetUp();
+    options_.playerSpeed = speed;
+    StartRace();
+    Statistics* p = playerStats();
+    RunSeconds(0.9f);
+    EXPECT_FALSE(p->goingWrongway);
+    RunSeconds(0.2f);
+    EXPECT_EQ(p->goingWrongway, speed == -10.0f);
+    RunSeconds(10.0f);
+    EXPECT_EQ(p->goingWrongway, speed == -10.0f);
+    EXPECT_EQ(playerMover()->teleports, 0);  // no forced respawn by default
+    TearDown();
+  }
+}
+
+TEST_F(RacerRecoveryTest, ForcedWrongWayRespawnPutsTheRacerBackAfterFiveSeconds) {
+  options_.playerSpeed = -10.0f;
+  StartRace([](RaceManager& r) { r.forceWrongwayRespawn = true; });
+  // One second to be going the wrong way, five more to be put back.
+  RunSeconds(5.9f);
+  EXPECT_EQ(playerMover()->teleports, 0);
+  RunSeconds(0.3f);
+  EXPECT_EQ(playerMover()->teleports, 1);
+}
+
+}  // namespace
