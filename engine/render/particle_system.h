@@ -1,7 +1,10 @@
 #pragma once
 // A particle emitter on an object: tyre smoke, dust, sparks, nitro flame.
 // Simulated every frame in game time (headless too, it is cheap); drawn by
-// the renderer as camera-facing quads.
+// the renderer as camera-facing quads. Particles live in world space: they
+// stay where they were emitted when the emitter moves on. The random spread
+// comes from the emitter's own generator, never from the game's seeded
+// source, so effects cannot change a race's outcome.
 #include "engine/math/vector.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/mesh.h"
@@ -12,17 +15,17 @@ class ParticleSystem final : public Behaviour {
   ENGINE_COMPONENT(ParticleSystem)
  public:
   // Emission settings.
-  bool emitting = false;         // continuous emission on/off
-  float rate = 20.0f;            // particles per second while emitting
-  float lifetime = 1.0f;         // seconds
-  float startSpeed = 1.0f;       // m/s along the emitter's forward, plus spread
-  float spread = 0.3f;           // 0 = straight, 1 = any direction
-  float startSize = 0.5f;        // metres
+  bool emitting = false;    // continuous emission on/off
+  float rate = 20.0f;       // particles per second while emitting
+  float lifetime = 1.0f;    // seconds
+  float startSpeed = 1.0f;  // m/s along the emitter's forward, plus spread
+  float spread = 0.3f;      // 0 = straight, 1 = any direction
+  float startSize = 0.5f;   // metres
   float endSize = 1.5f;
   Color startColor{1.0f, 1.0f, 1.0f, 0.6f};
   Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
-  float gravity = 0.0f;          // m/s² downward
-  bool additive = false;         // flames and sparks glow
+  float gravity = 0.0f;   // m/s² downward
+  bool additive = false;  // flames and sparks glow
   int maxParticles = 200;
 
   void Play() { emitting = true; }
@@ -41,11 +44,15 @@ class ParticleSystem final : public Behaviour {
   const std::vector<Particle>& particles() const { return *particles_; }
 
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void Spawn();
+  float NextRandom();  // 0..1
   NotCopied<std::vector<Particle>> particles_;
   NotCopied<float> emitDebt_;
+  NotCopied<uint32_t> rng_;
 };
 
 }  // namespace engine

@@ -1,0 +1,13 @@
+#include "engine/render/light.h"
+
+#include "engine/render/render_registry.h"
+#include "engine/scene/game_object.h"
+
+namespace engine {
+
+Vector3 Light::direction() const { return Vec3::Normalized(transform()->forward()); }
+
+void Light::OnEnable() { RenderRegistry::LightList().Add(this); }
+void Light::OnDisable() { RenderRegistry::LightList().Remove(this); }
+
+}  // namespace engine

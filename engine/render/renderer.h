@@ -1,0 +1,67 @@
+#pragma once
+// Draws the running scenes (persistent and active) with OpenGL 3.3 into the
+// game window, as the frame loop's Render step: every enabled camera in depth
+// order (sky, opaque meshes, skid marks, translucent meshes, particles, 3D
+// text), then the screen overlays (the UI) on top, then the picture is shown.
+//
+// The renderer exists only while a window is open (GameWindow creates it);
+// headless runs have none and spend nothing on drawing.
+#include <memory>
+#include <string>
+
+#include "engine/render/draw_list_2d.h"
+#include "engine/render/image.h"
+#include "engine/time/frame_loop.h"
+
+namespace engine {
+
+struct RenderStats {
+  int cameras = 0;
+  int drawCalls = 0;
+  int meshesDrawn = 0;
+  int meshesCulled = 0;
+  long long triangles = 0;
+  int particles = 0;
+  double cpuMilliseconds = 0.0;  // time spent issuing the frame
+};
+
+class Renderer final : public EngineSystem {
+ public:
+  // The renderer of the open window, or null (headless).
+  static Renderer* Instance();
+
+  // Overlays drawn over every camera, in the order added. They may be added
+  // before any window opens.
+  static void AddOverlay(ScreenOverlay* overlay);
+  static void RemoveOverlay(ScreenOverlay* overlay);
+
+  ~Renderer() override;
+
+  // The frame loop's hook: draws and shows the frame.
+  void Render() override;
+
+  // Draws the current state of the scenes now and returns the picture
+  // (top row first); the window's shown frame is not changed.
+  Image Capture();
+  // Capture() written to a PNG file; false with `error` set on failure.
+  bool Screenshot(const std::string& path, std::string* error = nullptr);
+
+  // Waits for the graphics card to finish (benchmarks).
+  void Finish();
+
+  int width() const;
+  int height() const;
+  const RenderStats& lastFrameStats() const;
+  // "OpenGL 4.5 (Core Profile) Mesa 22.3.6, llvmpipe ..."
+  const std::string& deviceDescription() const;
+
+ private:
+  friend class GameWindow;
+  struct Impl;
+  // Called by the window with its context current; `present` swaps buffers.
+  static std::unique_ptr<Renderer> Create(void* sdlWindow, std::string* error);
+  explicit Renderer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
