@@ -1,0 +1,234 @@
+#include "engine/nav/nav_mesh_agent.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/math/mathf.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/instantiate.h"
+#include "nav_fixture.h"
+
+using namespace engine;
+using namespace navtest;
+
+namespace {
+
+// A 30 m square with a 6 m box standing in the middle.
+void SquareWithBlock(Scene& s) {
+  AddSource(s, "floor", SquareFloor(30.0f));
+  AddSource(s, "block", Box({-3, 0, -3}, {3, 2, 3}));
+}
+
+NavMeshAgent* AddAgent(Scene& s, Vector3 at, const std::string& name = "navigator") {
+  GameObject* go = s.CreateGameObject(name);
+  go->transform()->SetPosition(at);
+  return go->AddComponent<NavMeshAgent>();
+}
+
+// Drives a "car" along +x and puts its navigator child on the front axle
+// every frame, as the opponent driver does.
+class AxleDriver : public Behaviour {
+  ENGINE_COMPONENT(AxleDriver)
+ public:
+  Ref<Transform> navigator;
+  float speed = 5.0f;
+  std::vector<Vector3> placed;
+  void Update() override {
+    transform()->Translate(Vector3(speed * Time::deltaTime, 0, 0), Space::World);
+    if (Transform* n = navigator.Get()) {
+      n->SetPosition(transform()->position() + transform()->forward() * 1.4f);
+      placed.push_back(n->position());
+    }
+  }
+};
+
+Vector3 Flat(Vector3 v) { return Vector3(v.x, 0.0f, v.z); }
+
+}  // namespace
+
+// The agent heads for the first corner beside the block, not straight at
+// its destination, and walks there round the block.
+TEST_F(NavTest, AgentFindsItsWayRoundTheObstacle) {
+  Ref<NavMeshAgent> agent;
+  Load([&](Scene& s) {
+    SquareWithBlock(s);
+    agent = AddAgent(s, {-10, 0, 0.5f});
+  });
+  ASSERT_TRUE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_EQ(agent->desiredVelocity(), Vector3(0.0f)) << "no destination yet";
+
+  ASSERT_TRUE(agent->SetDestination({10, 0, 0.5f}));
+  EXPECT_TRUE(agent->hasPath());
+  EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+  const Vector3 corner = agent->steeringTarget();
+  EXPECT_GT(DistanceToSquare(corner, 3.0f), 0.5f) << "the corner is beside the block";
+  EXPECT_GT(std::abs(corner.z), 3.0f);
+  EXPECT_LT(corner.x, 0.0f) << "the first corner comes before the block";
+  const Vector3 desired = agent->desiredVelocity();
+  EXPECT_NEAR(glm::length(desired), agent->speed, 1e-3f);
+  const Vector3 towardsCorner = glm::normalize(corner - agent->nextPosition());
+  EXPECT_GT(glm::dot(glm::normalize(desired), towardsCorner), 0.9999f);
+  const float remaining = agent->remainingDistance();
+  EXPECT_GT(remaining, 20.5f);
+  EXPECT_LT(remaining, 26.0f);
+
+  // Walk it there.
+  float closest = 1e9f;
+  Vector3 lastMove(0.0f);
+  for (int frame = 0; frame < 600 && agent->remainingDistance() > 0.05f; ++frame) {
+    const Vector3 before = agent->transform()->position();
+    Frames(1);
+    const Vector3 after = agent->transform()->position();
+    if (glm::distance(before, after) > 1e-3f) lastMove = after - before;
+    closest = std::min(closest, DistanceToSquare(after, 3.0f));
+    ASSERT_TRUE(agent->isOnNavMesh()) << "frame " << frame;
+  }
+  EXPECT_LT(glm::distance(Flat(agent->transform()->position()), Vector3(10, 0, 0.5f)), 0.1f);
+  EXPECT_GT(closest, 0.5f) << "kept clear of the block all the way";
+  EXPECT_NEAR(glm::length(agent->desiredVelocity()), 0.0f, 1e-4f) << "arrived";
+  const float heading = std::atan2(lastMove.x, lastMove.z) * Mathf::Rad2Deg;
+  EXPECT_LT(std::abs(Mathf::DeltaAngle(agent->transform()->eulerAngles().y, heading)), 3.0f)
+      << "faces the way it last moved";
+}
+
+// The opponent driver's navigator: moved onto the car's front axle every
+// frame by someone else. The agent re-finds its polygon from there, its
+// desired velocity is worked out from the new place, and it never moves
+// the transform itself.
+TEST_F(NavTest, ExternallyPlacedAgentFollowsItsTransformWithoutFightingIt) {
+  Ref<NavMeshAgent> agent;
+  Ref<AxleDriver> car;
+  Load([&](Scene& s) {
+    SquareWithBlock(s);
+    GameObject* body = s.CreateGameObject("car");
+    body->transform()->SetPosition({-12, 0.5f, 6});
+    body->transform()->SetRotation(Quat::Euler(0.0f, 90.0f, 0.0f));  // facing +x
+    car = body->AddComponent<AxleDriver>();
+    GameObject* navigator = s.CreateGameObject("Navigator", body->transform());
+    NavMeshAgent* a = navigator->AddComponent<NavMeshAgent>();
+    a->radius = 1.0f;
+    a->speed = 1.0f;
+    a->angularSpeed = 100000.0f;
+    a->acceleration = 100000.0f;
+    a->height = 1.0f;
+    a->avoidancePriority = 99;
+    agent = a;
+    car->navigator = navigator->transform();
+  });
+  const Vector3 goal(12, 0, -6);
+  for (int frame = 0; frame < 200; ++frame) {
+    Frames(1);
+    const Vector3 axle = car->placed.back();
+    ASSERT_EQ(agent->transform()->position(), axle) << "frame " << frame << ": the agent moved it";
+    if (!agent->isOnNavMesh()) continue;
+    ASSERT_TRUE(agent->SetDestination(goal));
+    const Vector3 desired = agent->desiredVelocity();
+    if (glm::length(desired) == 0.0f) continue;
+    EXPECT_NEAR(glm::length(desired), 1.0f, 1e-3f);
+    // Points from the axle's place on the mesh to the steering corner.
+    const Vector3 expected = glm::normalize(agent->steeringTarget() - agent->nextPosition());
+    EXPECT_GT(glm::dot(glm::normalize(desired), expected), 0.999f) << "frame " << frame;
+    EXPECT_LT(glm::distance(Flat(agent->nextPosition()), Flat(axle)), 2.01f);
+  }
+  // 200 frames at 5 m/s: the car drove 20 m along z = 6, past the block
+  // (x from -12 to 8). The corner now is the destination or beyond the block.
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_GT(agent->steeringTarget().x, 3.0f);
+}
+
+// Driven off the mesh and back, or jumped far (a respawn), the agent finds
+// its polygon again; off the mesh it has no desired velocity and refuses
+// destinations.
+TEST_F(NavTest, AgentLeavesAndRejoinsTheMesh) {
+  Ref<NavMeshAgent> agent;
+  Load([&](Scene& s) {
+    SquareWithBlock(s);
+    agent = AddAgent(s, {-10, 0, 8});
+    agent->updatePosition = false;
+    agent->updateRotation = false;
+  });
+  Transform* t = agent->transform();
+  ASSERT_TRUE(agent->SetDestination({10, 0, 8}));
+
+  t->SetPosition({-10, 0, 30});  // off the square
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_EQ(agent->desiredVelocity(), Vector3(0.0f));
+  EXPECT_FALSE(agent->SetDestination({10, 0, 8}));
+  EXPECT_TRUE(agent->hasPath()) << "the path is kept while off the mesh";
+
+  t->SetPosition({-8, 0.3f, 8});  // back on
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_GT(agent->desiredVelocity().x, 0.9f * agent->speed);
+
+  t->SetPosition({8, 0, -8});  // a jump across the square
+  EXPECT_TRUE(agent->isOnNavMesh());
+  ASSERT_TRUE(agent->hasPath());
+  EXPECT_NEAR(agent->remainingDistance(), glm::distance(Vector3(8, 0, -8), Vector3(10, 0, 8)), 0.3f)
+      << "replanned from the new place";
+
+  EXPECT_FALSE(agent->Warp({0, 0, 40}));
+  EXPECT_EQ(t->position(), Vector3(8, 0, -8)) << "a refused warp moves nothing";
+  EXPECT_TRUE(agent->Warp({-10, 0, 8}));
+  EXPECT_EQ(t->position(), Vector3(-10, 0, 8));
+  EXPECT_NEAR(agent->remainingDistance(), 20.0f, 0.3f);
+
+  agent->ResetPath();
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_EQ(agent->desiredVelocity(), Vector3(0.0f));
+}
+
+// An agent in a scene without any drivable mesh: never on the mesh, never a
+// path, no crash while frames run.
+TEST_F(NavTest, AgentWithoutAnyMeshIsNotOnTheMesh) {
+  LogCapture log;
+  Ref<NavMeshAgent> agent;
+  Load([&](Scene& s) { agent = AddAgent(s, {0, 0, 0}); });
+  EXPECT_TRUE(log.Contains("NavMesh: no drivable mesh in scene 'NavTest'"));
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->SetDestination({5, 0, 5}));
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_EQ(agent->desiredVelocity(), Vector3(0.0f));
+  EXPECT_EQ(agent->remainingDistance(), 0.0f);
+  EXPECT_FALSE(agent->Warp({1, 0, 1}));
+  Frames(10);
+  EXPECT_EQ(agent->transform()->position(), Vector3(0.0f));
+}
+
+// A navigator spawned after the scene started (an opponent added at run
+// time) finds the mesh: the scene's mesh is built at the first use.
+TEST_F(NavTest, AgentSpawnedLaterUsesTheSceneMesh) {
+  Load([](Scene& s) { AddSource(s, "floor", SquareFloor(20.0f)); });
+  EXPECT_EQ(scene().GetSystem<NavMesh>(), nullptr) << "nothing asked for a mesh yet";
+  Frames(1);
+  NavMeshAgent* agent = AddAgent(scene(), {0, 0.5f, 0});
+  Frames(1);
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_TRUE(agent->SetDestination({5, 0, 5}));
+}
+
+// Disabling the agent takes it off the mesh and drops its path; a clone
+// copies the settings only.
+TEST_F(NavTest, DisabledAgentAndClones) {
+  Ref<NavMeshAgent> agent;
+  Load([&](Scene& s) {
+    SquareWithBlock(s);
+    agent = AddAgent(s, {-10, 0, 8});
+    agent->speed = 7.0f;
+  });
+  ASSERT_TRUE(agent->SetDestination({10, 0, 8}));
+  GameObject* copy = Instantiate(agent->gameObject());
+  auto* cloned = copy->GetComponent<NavMeshAgent>();
+  ASSERT_NE(cloned, nullptr);
+  EXPECT_EQ(cloned->speed, 7.0f);
+  EXPECT_FALSE(cloned->hasPath());
+  EXPECT_TRUE(cloned->isOnNavMesh());
+
+  agent->SetEnabled(false);
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_FALSE(agent->SetDestination({10, 0, 8}));
+  agent->SetEnabled(true);
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->hasPath());
+}

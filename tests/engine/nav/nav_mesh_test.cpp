@@ -1,0 +1,274 @@
+#include "engine/nav/nav_mesh.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/scene/behaviour.h"
+#include "nav_fixture.h"
+
+using namespace engine;
+using namespace navtest;
+
+namespace {
+
+// Removes another object in its Start, as the level controller removes the
+// tracks that are not raced.
+class RemoveOnStart : public Behaviour {
+  ENGINE_COMPONENT(RemoveOnStart)
+ public:
+  Ref<GameObject> target;
+  void Start() override {
+    if (GameObject* go = target.Get()) Destroy(go);
+  }
+};
+
+enum class Obstacle { Hole, Box };
+
+class NavObstacleTest : public NavTest, public ::testing::WithParamInterface<Obstacle> {};
+
+}  // namespace
+
+// A 30 m square with a 6 m obstacle in the middle: a hole in the floor, or a
+// 2 m high box standing on it (its top is a separate, unreachable surface).
+TEST_P(NavObstacleTest, PathGoesRoundTheObstacle) {
+  Load([](Scene& s) {
+    if (GetParam() == Obstacle::Hole) {
+      AddSource(s, "floor", SquareFloor(30.0f, 6.0f));
+    } else {
+      AddSource(s, "floor", SquareFloor(30.0f));
+      AddSource(s, "block", Box({-3, 0, -3}, {3, 2, 3}));
+    }
+  });
+  NavMesh& mesh = nav();
+  ASSERT_TRUE(mesh.hasSurface());
+  if (GetParam() == Obstacle::Hole) {
+    EXPECT_FALSE(mesh.IsOnNavMesh({0, 0, 0})) << "the middle of the hole";
+  } else {
+    // The box is hollow to the voxels: the floor inside it stays, walled in.
+    EXPECT_FALSE(mesh.AreConnected({0, 0, 0}, {-10, 0, 0})) << "the floor inside the box";
+  }
+
+  NavMeshPath path;
+  ASSERT_TRUE(mesh.CalculatePath({-10, 0, 0}, {10, 0, 0}, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+  ASSERT_GE(path.corners.size(), 3u) << "a straight line would cross the obstacle";
+  EXPECT_NEAR(path.corners.front().x, -10.0f, 0.05f);
+  EXPECT_NEAR(path.corners.back().x, 10.0f, 0.05f);
+  for (size_t i = 1; i < path.corners.size(); ++i)
+    EXPECT_FALSE(SegmentNearSquare(path.corners[i - 1], path.corners[i], 3.0f, 0.5f))
+        << "segment " << i << " cuts the obstacle";
+  for (const Vector3& c : path.corners) EXPECT_LT(std::abs(c.y), 0.3f) << "stays on the floor";
+  // Round the side of a 6 m square from 10 m out: longer than 20, far
+  // shorter than going round the outside of the square.
+  EXPECT_GT(PathLength(path.corners), 20.5f);
+  EXPECT_LT(PathLength(path.corners), 26.0f);
+
+  if (GetParam() == Obstacle::Box) {
+    EXPECT_TRUE(mesh.IsOnNavMesh({0, 2, 0})) << "the box top is walkable";
+    EXPECT_FALSE(mesh.AreConnected({0, 2, 0}, {-10, 0, 0})) << "but not reachable from the floor";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(NavObstacles, NavObstacleTest,
+                         ::testing::Values(Obstacle::Hole, Obstacle::Box), [](const auto& info) {
+                           return info.param == Obstacle::Hole ? "Hole" : "Box";
+                         });
+
+// A circuit of radius 150 m built as four separate quarter sections, each
+// authored as the first quarter and turned into place by its transform.
+TEST_F(NavTest, ClosedRingConnectsAllTheWayRound) {
+  constexpr float kRadius = 150.0f;
+  Load([&](Scene& s) {
+    for (int k = 0; k < 4; ++k) {
+      GameObject* section =
+          AddSource(s, "section " + std::to_string(k), RingArc(kRadius, 12.0f, 0.0f, 90.0f, 40));
+      section->transform()->SetRotation(Quat::Euler(0.0f, 90.0f * static_cast<float>(k), 0.0f));
+    }
+    AddSource(s, "island", SquareFloor(20.0f), {400, 0, 0});
+  });
+  NavMesh& mesh = nav();
+  ASSERT_TRUE(mesh.hasSurface());
+  EXPECT_EQ(mesh.lastBuild().components, 2) << "the ring and the island";
+  EXPECT_EQ(mesh.lastBuild().sources, 5);
+
+  for (float degrees = 0.0f; degrees < 360.0f; degrees += 45.0f) {
+    EXPECT_TRUE(mesh.IsOnNavMesh(OnRing(kRadius, degrees))) << degrees;
+    EXPECT_TRUE(mesh.AreConnected(OnRing(kRadius, 10.0f), OnRing(kRadius, degrees))) << degrees;
+  }
+  EXPECT_FALSE(mesh.IsOnNavMesh({0, 0, 0})) << "the infield is not road";
+
+  // Across each seam between sections the path is short: the ring is closed.
+  for (float seam : {0.0f, 90.0f, 180.0f, 270.0f}) {
+    NavMeshPath path;
+    ASSERT_TRUE(
+        mesh.CalculatePath(OnRing(kRadius, seam - 8.0f), OnRing(kRadius, seam + 8.0f), path))
+        << seam;
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete) << seam;
+    EXPECT_LT(PathLength(path.corners), 2.0f * kRadius * 3.1416f * 20.0f / 360.0f) << seam;
+  }
+  // Half way round: along the inside of the road, about pi * R.
+  NavMeshPath half;
+  ASSERT_TRUE(mesh.CalculatePath(OnRing(kRadius, 0.0f), OnRing(kRadius, 180.0f), half));
+  EXPECT_EQ(half.status, NavMeshPathStatus::PathComplete);
+  EXPECT_GT(PathLength(half.corners), 3.1416f * (kRadius - 6.0f));
+  EXPECT_LT(PathLength(half.corners), 3.1416f * kRadius * 1.02f);
+
+  EXPECT_FALSE(mesh.AreConnected(OnRing(kRadius, 0.0f), {400, 0, 0}));
+  NavMeshPath toIsland;
+  ASSERT_TRUE(mesh.CalculatePath(OnRing(kRadius, 0.0f), {400, 0, 0}, toIsland));
+  EXPECT_EQ(toIsland.status, NavMeshPathStatus::PathPartial);
+  EXPECT_GT(glm::distance(toIsland.corners.back(), Vector3(400, 0, 0)), 200.0f);
+}
+
+struct PointCase {
+  const char* name;
+  Vector3 point;
+  bool onMesh;
+};
+
+// A 20 m flat square at height 0 (its outer 1 m or so is left out for the
+// agent's radius).
+TEST_F(NavTest, PointsOnAndOffTheMesh) {
+  Load([](Scene& s) { AddSource(s, "floor", SquareFloor(20.0f)); });
+  const PointCase cases[] = {
+      {"centre", {0, 0, 0}, true},
+      {"3 m above", {0, 3, 0}, true},
+      {"6 m above", {0, 6, 0}, false},
+      {"5 m below", {0, -5, 0}, false},
+      {"in the edge band", {9.5f, 0, 0}, true},
+      {"5 m outside the square", {15, 0, 0}, false},
+      {"far away", {500, 0, 500}, false},
+      {"not a number", {std::nanf(""), 0, 0}, false},
+  };
+  NavMesh& mesh = nav();
+  for (const PointCase& c : cases) EXPECT_EQ(mesh.IsOnNavMesh(c.point), c.onMesh) << c.name;
+
+  NavMeshHit hit;
+  EXPECT_FALSE(mesh.SamplePosition({15, 0, 0}, 3.0f, hit));
+  EXPECT_FALSE(hit.hit);
+  ASSERT_TRUE(mesh.SamplePosition({15, 0, 0}, 10.0f, hit));
+  EXPECT_TRUE(hit.hit);
+  EXPECT_GT(hit.position.x, 8.0f);
+  EXPECT_LT(hit.position.x, 9.5f);
+  EXPECT_NEAR(hit.position.z, 0.0f, 0.05f);
+  EXPECT_NEAR(hit.distance, 15.0f - hit.position.x, 0.05f);
+  ASSERT_TRUE(mesh.SamplePosition({2, 1.5f, -3}, 2.0f, hit));
+  EXPECT_NEAR(hit.position.x, 2.0f, 0.01f);
+  EXPECT_NEAR(hit.position.y, 0.0f, 0.3f);
+  EXPECT_FALSE(mesh.SamplePosition({0, 0, 0}, 0.0f, hit)) << "no search distance";
+  EXPECT_FALSE(mesh.SamplePosition({0, 0, 0}, -1.0f, hit));
+
+  NavMeshPath path;
+  EXPECT_FALSE(mesh.CalculatePath({0, 0, 0}, {15, 0, 0}, path)) << "the end is off the mesh";
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
+  EXPECT_TRUE(path.corners.empty());
+}
+
+// The mesh is built in world space: position, turn and even a mirroring
+// scale of the source's transform apply.
+TEST_F(NavTest, SourcesAreTakenInWorldSpace) {
+  Load([](Scene& s) {
+    GameObject* floor = AddSource(s, "floor", SquareFloor(20.0f), {50, 2, 0});
+    floor->transform()->SetRotation(Quat::Euler(0.0f, 30.0f, 0.0f));
+    floor->transform()->SetLocalScale({-1, 1, 1});
+  });
+  EXPECT_TRUE(nav().IsOnNavMesh({50, 2, 0}));
+  EXPECT_TRUE(nav().IsOnNavMesh({55, 2, 3}));
+  EXPECT_FALSE(nav().IsOnNavMesh({0, 0, 0}));
+  NavMeshHit hit;
+  ASSERT_TRUE(nav().SamplePosition({50, 3, 0}, 2.0f, hit));
+  EXPECT_NEAR(hit.position.y, 2.0f, 0.3f) << "within a voxel of the surface";
+}
+
+enum class Excluded { Inactive, RemovedInStart, SourceRemovedInStart };
+
+class NavExcludedSourceTest : public NavTest, public ::testing::WithParamInterface<Excluded> {};
+
+// Only live drivable meshes count: an inactive track, or one a level
+// controller removes in Start (destroyed at the end of the first frame, so
+// still present when the mesh is built), is left out.
+TEST_P(NavExcludedSourceTest, IsLeftOut) {
+  Load([](Scene& s) {
+    AddSource(s, "kept track", SquareFloor(20.0f));
+    GameObject* level = s.CreateGameObject("other level");
+    GameObject* other = AddSource(s, "other track", SquareFloor(20.0f), {100, 0, 0});
+    other->transform()->SetParent(level->transform());
+    auto* controller = s.CreateGameObject("level controller")->AddComponent<RemoveOnStart>();
+    switch (GetParam()) {
+      case Excluded::Inactive:
+        level->SetActive(false);
+        break;
+      case Excluded::RemovedInStart:
+        controller->target = level;
+        break;
+      case Excluded::SourceRemovedInStart:
+        controller->target = other;
+        break;
+    }
+    s.CreateGameObject("navigator")->AddComponent<NavMeshAgent>();
+  });
+  NavMesh& mesh = nav();
+  EXPECT_TRUE(mesh.isBuilt()) << "built at scene start";
+  EXPECT_EQ(mesh.lastBuild().sources, 1);
+  EXPECT_TRUE(mesh.IsOnNavMesh({0, 0, 0}));
+  EXPECT_FALSE(mesh.IsOnNavMesh({100, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(NavSources, NavExcludedSourceTest,
+                         ::testing::Values(Excluded::Inactive, Excluded::RemovedInStart,
+                                           Excluded::SourceRemovedInStart));
+
+TEST_F(NavTest, NoSourcesGivesOneClearWarningAndNoMesh) {
+  LogCapture log;
+  Load([](Scene& s) {
+    s.CreateGameObject("navigator")->AddComponent<NavMeshAgent>();
+    s.CreateGameObject("scenery")->AddComponent<MeshFilter>()->mesh = SquareFloor(10.0f);
+  });
+  NavMesh& mesh = nav();
+  EXPECT_TRUE(mesh.isBuilt());
+  EXPECT_FALSE(mesh.hasSurface());
+  EXPECT_TRUE(mesh.lastBuild().ok);
+  EXPECT_FALSE(mesh.IsOnNavMesh({0, 0, 0})) << "a mesh without NavMeshSource is not drivable";
+  NavMeshHit hit;
+  EXPECT_FALSE(mesh.SamplePosition({0, 0, 0}, 100.0f, hit));
+  NavMeshPath path;
+  EXPECT_FALSE(mesh.CalculatePath({0, 0, 0}, {1, 0, 0}, path));
+  EXPECT_FALSE(mesh.AreConnected({0, 0, 0}, {1, 0, 0}));
+  Frames(5);
+  EXPECT_EQ(log.Count("NavMesh: no drivable mesh in scene 'NavTest'"), 1)
+      << "built once, not per query";
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+}
+
+// Broken meshes are skipped with a warning naming their object; the rest of
+// the scene still gets its mesh.
+TEST_F(NavTest, BrokenSourceMeshesAreSkippedByName) {
+  LogCapture log;
+  Load([](Scene& s) {
+    AddSource(s, "good", SquareFloor(20.0f));
+    auto broken = std::make_shared<Mesh>(*SquareFloor(10.0f));
+    broken->name = "kerb";
+    broken->indices[4] = 100000;
+    AddSource(s, "bad kerb", broken, {100, 0, 0});
+    s.CreateGameObject("no mesh")->AddComponent<NavMeshSource>();
+  });
+  NavMesh& mesh = nav();
+  mesh.Build();
+  EXPECT_TRUE(mesh.IsOnNavMesh({0, 0, 0}));
+  EXPECT_FALSE(mesh.IsOnNavMesh({100, 0, 0}));
+  EXPECT_TRUE(log.Contains("mesh 'kerb' of 'bad kerb' has a triangle index out of range"));
+  EXPECT_TRUE(log.Contains("'no mesh' has a NavMeshSource but no mesh"));
+}
+
+// Rebuilding after the drivable geometry changed: queries see the new mesh.
+TEST_F(NavTest, RebuildPicksUpNewSources) {
+  Load([](Scene& s) { AddSource(s, "floor", SquareFloor(20.0f)); });
+  NavMesh& mesh = nav();
+  EXPECT_FALSE(mesh.IsOnNavMesh({100, 0, 0}));
+  const uint32_t before = mesh.version();
+  AddSource(scene(), "extension", SquareFloor(20.0f), {100, 0, 0});
+  mesh.Build();
+  EXPECT_NE(mesh.version(), before);
+  EXPECT_TRUE(mesh.IsOnNavMesh({100, 0, 0}));
+}
