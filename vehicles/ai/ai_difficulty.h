@@ -1,14 +1,12 @@
 #pragma once
-// How hard the computer opponents drive. Shared by both opponent drivers and
-// by the race set-up (stored as the texts "Easy", "Medium", "Hard").
-//
-// For the game's own vehicles the difficulty is a cut, in percent, of the
-// player vehicle's engine torque and top speed: an opponent is always a
-// little slower than the player, never faster. `Custom` keeps the tuning the
-// vehicle was authored with.
+// How hard the computer opponents drive (AiDifficulty, shared with the race
+// set-up). For the game's own vehicles the difficulty is a cut, in percent,
+// of the player vehicle's engine torque and top speed: an opponent is always
+// a little slower than the player, never faster. `Custom` keeps the tuning
+// the vehicle was authored with.
 #include <optional>
 
-enum class AiDifficulty { Custom = 0, Easy = 1, Meduim = 2, Hard = 3 };
+#include "race/core/race_types.h"  // AiDifficulty
 
 // The range r is drawn from, in percent below the player's torque and top
 // speed (both ends included). Nothing for `Custom`.
