@@ -23,8 +23,8 @@ struct NavMeshBuildSettings {
   float edgeMaxError = 1.3f;    // cells, how far a border may stray from the voxels
   int regionMinSize = 8;        // cells (side of a square); smaller islands are dropped
   int regionMergeSize = 20;     // cells (side of a square); smaller regions are merged
-  // Height detail: sample spacing in cells (below 1: none, the polygons'
-  // own corners give the height) and the largest height error in cells.
+  // Height detail: sample spacing in cells (at least 1; this Recast build
+  // crashes when asked for none) and the largest height error in cells.
   float detailSampleDistance = 6.0f;
   float detailSampleMaxError = 1.0f;
   NavMeshPartition partition = NavMeshPartition::Watershed;

@@ -89,6 +89,8 @@ TileConfig MakeTileConfig(const NavMeshBuildSettings& settings) {
   s.agentHeight = std::max(s.agentHeight, s.cellHeight);
   s.agentMaxClimb = std::max(s.agentMaxClimb, 0.0f);
   s.agentMaxSlope = std::clamp(s.agentMaxSlope, 0.0f, 90.0f);
+  s.detailSampleDistance = std::max(s.detailSampleDistance, 1.0f);
+  s.detailSampleMaxError = std::max(s.detailSampleMaxError, 0.0f);
   c.tileSize = std::clamp(s.tileSize, 16, 1024);
   c.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
   c.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
@@ -120,7 +122,7 @@ bool BuildTile(const SourceGeometry& geometry, const std::vector<int>& triangles
   cfg.borderSize = config.borderSize;
   cfg.width = cfg.tileSize + cfg.borderSize * 2;
   cfg.height = cfg.width;
-  cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0.0f : s.cellSize * s.detailSampleDistance;
+  cfg.detailSampleDist = s.cellSize * s.detailSampleDistance;
   cfg.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
   rcVcopy(cfg.bmin, spec.boundsMin);
   rcVcopy(cfg.bmax, spec.boundsMax);

@@ -232,3 +232,35 @@ TEST_F(NavTest, DisabledAgentAndClones) {
   EXPECT_TRUE(agent->isOnNavMesh());
   EXPECT_FALSE(agent->hasPath());
 }
+
+// A lap of a closed circuit built from four sections: the agent drives
+// itself from waypoint to waypoint (every 30°) all the way round, across
+// every seam, and stays on the road.
+TEST_F(NavTest, AgentDrivesALapOfTheRing) {
+  constexpr float kRadius = 150.0f;
+  Ref<NavMeshAgent> agent;
+  Load([&](Scene& s) {
+    for (int k = 0; k < 4; ++k) {
+      GameObject* section =
+          AddSource(s, "section " + std::to_string(k), RingArc(kRadius, 12.0f, 0.0f, 90.0f, 40));
+      section->transform()->SetRotation(Quat::Euler(0.0f, 90.0f * static_cast<float>(k), 0.0f));
+    }
+    agent = AddAgent(s, OnRing(kRadius, 0.0f));
+    agent->speed = 30.0f;
+    agent->acceleration = 20.0f;
+    agent->angularSpeed = 360.0f;
+  });
+  int waypoint = 1;
+  int frames = 0;
+  for (; frames < 3000 && waypoint <= 12; ++frames) {
+    const Vector3 target = OnRing(kRadius, 30.0f * static_cast<float>(waypoint % 12));
+    ASSERT_TRUE(agent->SetDestination(target)) << "waypoint " << waypoint;
+    Frames(1);
+    const Vector3 p = agent->transform()->position();
+    const float r = std::sqrt(p.x * p.x + p.z * p.z);
+    ASSERT_NEAR(r, kRadius, 6.0f) << "off the road at frame " << frames;
+    if (glm::distance(Flat(p), Flat(target)) < 10.0f) ++waypoint;
+  }
+  // 942 m at up to 30 m/s takes some 1600 frames.
+  EXPECT_GT(waypoint, 12) << "lap not finished in " << frames << " frames";
+}

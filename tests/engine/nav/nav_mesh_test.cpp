@@ -217,7 +217,17 @@ TEST_P(NavExcludedSourceTest, IsLeftOut) {
 
 INSTANTIATE_TEST_SUITE_P(NavSources, NavExcludedSourceTest,
                          ::testing::Values(Excluded::Inactive, Excluded::RemovedInStart,
-                                           Excluded::SourceRemovedInStart));
+                                           Excluded::SourceRemovedInStart),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case Excluded::Inactive:
+                               return "Inactive";
+                             case Excluded::RemovedInStart:
+                               return "RemovedInStart";
+                             default:
+                               return "SourceRemovedInStart";
+                           }
+                         });
 
 TEST_F(NavTest, NoSourcesGivesOneClearWarningAndNoMesh) {
   LogCapture log;
@@ -271,4 +281,22 @@ TEST_F(NavTest, RebuildPicksUpNewSources) {
   mesh.Build();
   EXPECT_NE(mesh.version(), before);
   EXPECT_TRUE(mesh.IsOnNavMesh({100, 0, 0}));
+}
+
+// Drivable meshes that give no surface (turned over, or all too steep) are
+// reported, not silently left without a mesh.
+TEST_F(NavTest, SourcesWithoutAWalkableSurfaceAreReported) {
+  LogCapture log;
+  Load([](Scene& s) {
+    auto upsideDown = std::make_shared<Mesh>(*SquareFloor(20.0f));
+    for (size_t i = 0; i + 2 < upsideDown->indices.size(); i += 3)
+      std::swap(upsideDown->indices[i + 1], upsideDown->indices[i + 2]);
+    AddSource(s, "turned over", upsideDown);
+    GameObject* wall = AddSource(s, "cliff", SquareFloor(20.0f), {100, 0, 0});
+    wall->transform()->SetRotation(Quat::Euler(60.0f, 0.0f, 0.0f));
+  });
+  EXPECT_FALSE(nav().hasSurface());
+  EXPECT_EQ(nav().lastBuild().sources, 2);
+  EXPECT_TRUE(log.Contains("have no surface wide and flat enough for an agent"));
+  EXPECT_FALSE(nav().IsOnNavMesh({0, 0, 0}));
 }
