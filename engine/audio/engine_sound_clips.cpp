@@ -83,9 +83,9 @@ constexpr LayerSpec kLow{"engine_low", 1050, 40, 1.0f, 0.45f, 0.7f, 2600.0f, 0.8
 constexpr LayerSpec kMedium{"engine_medium", 630, 68, 0.9f, 0.35f, 0.6f, 4000.0f, 0.8f};
 constexpr LayerSpec kHigh{"engine_high", 400, 110, 0.8f, 0.25f, 0.5f, 6000.0f, 0.8f};
 // Off throttle: darker, more uneven, quieter.
-constexpr LayerSpec kLowOff{"engine_low_off", 1050, 40, 1.5f, 0.9f, 1.2f, 1500.0f, 0.6f};
-constexpr LayerSpec kMediumOff{"engine_medium_off", 630, 68, 1.4f, 0.8f, 1.1f, 2200.0f, 0.6f};
-constexpr LayerSpec kHighOff{"engine_high_off", 400, 110, 1.3f, 0.7f, 1.0f, 3200.0f, 0.6f};
+constexpr LayerSpec kLowOff{"engine_low_off", 1050, 40, 1.5f, 0.9f, 1.2f, 1500.0f, 0.45f};
+constexpr LayerSpec kMediumOff{"engine_medium_off", 630, 68, 1.4f, 0.8f, 1.1f, 2200.0f, 0.45f};
+constexpr LayerSpec kHighOff{"engine_high_off", 400, 110, 1.3f, 0.7f, 1.0f, 3200.0f, 0.45f};
 }  // namespace
 
 std::vector<ClipRecipe> EngineSoundRecipes() {

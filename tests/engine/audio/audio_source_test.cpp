@@ -43,6 +43,19 @@ TEST_F(AudioTest, SoundStartsInTheFramePlayIsCalledAndEndsWithStop) {
   EXPECT_EQ(capture->frames(), 13u * 882u);
 }
 
+TEST_F(AudioTest, RenderLevelsMeasuresWindowsOfTheMixNow) {
+  AudioSource* source = MakeSource(Tone(441.0f, 0.05f));  // five windows of 441 frames
+  source->Play();
+  const std::vector<AudioLevel> levels = RenderLevels(4410, 441);
+  ASSERT_EQ(levels.size(), 10u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_GT(levels[i].rms, 0.3f) << i;
+  for (size_t i = 5; i < 10; ++i) EXPECT_LT(levels[i].peak, kSilence) << i;
+  EXPECT_FALSE(source->isPlaying()) << "the rendered time counts";
+  EXPECT_EQ(capture->Windows(441).size(), 10u) << "captures see it too";
+  ASSERT_EQ(AudioSystem::Instance().Open(AudioOutput::Null), AudioOutput::Null);
+  EXPECT_TRUE(RenderLevels(4410, 441).empty());
+}
+
 TEST_F(AudioTest, VolumeScalesTheLevel) {
   AudioSource* source = MakeSource(Tone(441.0f, 1.0f));
   source->loop = true;
