@@ -71,7 +71,8 @@ void Scene::Activate() {
   }
   std::vector<Component*> due(pendingStart_.begin(), pendingStart_.end());
   for (Component* c : due) StartIfDue(c, true);
-  for (SceneSystem* system : systemOrder_) system->OnSceneStarted();
+  // Index loops: a system may add another while it runs.
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnSceneStarted();
 }
 
 void Scene::StartIfDue(Component* c, bool force) {
@@ -103,7 +104,7 @@ void Scene::RunFixedUpdate() {
 }
 
 void Scene::StepSystems(float dt) {
-  for (SceneSystem* system : systemOrder_) system->FixedStep(dt);
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(dt);
 }
 
 void Scene::RunUpdate() {
