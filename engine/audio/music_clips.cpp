@@ -99,6 +99,7 @@ class Sequencer {
 
   ClipPtr Finish(const char* name) {
     auto& s = buffer_.samples();
+    RemoveMean(s);
     Normalize(s, 0.8f);
     return AudioClip::FromFloat(name, s, kMusicRate);
   }

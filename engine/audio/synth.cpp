@@ -103,6 +103,14 @@ float AttackDecay(float t, float attackSeconds, float decaySeconds) {
   return std::exp(-(t - attackSeconds) / decaySeconds);
 }
 
+void RemoveMean(std::vector<float>& samples) {
+  if (samples.empty()) return;
+  double sum = 0.0;
+  for (float s : samples) sum += s;
+  const float mean = static_cast<float>(sum / static_cast<double>(samples.size()));
+  for (float& s : samples) s -= mean;
+}
+
 void Normalize(std::vector<float>& samples, float peak) {
   float m = 0.0f;
   for (float s : samples) m = std::max(m, std::fabs(s));

@@ -163,6 +163,9 @@ class LoopBuffer {
   std::vector<float> samples_;
 };
 
+// Takes out a constant offset (a pulse wave's, say). On a loop the mean is
+// the offset of every turn, so the seam stays closed.
+void RemoveMean(std::vector<float>& samples);
 // Scales so the largest magnitude is `peak` (silence stays silence).
 void Normalize(std::vector<float>& samples, float peak);
 // Short linear fades at both ends of a one-shot, so it starts and ends at 0.

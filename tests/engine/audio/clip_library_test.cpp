@@ -30,7 +30,13 @@ TEST(ClipLibrary, EveryBuiltInNameGivesAnAudibleClip) {
     EXPECT_GT(clip->length(), 0.02f) << name;
     EXPECT_LT(clip->length(), 10.0f) << name;
     int16_t peak = 0;
-    for (int16_t s : clip->data()) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s)));
+    double sum = 0.0;
+    for (int16_t s : clip->data()) {
+      peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s)));
+      sum += s;
+    }
+    // An offset wastes headroom and thumps when the sound starts or stops.
+    EXPECT_LT(std::fabs(sum / static_cast<double>(clip->data().size())) / 32768.0, 0.005) << name << " has an offset";
     EXPECT_GT(peak, 8000) << name << " is nearly silent";
     EXPECT_LT(peak, 32767) << name << " clips";
     EXPECT_EQ(ClipLibrary::Get(name), clip) << name << " is made once and kept";
