@@ -1,4 +1,4 @@
-#include "engine/render/image.h"
+#include "engine/render/bitmap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,19 +22,19 @@ uint8_t ToByte(float v) {
 }
 }  // namespace
 
-Image::Image(int w, int h)
+Bitmap::Bitmap(int w, int h)
     : width(std::max(0, w)),
       height(std::max(0, h)),
       rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0) {}
 
-Color Image::GetPixel(int x, int y) const {
+Color Bitmap::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
   const uint8_t* p =
       &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-void Image::SetPixel(int x, int y, const Color& c) {
+void Bitmap::SetPixel(int x, int y, const Color& c) {
   if (x < 0 || y < 0 || x >= width || y >= height) return;
   uint8_t* p =
       &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
@@ -44,7 +44,7 @@ void Image::SetPixel(int x, int y, const Color& c) {
   p[3] = ToByte(c.a);
 }
 
-bool Image::SavePng(const std::string& path, std::string* error) const {
+bool Bitmap::SavePng(const std::string& path, std::string* error) const {
   if (empty()) {
     if (error) *error = "no picture to write to " + path;
     return false;
@@ -56,14 +56,14 @@ bool Image::SavePng(const std::string& path, std::string* error) const {
   return true;
 }
 
-std::optional<Image> Image::Load(const std::string& path, std::string* error) {
+std::optional<Bitmap> Bitmap::Load(const std::string& path, std::string* error) {
   int w = 0, h = 0, n = 0;
   stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
   if (!data) {
     if (error) *error = "could not read image " + path + ": " + stbi_failure_reason();
     return std::nullopt;
   }
-  Image img(w, h);
+  Bitmap img(w, h);
   std::copy(data, data + img.rgba.size(), img.rgba.begin());
   stbi_image_free(data);
   return img;

@@ -10,13 +10,13 @@
 
 namespace engine {
 
-struct Image {
+struct Bitmap {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;  // width × height × 4, top row first
 
-  Image() = default;
-  Image(int w, int h);
+  Bitmap() = default;
+  Bitmap(int w, int h);
   bool empty() const { return width <= 0 || height <= 0; }
   // Colour of a pixel (x right, y down from the top row); clear outside.
   Color GetPixel(int x, int y) const;
@@ -25,7 +25,7 @@ struct Image {
   // Writes a PNG file; false with `error` (what and where) when it fails.
   bool SavePng(const std::string& path, std::string* error = nullptr) const;
   // Reads a PNG (or JPEG/TGA/BMP) file; nothing with `error` when it fails.
-  static std::optional<Image> Load(const std::string& path, std::string* error = nullptr);
+  static std::optional<Bitmap> Load(const std::string& path, std::string* error = nullptr);
 };
 
 }  // namespace engine

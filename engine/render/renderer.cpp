@@ -170,8 +170,8 @@ void Renderer::Impl::DrawFrame() {
   stats.cpuMilliseconds = (Time::WallClockSeconds() - start) * 1000.0;
 }
 
-Image Renderer::Impl::ReadBack() {
-  Image img(width, height);
+Bitmap Renderer::Impl::ReadBack() {
+  Bitmap img(width, height);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
   std::vector<uint8_t> rows(img.rgba.size());
@@ -190,13 +190,13 @@ void Renderer::Render() {
   SDL_GL_SwapWindow(impl_->window);
 }
 
-Image Renderer::Capture() {
+Bitmap Renderer::Capture() {
   impl_->DrawFrame();
   return impl_->ReadBack();
 }
 
 bool Renderer::Screenshot(const std::string& path, std::string* error) {
-  const Image img = Capture();
+  const Bitmap img = Capture();
   std::string why;
   if (!img.SavePng(path, &why)) {
     Log::Error("Screenshot failed: " + why);

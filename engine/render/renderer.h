@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/bitmap.h"
 #include "engine/render/draw_list_2d.h"
-#include "engine/render/image.h"
 #include "engine/time/frame_loop.h"
 
 namespace engine {
@@ -42,7 +42,7 @@ class Renderer final : public EngineSystem {
 
   // Draws the current state of the scenes now and returns the picture
   // (top row first); the window's shown frame is not changed.
-  Image Capture();
+  Bitmap Capture();
   // Capture() written to a PNG file; false with `error` set on failure.
   bool Screenshot(const std::string& path, std::string* error = nullptr);
 

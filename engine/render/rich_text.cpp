@@ -176,8 +176,10 @@ std::vector<TextRun> ParseRichText(std::string_view utf8, const TextStyleBase& b
   TextStyleBase style = base;
   auto append = [&](char32_t c) {
     if (runs.empty() || runs.back().size != style.size || !(runs.back().color == style.color) ||
-        runs.back().bold != style.bold || runs.back().italic != style.italic)
-      runs.push_back(TextRun{{}, style.size, style.color, style.bold, style.italic});
+        runs.back().customColor != style.customColor || runs.back().bold != style.bold ||
+        runs.back().italic != style.italic)
+      runs.push_back(
+          TextRun{{}, style.size, style.color, style.customColor, style.bold, style.italic});
     runs.back().text.push_back(c);
   };
   if (!richText) {
@@ -218,6 +220,7 @@ std::vector<TextRun> ParseRichText(std::string_view utf8, const TextStyleBase& b
               break;
             case Tag::Color:
               consumed = ParseHtmlColor(value, next.color);
+              next.customColor = true;
               break;
           }
           if (consumed) {

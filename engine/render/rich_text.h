@@ -16,6 +16,7 @@ struct TextRun {
   std::u32string text;
   float size = 0.0f;  // font size of the run
   Color color;
+  bool customColor = false;  // a colour tag set it
   bool bold = false;
   bool italic = false;
 };
@@ -25,6 +26,7 @@ struct TextStyleBase {
   Color color = Color::White();
   bool bold = false;
   bool italic = false;
+  bool customColor = false;
 };
 
 // Splits `utf8` into runs of equal style. Without `richText` the whole text is

@@ -162,6 +162,7 @@ TextLayout LayoutText(Font& font, std::string_view text, const TextSettings& s, 
         q.uvMax = g.uvMax;
         q.page = g.page;
         q.color = c.run->color;
+        q.customColor = c.run->customColor;
         q.slant = c.run->italic ? (q.max.y - q.min.y) * 0.2f : 0.0f;
         out.quads.push_back(q);
       }

@@ -40,7 +40,8 @@ struct GlyphQuad {
   Vector2 uvMin{0.0f}, uvMax{0.0f};  // v from the top row: uvMin is the top-left
   int page = 0;
   Color color;
-  float slant = 0.0f;  // italic: the top edge moves right by this much
+  bool customColor = false;  // from a colour tag, not the text's own colour
+  float slant = 0.0f;        // italic: the top edge moves right by this much
 };
 
 struct TextLayout {

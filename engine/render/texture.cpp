@@ -19,7 +19,7 @@ Texture::Texture(int width, int height, TextureFormat format)
                  format == TextureFormat::RGBA8 ? 255 : 0);
 }
 
-std::shared_ptr<Texture> Texture::FromImage(const Image& image) {
+std::shared_ptr<Texture> Texture::FromBitmap(const Bitmap& image) {
   auto t = std::make_shared<Texture>(image.width, image.height);
   if (!image.empty()) t->pixels_ = image.rgba;
   return t;
@@ -35,9 +35,9 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* err
     }
     full = *p;
   }
-  auto image = Image::Load(full, error);
+  auto image = Bitmap::Load(full, error);
   if (!image) return nullptr;
-  auto t = FromImage(*image);
+  auto t = FromBitmap(*image);
   t->name = path;
   return t;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/image.h"
+#include "engine/render/bitmap.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ enum class TextureWrap { Repeat, Clamp };
 class Texture {
  public:
   Texture(int width, int height, TextureFormat format = TextureFormat::RGBA8);
-  static std::shared_ptr<Texture> FromImage(const Image& image);
+  static std::shared_ptr<Texture> FromBitmap(const Bitmap& image);
   // From a file under content/ or an absolute path; null with `error` set.
   static std::shared_ptr<Texture> Load(const std::string& path, std::string* error = nullptr);
   // A 1 × 1 white texture (the stand-in when a material has none).

@@ -172,7 +172,7 @@ void Renderer::Impl::DrawTexts(const gl::View& v) {
 
     TextSettings settings;
     settings.base.size = tm->emSize();
-    settings.base.color = tm->color;
+    settings.base.color = Color::White();  // the text's colour is applied when drawn
     settings.base.bold = tm->bold;
     settings.richText = tm->richText;
     settings.lineSpacing = tm->lineSpacing;
@@ -225,7 +225,10 @@ void Renderer::Impl::DrawTexts(const gl::View& v) {
                                {q.uvMax.x, q.uvMax.y},
                                {q.uvMax.x, q.uvMin.y},
                                {q.uvMin.x, q.uvMin.y}};
-        AddQuad(spriteVertices, spriteIndices, p, uv, q.color);
+        const Color& tc = tm->color;
+        const Color gc = q.customColor ? Color{q.color.r, q.color.g, q.color.b, q.color.a * tc.a}
+                                       : Color{tc.r, tc.g, tc.b, q.color.a * tc.a};
+        AddQuad(spriteVertices, spriteIndices, p, uv, gc);
       }
       FlushSprites(pages[page]);
     }

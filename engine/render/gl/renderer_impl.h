@@ -99,7 +99,7 @@ struct Renderer::Impl {
   bool Init(std::string* error);
   // Draws everything into the back buffer.
   void DrawFrame();
-  Image ReadBack();
+  Bitmap ReadBack();
 
   // Passes, for one camera.
   void SetupView(gl::View& v, Camera& cam);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/render/camera.h"
-#include "engine/render/image.h"
+#include "engine/render/bitmap.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
@@ -44,7 +44,7 @@ class ScreenTest : public ::testing::Test {
     engine::SceneManager::ClearRegistry();
   }
 
-  engine::Image Capture() { return window_->renderer().Capture(); }
+  engine::Bitmap Capture() { return window_->renderer().Capture(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine::FrameLoop::Frame(1.0f / 60.0f);
   }
@@ -72,7 +72,7 @@ class ScreenTest : public ::testing::Test {
 };
 
 // Mean colour of a rectangle of the picture (x, y from the top-left).
-inline engine::Color MeanColor(const engine::Image& img, int x0, int y0, int x1, int y1) {
+inline engine::Color MeanColor(const engine::Bitmap& img, int x0, int y0, int x1, int y1) {
   double r = 0, g = 0, b = 0;
   int n = 0;
   for (int y = y0; y < y1; ++y)
@@ -88,7 +88,7 @@ inline engine::Color MeanColor(const engine::Image& img, int x0, int y0, int x1,
 }
 
 // Pixels of a rectangle whose brightest channel exceeds `threshold`.
-inline int CountBright(const engine::Image& img, int x0, int y0, int x1, int y1,
+inline int CountBright(const engine::Bitmap& img, int x0, int y0, int x1, int y1,
                        float threshold = 0.5f) {
   int n = 0;
   for (int y = y0; y < y1; ++y)
@@ -100,7 +100,7 @@ inline int CountBright(const engine::Image& img, int x0, int y0, int x1, int y1,
 }
 
 // With RACER_TEST_PICTURES=DIR set, pictures are kept there for a look.
-inline void KeepPicture(const engine::Image& img, const std::string& name) {
+inline void KeepPicture(const engine::Bitmap& img, const std::string& name) {
   if (const char* dir = std::getenv("RACER_TEST_PICTURES"))
     img.SavePng(std::string(dir) + "/" + name + ".png");
 }

@@ -28,7 +28,7 @@ TEST_F(ScreenTest, LitBoxShowsItsColourWithShadedFacesOnTheBackground) {
   AddCamera({4.0f, 3.0f, -6.0f});
   AddMesh("Box", Primitives::Box({3, 3, 3}), {0.9f, 0.1f, 0.1f, 1.0f});
   Frames(1);
-  const Image img = Capture();
+  const Bitmap img = Capture();
   ASSERT_EQ(img.width, kWidth);
   ASSERT_EQ(img.height, kHeight);
   // Corners are the black background.
@@ -52,7 +52,7 @@ TEST_F(ScreenTest, RightOfTheCameraIsRightOfThePictureAndUpIsUp) {
   AddMesh("Right", Primitives::Box({1, 1, 1}), {0, 1, 0, 1}, {3, 0, 0})->material().unlit = true;
   AddMesh("Up", Primitives::Box({1, 1, 1}), {0, 0, 1, 1}, {0, 3, 0})->material().unlit = true;
   Frames(1);
-  const Image img = Capture();
+  const Bitmap img = Capture();
   const Color right = MeanColor(img, 160, 100, 320, 140);
   const Color left = MeanColor(img, 0, 100, 160, 140);
   EXPECT_GT(right.g, 0.02f);
@@ -73,7 +73,7 @@ TEST_F(ScreenTest, CamerasDrawByDepthIntoTheirViewports) {
   // A later camera with lower depth must still draw first.
   back->depth = 0.0f;
   Frames(1);
-  const Image img = Capture();
+  const Bitmap img = Capture();
   const Color l = MeanColor(img, 10, 10, 150, 230);
   const Color r = MeanColor(img, 170, 10, 310, 230);
   EXPECT_GT(l.r, 0.9f);
@@ -89,7 +89,7 @@ TEST_F(ScreenTest, SkyRunsFromHorizonToZenithAndNightIsDark) {
   AddSun({30.0f, 180.0f, 0.0f});  // behind the camera
   RenderSettings::Active().skybox = Sky::Day();
   Frames(1);
-  Image img = Capture();
+  Bitmap img = Capture();
   const Color top = MeanColor(img, 0, 0, 320, 20);
   const Color low = MeanColor(img, 0, 200, 320, 220);
   EXPECT_GT(top.b, top.r + 0.2f) << "deep blue above";
@@ -122,7 +122,7 @@ TEST_F(ScreenTest, ParticlesAppearWhereTheyAreEmitted) {
   ps->lifetime = 5.0f;
   ps->Emit(10);
   Frames(1);
-  const Image img = Capture();
+  const Bitmap img = Capture();
   EXPECT_GT(MeanColor(img, 150, 110, 170, 130).r, 0.3f);
   EXPECT_LT(MeanColor(img, 0, 0, 60, 60).r, 0.01f);
 }
@@ -134,7 +134,7 @@ TEST_F(ScreenTest, TextMeshDrawsLatinAndChineseGlyphs) {
   text->text = "最后一圈";
   text->characterSize = 1.5f;  // 1.5 m high characters
   Frames(1);
-  Image img = Capture();
+  Bitmap img = Capture();
   KeepPicture(img, "text_mesh");
   const int lit = CountBright(img, 60, 80, 260, 160);
   EXPECT_GT(lit, 200) << "glyph pixels in the text's region";
@@ -154,7 +154,7 @@ TEST_F(ScreenTest, ScreenshotWritesThePictureAsPng) {
   std::filesystem::remove(path);
   ASSERT_TRUE(window_->renderer().Screenshot(path));
   std::string error;
-  const auto img = Image::Load(path, &error);
+  const auto img = Bitmap::Load(path, &error);
   ASSERT_TRUE(img) << error;
   EXPECT_EQ(img->width, kWidth);
   EXPECT_EQ(img->height, kHeight);

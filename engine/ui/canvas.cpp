@@ -1,0 +1,44 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/screen.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/ui_registry.h"
+
+namespace engine {
+
+float Canvas::scaleFactor() const {
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  const float rw = referenceResolution.x > 0.0f ? referenceResolution.x : w;
+  const float rh = referenceResolution.y > 0.0f ? referenceResolution.y : h;
+  // Blend of the two ratios in log space: halfway between 2× wider and 2×
+  // taller is 1×, not 1.25×.
+  const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  const float lw = std::log2(w / rw), lh = std::log2(h / rh);
+  return std::exp2(lw + (lh - lw) * m);
+}
+
+Vector2 Canvas::size() const {
+  const float s = scaleFactor();
+  return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+}
+
+Canvas* Canvas::RootOf(const GameObject* object) {
+  Canvas* root = nullptr;
+  for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent())
+    if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+  return root;
+}
+
+void Canvas::OnEnable() {
+  ui_detail::InstallUiSystem();
+  auto& list = ui_detail::Canvases();
+  Ref<Canvas> ref(this);
+  if (std::find(list.begin(), list.end(), ref) == list.end()) list.push_back(ref);
+}
+
+void Canvas::OnDisable() { std::erase(ui_detail::Canvases(), Ref<Canvas>(this)); }
+
+}  // namespace engine

@@ -1,0 +1,294 @@
+// The UI's engine system: pointer routing at the start of each frame and the
+// canvases' drawing as a screen overlay. Both walk the canvases in drawing
+// order; hit-testing walks the same order backwards.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "engine/input/input.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+#include "engine/scene/game_object.h"
+#include "engine/time/frame_loop.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/ui_registry.h"
+
+namespace engine {
+namespace ui_detail {
+
+std::vector<Ref<Canvas>>& Canvases() {
+  static std::vector<Ref<Canvas>> canvases;
+  return canvases;
+}
+
+namespace {
+
+struct Visit {
+  Graphic* graphic;
+  Matrix3x3 toCanvas;
+  Rect rect;
+  float alpha;
+  bool blocks;
+  float canvasScale;
+};
+
+// Root canvases in drawing order.
+std::vector<Canvas*> RootCanvases() {
+  std::vector<Canvas*> out;
+  for (const Ref<Canvas>& ref : Canvases()) {
+    Canvas* c = ref.Get();
+    if (!c || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
+    if (Canvas::RootOf(c->gameObject()) != c) continue;
+    out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->serial() < b->serial();
+  });
+  return out;
+}
+
+// Group alpha and raycast blocking of one object's own canvas groups.
+void ApplyGroups(const GameObject* go, float& alpha, bool& blocks) {
+  for (const CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+    if (!g->enabled()) continue;
+    const float a = std::clamp(g->alpha, 0.0f, 1.0f);
+    if (g->ignoreParentGroups) {
+      alpha = a;
+      blocks = g->blocksRaycasts;
+    } else {
+      alpha *= a;
+      blocks = blocks && g->blocksRaycasts;
+    }
+  }
+}
+
+void Walk(const GameObject* go, const Matrix3x3& parentToCanvas, const Rect& parentRect,
+          float alpha, bool blocks, float scale, const std::function<void(const Visit&)>& visit,
+          bool isRoot) {
+  if (!go->activeSelf()) return;
+  Matrix3x3 toCanvas(1.0f);
+  Rect rect = parentRect;
+  if (!isRoot) {
+    Matrix3x3 own(1.0f);
+    RectTransform::Place(go, parentRect, own, rect);
+    toCanvas = parentToCanvas * own;
+  }
+  ApplyGroups(go, alpha, blocks);
+  for (const auto& c : go->components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (!g || g->IsDestroying() || !g->enabled()) continue;
+    visit(Visit{g, toCanvas, rect, alpha, blocks, scale});
+  }
+  for (const Transform* child : go->transform()->children())
+    Walk(child->gameObject(), toCanvas, rect, alpha, blocks, scale, visit, false);
+}
+
+void ForEachGraphic(const std::function<void(const Visit&)>& visit) {
+  for (Canvas* c : RootCanvases()) {
+    const Vector2 size = c->size();
+    Walk(c->gameObject(), Matrix3x3(1.0f), Rect{0, 0, size.x, size.y}, 1.0f, true, c->scaleFactor(),
+         visit, true);
+  }
+}
+
+Matrix3x3 Scale(float s) {
+  Matrix3x3 m(1.0f);
+  m[0][0] = s;
+  m[1][1] = s;
+  return m;
+}
+
+// --- drawing ---
+
+class CanvasOverlay final : public ScreenOverlay {
+ public:
+  void BuildOverlay(DrawList2D& list, int, int) override {
+    ForEachGraphic([&](const Visit& v) {
+      UiDrawContext ctx;
+      ctx.list = &list;
+      ctx.toScreen = Scale(v.canvasScale) * v.toCanvas;
+      ctx.rect = v.rect;
+      ctx.alpha = v.alpha;
+      const float det = std::fabs(glm::determinant(glm::mat2(ctx.toScreen)));
+      ctx.pixelsPerUnit = std::sqrt(det);
+      if (ctx.pixelsPerUnit <= 1e-6f) return;
+      v.graphic->Populate(ctx);
+    });
+  }
+};
+
+// --- pointers ---
+
+template <class I>
+std::pair<Component*, I*> FirstUp(GameObject* from) {
+  for (Transform* t = from ? from->transform() : nullptr; t; t = t->parent()) {
+    for (const auto& c : t->gameObject()->components()) {
+      auto* handler = dynamic_cast<I*>(c.get());
+      if (handler && !c->IsDestroying() && c->isActiveAndEnabled()) return {c.get(), handler};
+    }
+  }
+  return {nullptr, nullptr};
+}
+
+template <class I>
+I* HandlerOn(GameObject* go) {
+  if (!go) return nullptr;
+  for (const auto& c : go->components()) {
+    auto* handler = dynamic_cast<I*>(c.get());
+    if (handler && !c->IsDestroying() && c->isActiveAndEnabled()) return handler;
+  }
+  return nullptr;
+}
+
+struct Pointer {
+  PointerEventData data;
+  Ref<GameObject> clickTarget;
+  bool seen = false;
+};
+
+std::map<int, Pointer>& Pointers() {
+  static std::map<int, Pointer> pointers;
+  return pointers;
+}
+
+void Release(Pointer& p, bool cancelled, Vector2 position) {
+  p.data.delta = position - p.data.position;
+  p.data.position = position;
+  if (auto* up = HandlerOn<IPointerUpHandler>(p.data.pointerPress.Get())) up->OnPointerUp(p.data);
+  if (!cancelled && p.clickTarget) {
+    GameObject* now = EventSystem::RaycastTop(position);
+    auto [comp, click] = FirstUp<IPointerClickHandler>(now);
+    if (comp && comp->gameObject() == p.clickTarget.Get()) click->OnPointerClick(p.data);
+  }
+  if (p.data.dragging)
+    if (auto* end = HandlerOn<IEndDragHandler>(p.data.pointerDrag.Get())) end->OnEndDrag(p.data);
+}
+
+void Press(Pointer& p, const Touch& t) {
+  p.data = PointerEventData{};
+  p.data.pointerId = t.fingerId;
+  p.data.position = p.data.pressPosition = t.position;
+  GameObject* hit = EventSystem::RaycastTop(t.position);
+  p.data.hovered = hit;
+  auto [downComp, down] = FirstUp<IPointerDownHandler>(hit);
+  auto [clickComp, click] = FirstUp<IPointerClickHandler>(hit);
+  auto [dragComp, drag] = FirstUp<IDragHandler>(hit);
+  (void)click;
+  (void)drag;
+  GameObject* press = downComp    ? downComp->gameObject()
+                      : clickComp ? clickComp->gameObject()
+                                  : nullptr;
+  p.data.pointerPress = press;
+  p.clickTarget = clickComp ? clickComp->gameObject() : nullptr;
+  p.data.pointerDrag = dragComp ? dragComp->gameObject() : nullptr;
+  if (down) down->OnPointerDown(p.data);
+}
+
+void Move(Pointer& p, const Touch& t) {
+  if (t.position == p.data.position) return;
+  p.data.delta = t.position - p.data.position;
+  p.data.position = t.position;
+  p.data.hovered = EventSystem::RaycastTop(t.position);
+  GameObject* dragObject = p.data.pointerDrag.Get();
+  if (!dragObject) return;
+  if (!p.data.dragging) {
+    if (Vec3::Distance(Vector3(t.position, 0), Vector3(p.data.pressPosition, 0)) <
+        EventSystem::dragThreshold)
+      return;
+    p.data.dragging = true;
+    if (auto* begin = HandlerOn<IBeginDragHandler>(dragObject)) begin->OnBeginDrag(p.data);
+  }
+  if (auto* drag = HandlerOn<IDragHandler>(p.data.pointerDrag.Get())) drag->OnDrag(p.data);
+}
+
+void ProcessPointers() {
+  auto& pointers = Pointers();
+  for (auto& [id, p] : pointers) p.seen = false;
+  for (const Touch& t : Input::touches()) {
+    auto it = pointers.find(t.fingerId);
+    if (t.phase == TouchPhase::Began || it == pointers.end()) {
+      if (it != pointers.end()) Release(it->second, true, it->second.data.position);
+      if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+      Pointer& p = pointers[t.fingerId];
+      Press(p, t);
+      p.seen = true;
+      continue;
+    }
+    Pointer& p = it->second;
+    p.seen = true;
+    Move(p, t);
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+      Release(p, t.phase == TouchPhase::Canceled, t.position);
+      pointers.erase(it);
+    }
+  }
+  // Pointers whose touch vanished (input reset) are let go without a click.
+  for (auto it = pointers.begin(); it != pointers.end();) {
+    if (!it->second.seen) {
+      Release(it->second, true, it->second.data.position);
+      it = pointers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+class UiSystem final : public EngineSystem {
+ public:
+  void BeginFrame() override { ProcessPointers(); }
+};
+
+}  // namespace
+
+void InstallUiSystem() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  Input::Install();  // pointers are read after input in every frame
+  static UiSystem system;
+  static CanvasOverlay overlay;
+  FrameLoop::AddSystem(&system);
+  Renderer::AddOverlay(&overlay);
+}
+
+}  // namespace ui_detail
+
+float EventSystem::dragThreshold = 5.0f;
+
+std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screen) {
+  std::vector<Graphic*> hits;
+  ui_detail::ForEachGraphic([&](const ui_detail::Visit& v) {
+    Graphic* g = v.graphic;
+    if (!g->raycastTarget || !v.blocks) return;
+    const Matrix3x3 m = ui_detail::Scale(v.canvasScale) * v.toCanvas;
+    if (std::fabs(glm::determinant(m)) < 1e-12f) return;
+    const Vector2 local = Vector2(glm::inverse(m) * Vector3(screen, 1.0f));
+    const Rect& r = v.rect;
+    if (local.x < r.x || local.y < r.y || local.x > r.x + r.width || local.y > r.y + r.height)
+      return;
+    if (g->HitTest(local)) hits.push_back(g);
+  });
+  std::reverse(hits.begin(), hits.end());
+  return hits;
+}
+
+GameObject* EventSystem::RaycastTop(Vector2 screen) {
+  const auto hits = RaycastAll(screen);
+  return hits.empty() ? nullptr : hits.front()->gameObject();
+}
+
+bool EventSystem::IsPointerOverUi() {
+  for (const Touch& t : Input::touches())
+    if (RaycastTop(t.position)) return true;
+  return false;
+}
+
+void EventSystem::Reset() { ui_detail::Pointers().clear(); }
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// A headless UI: a 1280 × 720 screen, an empty running scene and a canvas
+// whose reference resolution equals the screen (one canvas unit = one pixel),
+// plus helpers to make widgets and run frames.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/input/input.h"
+#include "engine/input/input_simulator.h"
+#include "engine/render/screen.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/time/frame_loop.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_query.h"
+
+class UiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::FrameLoop::Reset();
+    engine::Input::Reset();
+    engine::EventSystem::Reset();
+    engine::Screen::SetSize(1280, 720);
+    engine::SceneManager::ClearRegistry();
+    engine::SceneManager::RegisterScene("Ui", [](engine::Scene&) {});
+    engine::SceneManager::LoadSceneNow("Ui");
+    auto* go = engine::GameObject::Create("Canvas");
+    canvas_ = go->AddComponent<engine::Canvas>();
+    canvas_->referenceResolution = {1280.0f, 720.0f};
+  }
+  void TearDown() override {
+    engine::FrameLoop::Reset();
+    engine::SceneManager::ClearRegistry();
+    engine::Input::Reset();
+    engine::EventSystem::Reset();
+  }
+
+  static void Frames(int n = 1) {
+    for (int i = 0; i < n; ++i) engine::FrameLoop::Frame(0.02f);
+  }
+
+  // A widget of `size` whose centre sits at `center` (canvas units from the
+  // bottom-left), under `parent` (the canvas when null).
+  engine::GameObject* Widget(const std::string& name, engine::Vector2 center, engine::Vector2 size,
+                             engine::GameObject* parent = nullptr) {
+    auto* go = engine::GameObject::Create(name);
+    go->transform()->SetParent((parent ? parent : canvas_->gameObject())->transform(), false);
+    auto* rt = go->AddComponent<engine::RectTransform>();
+    rt->anchorMin = rt->anchorMax = engine::Vector2(0.0f);
+    rt->anchoredPosition = center;
+    rt->sizeDelta = size;
+    return go;
+  }
+
+  engine::Button* MakeButton(const std::string& name, engine::Vector2 center,
+                             engine::Vector2 size = {200.0f, 80.0f},
+                             engine::GameObject* parent = nullptr) {
+    auto* go = Widget(name, center, size, parent);
+    go->AddComponent<engine::Image>();
+    return go->AddComponent<engine::Button>();
+  }
+
+  engine::Canvas* canvas_ = nullptr;
+};
