@@ -109,6 +109,35 @@ void MeshBuilder::Prism(const Vector3& base, const Vector3& top, float baseRadiu
   }
 }
 
+void MeshBuilder::Frustum(const Vector3& bc, const engine::Vector2& bh, const Vector3& fc,
+                          const engine::Vector2& fh, Color color) {
+  auto corner = [](const Vector3& c, const engine::Vector2& h, float sx, float sy) {
+    return Vector3(c.x + sx * h.x, c.y + sy * h.y, c.z);
+  };
+  const Vector3 b00 = corner(bc, bh, -1, -1), b10 = corner(bc, bh, 1, -1), b11 = corner(bc, bh, 1, 1),
+                b01 = corner(bc, bh, -1, 1);
+  const Vector3 f00 = corner(fc, fh, -1, -1), f10 = corner(fc, fh, 1, -1), f11 = corner(fc, fh, 1, 1),
+                f01 = corner(fc, fh, -1, 1);
+  const Vector3 mid = (bc + fc) * 0.5f;
+  auto face = [&](const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, Color col) {
+    Quad(a, b, c, d, (a + b + c + d) * 0.25f - mid, col);
+  };
+  face(b01, b11, f11, f01, Shade(color, 0.08f));  // top
+  face(b00, f00, f10, b10, Shade(color, -0.3f));  // bottom
+  face(b00, b01, f01, f00, color);                // left
+  face(b10, f10, f11, b11, color);                // right
+  face(f00, f01, f11, f10, Shade(color, -0.05f)); // front
+  face(b00, b10, b11, b01, Shade(color, -0.1f));  // back
+}
+
+void MeshBuilder::Beam(const Vector3& a, const Vector3& b, float thickness, Color color) {
+  const Vector3 d = b - a;
+  const float len = Vec3::Magnitude(d);
+  if (len < 1e-4f) return;
+  Box((a + b) * 0.5f, Quat::LookRotation(d / len, std::fabs(d.y / len) > 0.95f ? Vec3::forward : Vec3::up),
+      Vector3(thickness, thickness, len), color);
+}
+
 void MeshBuilder::Ball(const Vector3& center, const Vector3& radii, const engine::Quaternion& rotation,
                        Color color) {
   // Octahedron faces, each split into four, pushed out onto the ellipsoid.

@@ -24,6 +24,13 @@ class MeshBuilder {
   // radius is 0), along the axis from `base` to `top`; capped at both ends.
   void Prism(const engine::Vector3& base, const engine::Vector3& top, float baseRadius,
              float topRadius, int sides, engine::Color color, const engine::Vector3& sideAxis);
+  // A box-like solid along +z whose back face (at backCentre) and front
+  // face (at frontCentre) are rectangles of the given half width and half
+  // height: noses, pods, covers.
+  void Frustum(const engine::Vector3& backCentre, const engine::Vector2& backHalf,
+               const engine::Vector3& frontCentre, const engine::Vector2& frontHalf, engine::Color color);
+  // A thin square beam from a to b.
+  void Beam(const engine::Vector3& a, const engine::Vector3& b, float thickness, engine::Color color);
   // A low-poly ball (an octahedron subdivided once), scaled per axis.
   void Ball(const engine::Vector3& center, const engine::Vector3& radii, const engine::Quaternion& rotation,
             engine::Color color);
