@@ -11,18 +11,42 @@
 namespace engine {
 
 class Rigidbody;
+namespace physics_detail {
+struct ColliderRecord;
+struct Access;
+}  // namespace physics_detail
 
+// Settings may change at any time; the world takes them in at its next step
+// (a changed shape, trigger flag, material or layer rebuilds that collider).
+// The scale of the collider's object scales its shape.
 class Collider : public Behaviour {
  public:
+  Collider() = default;
+  Collider(const Collider&) = default;
+  ~Collider() override;
+
   bool isTrigger = false;
   PhysicMaterialPtr material;  // null: the default material
 
-  // The body this collider belongs to (on this object or a parent), if any.
+  // The body this collider belongs to: the nearest enabled Rigidbody on this
+  // object or a parent, if any.
   Rigidbody* attachedRigidbody() const;
   // World-space axis-aligned bounds.
   void GetBounds(Vector3& min, Vector3& max) const;
-  // Nearest point on the collider to `position`, world space.
+  // Nearest point on the collider to `position`, world space (the position
+  // itself when it lies inside).
   Vector3 ClosestPoint(const Vector3& position) const;
+  // The material used for contacts and wheel ground hits: `material`, or
+  // the shared "Default" material.
+  PhysicMaterialPtr sharedMaterial() const;
+
+  // Joins the scene's physics world while enabled.
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend struct physics_detail::Access;
+  NotCopied<physics_detail::ColliderRecord*> record_;
 };
 
 class BoxCollider final : public Collider {
@@ -49,11 +73,14 @@ class CapsuleCollider final : public Collider {
 };
 
 // Static triangle mesh (the track). Takes its mesh from `mesh`, else from
-// the object's MeshFilter.
+// the object's MeshFilter. A long mesh is split into sections of about
+// `sectionSize` metres so ray casts and wheels walk small trees. On a body
+// the mesh acts as its convex hull.
 class MeshCollider final : public Collider {
   ENGINE_COMPONENT(MeshCollider)
  public:
   MeshPtr mesh;
+  float sectionSize = 64.0f;  // m; 0 keeps the mesh whole
 };
 
 }  // namespace engine

@@ -35,17 +35,17 @@ class Physics {
                       uint32_t layerMask = Layers::AllLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
   // Every hit along the ray, nearest first.
-  static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
-                                            float maxDistance = 1e30f,
-                                            uint32_t layerMask = Layers::AllLayers,
-                                            QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+  static std::vector<RaycastHit> RaycastAll(
+      const Vector3& origin, const Vector3& direction, float maxDistance = 1e30f,
+      uint32_t layerMask = Layers::AllLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
   static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction,
                          RaycastHit& hit, float maxDistance = 1e30f,
                          uint32_t layerMask = Layers::AllLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
-  static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
-                                              uint32_t layerMask = Layers::AllLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+  static std::vector<Collider*> OverlapSphere(
+      const Vector3& center, float radius, uint32_t layerMask = Layers::AllLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
   // Collision matrix: whether colliders on the two layers touch. Changes
   // take effect in the next step.

@@ -1,22 +1,30 @@
 #pragma once
 // A ray-cast wheel on a Rigidbody (the body on this object or a parent).
-// Each physics step it casts from its suspension top down the body's -up,
+// Each physics step it casts from its suspension top down the wheel
+// object's -up (the body's, for a wheel object not turned against it),
 // pushes the body with spring and damper, turns motor and brake torque into
 // wheel spin and tyre forces through the friction curves, and reports the
-// contact. Slip definitions: docs/physics.md.
+// contact. The ray sees what the wheel object's layer collides with, never
+// triggers and never its own body. Slip definitions and the suspension law:
+// docs/physics.md.
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
+#include "engine/physics/physic_material.h"
 #include "engine/scene/behaviour.h"
 
 namespace engine {
 
 class Collider;
 class Rigidbody;
-struct PhysicMaterial;
+namespace physics_detail {
+struct WheelRecord;
+struct Access;
+}  // namespace physics_detail
 
 // Tyre force against slip: rises from (0,0) to (extremumSlip,
 // extremumValue), falls to (asymptoteSlip, asymptoteValue), then stays flat;
-// the result is multiplied by stiffness.
+// the result is multiplied by stiffness. Straight segments between the
+// points. The value is a friction coefficient: force = value × load.
 struct WheelFrictionCurve {
   float extremumSlip = 0.4f;
   float extremumValue = 1.0f;
@@ -26,9 +34,11 @@ struct WheelFrictionCurve {
   float Evaluate(float slip) const;  // |slip| used; result >= 0
 };
 
+// The suspension carries the wheel's sprung mass at `targetPosition`; the
+// spring and damper act about that point (docs/physics.md).
 struct JointSpring {
-  float spring = 35000.0f;     // N/m
-  float damper = 4500.0f;      // N·s/m
+  float spring = 35000.0f;      // N/m
+  float damper = 4500.0f;       // N·s/m
   float targetPosition = 0.5f;  // 0 = fully extended, 1 = fully compressed
 };
 
@@ -37,20 +47,29 @@ struct WheelHit {
   Vector3 normal{0.0f, 1.0f, 0.0f};
   Vector3 forwardDir{0.0f, 0.0f, 1.0f};
   Vector3 sidewaysDir{1.0f, 0.0f, 0.0f};
-  float force = 0.0f;         // suspension force, N
-  float forwardSlip = 0.0f;   // see docs/physics.md
+  float force = 0.0f;        // suspension force, N
+  float forwardSlip = 0.0f;  // see docs/physics.md
   float sidewaysSlip = 0.0f;
   Collider* collider = nullptr;
+  PhysicMaterialPtr material;  // the collider's shared material
 };
 
 class WheelCollider final : public Behaviour {
   ENGINE_COMPONENT(WheelCollider)
  public:
-  Vector3 center{0.0f};  // in the object's local space
-  float radius = 0.5f;
-  float mass = 20.0f;
-  float wheelDampingRate = 0.25f;
-  float suspensionDistance = 0.3f;
+  WheelCollider() = default;
+  WheelCollider(const WheelCollider&) = default;
+  ~WheelCollider() override;
+
+  // Wheel centre at full compression (the suspension top), in the object's
+  // local space. At full extension it is suspensionDistance lower.
+  Vector3 center{0.0f};
+  float radius = 0.5f;              // m
+  float mass = 20.0f;               // kg; spin inertia 0.5 × mass × radius²
+  float wheelDampingRate = 0.25f;   // N·m per rad/s, slows the spin
+  float suspensionDistance = 0.3f;  // m of travel
+  // Where suspension and tyre forces act: metres up from the wheel's base
+  // at rest (its lowest point with the suspension at targetPosition).
   float forceAppPointDistance = 0.0f;
   JointSpring suspensionSpring;
   WheelFrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
@@ -60,6 +79,7 @@ class WheelCollider final : public Behaviour {
   float brakeTorque = 0.0f;  // N·m, >= 0
   float steerAngle = 0.0f;   // degrees, positive steers right
 
+  // Spin, positive rolling forward. Bounded: the tread never passes 150 m/s.
   float rpm() const;
   bool isGrounded() const;
   // False when the wheel does not touch the ground.
@@ -69,6 +89,14 @@ class WheelCollider final : public Behaviour {
   Rigidbody* attachedRigidbody() const;
   // Mass the suspension carries (share of the body's weight).
   float sprungMass() const;
+
+  // Joins the scene's physics world while enabled.
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend struct physics_detail::Access;
+  NotCopied<physics_detail::WheelRecord*> record_;
 };
 
 }  // namespace engine

@@ -1,0 +1,213 @@
+// Ray casts, sphere casts and overlaps against one world, with layer masks
+// and the choice about triggers checked per collider.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/world_impl.h"
+
+namespace engine {
+
+using physics_detail::ColliderOfPart;
+using physics_detail::ColliderOfShape;
+using physics_detail::ColliderRecord;
+using physics_detail::InfoOf;
+using physics_detail::ObjectInfo;
+
+namespace {
+
+constexpr float kMaxQueryDistance = 1e5f;
+
+struct QueryFilter {
+  uint32_t mask;
+  bool triggers;
+  bool ObjectPasses(const btCollisionObject* o) const {
+    const ObjectInfo* info = InfoOf(o);
+    if (!info) return false;
+    if (info->trigger && !triggers) return false;
+    return (info->layers.layers & mask) != 0;
+  }
+  bool ColliderPasses(const ColliderRecord* c) const {
+    return c && (mask & Layers::Mask(c->layer)) && (triggers || !c->trigger);
+  }
+};
+
+// Every hit of a ray, the nearest per collider.
+struct RayCollector final : btCollisionWorld::RayResultCallback {
+  QueryFilter filter;
+  btVector3 from, to;
+  bool all = false;
+  struct Hit {
+    ColliderRecord* collider;
+    float fraction;
+    btVector3 normal;
+  };
+  std::vector<Hit> hits;
+
+  RayCollector(QueryFilter f, const btVector3& a, const btVector3& b, bool every)
+      : filter(f), from(a), to(b), all(every) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter.ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderRecord* c = ColliderOfPart(r.m_collisionObject, part);
+    if (!filter.ColliderPasses(c)) return m_closestHitFraction;
+    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                           : r.m_collisionObject->getWorldTransform().getBasis() *
+                                                 r.m_hitNormalLocal;
+    m_collisionObject = r.m_collisionObject;
+    if (!all) {
+      if (!hits.empty() && r.m_hitFraction >= hits.front().fraction) return m_closestHitFraction;
+      hits.assign(1, Hit{c, r.m_hitFraction, n});
+      m_closestHitFraction = r.m_hitFraction;
+      return r.m_hitFraction;
+    }
+    auto it = std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.collider == c; });
+    if (it == hits.end()) {
+      hits.push_back({c, r.m_hitFraction, n});
+    } else if (r.m_hitFraction < it->fraction) {
+      *it = {c, r.m_hitFraction, n};
+    }
+    return m_closestHitFraction;
+  }
+};
+
+struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
+  QueryFilter filter;
+  ColliderRecord* collider = nullptr;
+  btVector3 point, normal;
+  explicit SweepCollector(QueryFilter f) : filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter.ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                           bool normalInWorldSpace) override {
+    const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderRecord* c = ColliderOfPart(r.m_hitCollisionObject, part);
+    if (!filter.ColliderPasses(c) || r.m_hitFraction > m_closestHitFraction)
+      return m_closestHitFraction;
+    collider = c;
+    m_closestHitFraction = r.m_hitFraction;
+    point = r.m_hitPointLocal;
+    normal = normalInWorldSpace
+                 ? r.m_hitNormalLocal
+                 : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+  }
+};
+
+struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
+  QueryFilter filter;
+  const btCollisionObject* probe;
+  std::vector<ColliderRecord*> found;
+  OverlapCollector(QueryFilter f, const btCollisionObject* p) : filter(f), probe(p) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter.ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    if (cp.getDistance() > 0.0f) return 0;
+    const bool firstIsProbe = w0->getCollisionObject() == probe;
+    const btCollisionObjectWrapper* other = firstIsProbe ? w1 : w0;
+    ColliderRecord* c = ColliderOfShape(other->getCollisionShape());
+    if (!c) c = ColliderOfPart(other->getCollisionObject(), firstIsProbe ? index1 : index0);
+    if (filter.ColliderPasses(c) && std::find(found.begin(), found.end(), c) == found.end())
+      found.push_back(c);
+    return 0;
+  }
+};
+
+bool Ray(const Vector3& origin, const Vector3& direction, float maxDistance, Vector3& dir,
+         float& length) {
+  const float len = Vec3::Magnitude(direction);
+  if (!(len > 1e-8f) || !Vec3::IsFinite(origin) || !std::isfinite(len)) return false;
+  dir = direction / len;
+  length = std::min(maxDistance, kMaxQueryDistance);
+  return length > 0.0f;
+}
+
+RaycastHit MakeHit(ColliderRecord* c, const Vector3& point, const btVector3& normal,
+                   float distance) {
+  RaycastHit hit;
+  hit.collider = c->collider;
+  hit.point = point;
+  hit.normal = Vec3::Normalized(bt::FromBt(normal));
+  hit.distance = distance;
+  return hit;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                           float maxDistance, uint32_t layerMask,
+                           QueryTriggerInteraction triggers) {
+  Vector3 dir;
+  float length;
+  if (!Ray(origin, direction, maxDistance, dir, length)) return false;
+  impl_->SyncStructure();
+  const btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * length);
+  RayCollector cb({layerMask, triggers == QueryTriggerInteraction::Collide}, from, to, false);
+  impl_->world.rayTest(from, to, cb);
+  if (cb.hits.empty()) return false;
+  const auto& h = cb.hits.front();
+  hit = MakeHit(h.collider, origin + dir * (length * h.fraction), h.normal, length * h.fraction);
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, uint32_t layerMask,
+                                                 QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit> out;
+  Vector3 dir;
+  float length;
+  if (!Ray(origin, direction, maxDistance, dir, length)) return out;
+  impl_->SyncStructure();
+  const btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * length);
+  RayCollector cb({layerMask, triggers == QueryTriggerInteraction::Collide}, from, to, true);
+  impl_->world.rayTest(from, to, cb);
+  std::sort(cb.hits.begin(), cb.hits.end(),
+            [](const RayCollector::Hit& a, const RayCollector::Hit& b) {
+              return a.fraction < b.fraction;
+            });
+  for (const auto& h : cb.hits)
+    out.push_back(
+        MakeHit(h.collider, origin + dir * (length * h.fraction), h.normal, length * h.fraction));
+  return out;
+}
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                              RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                              QueryTriggerInteraction triggers) {
+  if (!(radius > 0.0f)) return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+  Vector3 dir;
+  float length;
+  if (!Ray(origin, direction, maxDistance, dir, length)) return false;
+  impl_->SyncStructure();
+  btSphereShape sphere(radius);
+  const btTransform from(btQuaternion::getIdentity(), bt::ToBt(origin));
+  const btTransform to(btQuaternion::getIdentity(), bt::ToBt(origin + dir * length));
+  SweepCollector cb({layerMask, triggers == QueryTriggerInteraction::Collide});
+  impl_->world.convexSweepTest(&sphere, from, to, cb, 0.0f);
+  if (!cb.collider) return false;
+  hit = MakeHit(cb.collider, bt::FromBt(cb.point), cb.normal, length * cb.m_closestHitFraction);
+  return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius,
+                                                   uint32_t layerMask,
+                                                   QueryTriggerInteraction triggers) {
+  std::vector<Collider*> out;
+  if (!(radius > 0.0f) || !Vec3::IsFinite(center)) return out;
+  impl_->SyncStructure();
+  btSphereShape sphere(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt::ToBt(center)));
+  OverlapCollector cb({layerMask, triggers == QueryTriggerInteraction::Collide}, &probe);
+  impl_->world.contactTest(&probe, cb);
+  for (ColliderRecord* c : cb.found) out.push_back(c->collider);
+  return out;
+}
+
+}  // namespace engine
