@@ -70,8 +70,8 @@ bool Renderer::Impl::Init(std::string* error) {
            m.Loc("uEmission"),       m.Loc("uAlphaCutoff"),  m.Loc("uTexture"),
            m.Loc("uFogMode"),        m.Loc("uFogColor"),     m.Loc("uFogParams")};
   auto& s = spriteProgram;
-  spriteU = {s.Loc("uViewProj"), s.Loc("uTexture"),  s.Loc("uShape"),    s.Loc("uCameraPosition"),
-             s.Loc("uFogMode"),  s.Loc("uFogColor"), s.Loc("uFogParams")};
+  spriteU = {s.Loc("uViewProj"), s.Loc("uTexture"),  s.Loc("uShape"),     s.Loc("uCameraPosition"),
+             s.Loc("uFogMode"),  s.Loc("uFogColor"), s.Loc("uFogParams"), s.Loc("uLight")};
   auto& k = skyProgram;
   skyU = {k.Loc("uInverseViewProj"), k.Loc("uCameraPosition"), k.Loc("uZenith"),
           k.Loc("uHorizon"),         k.Loc("uGround"),         k.Loc("uSharpness"),
@@ -126,12 +126,11 @@ void Renderer::Impl::DrawFrame() {
     gl::View v;
     SetupView(v, *cam);
     glDepthMask(GL_TRUE);
+    const bool sky = cam->clearFlags == CameraClearFlags::Skybox && v.sky;
     switch (cam->clearFlags) {
       case CameraClearFlags::Skybox:
         glClear(GL_DEPTH_BUFFER_BIT);
-        if (v.sky) {
-          DrawSky(v);
-        } else {
+        if (!sky) {
           const Color& c = cam->backgroundColor;
           glClearColor(c.r, c.g, c.b, 1.0f);
           glClear(GL_COLOR_BUFFER_BIT);
@@ -151,6 +150,7 @@ void Renderer::Impl::DrawFrame() {
     }
     CollectMeshes(v);
     DrawMeshes(v, opaque, false);
+    if (sky) DrawSky(v);
     DrawSkidMarks(v);
     DrawMeshes(v, translucent, true);
     DrawParticles(v);

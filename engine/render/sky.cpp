@@ -31,7 +31,6 @@ SkyPtr Sky::Evening() {
   s->sunColor = {1.0f, 0.62f, 0.30f, 1.0f};
   s->sunSize = 0.05f;
   s->sunGlow = 0.7f;
-  s->stars = 0.1f;
   return s;
 }
 

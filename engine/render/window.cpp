@@ -1,6 +1,7 @@
 #include "engine/render/window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <charconv>
 #include <cstdlib>
@@ -30,6 +31,16 @@ bool ParseFloat(const std::string& s, float lo, float hi, float& out) {
   if (ec != std::errc() || p != s.data() + s.size() || !(v >= lo && v <= hi)) return false;
   out = v;
   return true;
+}
+
+// The context just made current draws on the processor (Mesa's llvmpipe or
+// softpipe, or another software rasteriser).
+bool SoftwareRenderer() {
+  const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!r) return false;
+  const std::string name(r);
+  return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+         name.find("SwiftShader") != std::string::npos;
 }
 
 }  // namespace
@@ -151,6 +162,13 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& o, std::string
                                     o.width, o.height, flags);
     if (impl->window) {
       impl->context = SDL_GL_CreateContext(impl->window);
+      // A software rasteriser pays for every sample on the processor, which
+      // would halve the frame rate: draw without multisampling there.
+      if (impl->context && samples > 0 && SoftwareRenderer()) {
+        Log::Info("Software OpenGL: multisampling off");
+        SDL_GL_DeleteContext(impl->context);
+        impl->context = nullptr;
+      }
       if (impl->context) break;
       SDL_DestroyWindow(impl->window);
       impl->window = nullptr;

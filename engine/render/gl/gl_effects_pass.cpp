@@ -37,10 +37,17 @@ bool InMask(const gl::View& v, const Component* c) {
 
 }  // namespace
 
-void Renderer::Impl::UseSprite(const Matrix4x4& viewProj, const gl::View* v, int shape) {
+void Renderer::Impl::UseSprite(const Matrix4x4& viewProj, const gl::View* v, int shape, bool lit) {
   spriteProgram.Use();
   glUniformMatrix4fv(spriteU.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniform1i(spriteU.shape, shape);
+  Vector3 light(1.0f);
+  if (lit && v) {
+    // Roughly what a surface facing the sky receives.
+    light = glm::min(Vector3(1.0f),
+                     v->ambient + v->sunColor * std::max(0.0f, -v->sunDirection.y) * 0.6f);
+  }
+  glUniform3fv(spriteU.light, 1, glm::value_ptr(light));
   if (v) {
     glUniform3fv(spriteU.cameraPosition, 1, glm::value_ptr(v->position));
     glUniform1i(spriteU.fogMode, v->fogMode);
@@ -80,7 +87,7 @@ void Renderer::Impl::DrawSkidMarks(const gl::View& v) {
     }
   }
   if (spriteIndices.empty()) return;
-  UseSprite(v.viewProj, &v, 0);
+  UseSprite(v.viewProj, &v, 0, true);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -109,7 +116,6 @@ void Renderer::Impl::DrawParticles(const gl::View& v) {
   std::sort(items.begin(), items.end(),
             [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
-  UseSprite(v.viewProj, &v, 1);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -137,6 +143,8 @@ void Renderer::Impl::DrawParticles(const gl::View& v) {
       AddQuad(spriteVertices, spriteIndices, q, uv, c);
       ++stats.particles;
     }
+    // Glowing effects (flames, sparks) give their own light.
+    UseSprite(v.viewProj, &v, 1, !ps.additive);
     glBlendFunc(GL_SRC_ALPHA, ps.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     FlushSprites(nullptr);
   }

@@ -67,7 +67,9 @@ void Renderer::Impl::SetupView(gl::View& v, Camera& cam) {
 
 void Renderer::Impl::DrawSky(const gl::View& v) {
   const Sky& s = *v.sky;
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane, behind whatever was drawn.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

@@ -107,6 +107,7 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 uniform int uShape;
 uniform vec3 uCameraPosition;
+uniform vec3 uLight;  // smoke and marks take the scene's light; 1 = as given
 out vec4 fragColor;
 )";
 
@@ -120,19 +121,21 @@ void main() {
     c *= texture(uTexture, vUv);
   }
   if (c.a <= 0.002) discard;
+  c.rgb *= uLight;
   c.rgb = ApplyFog(c.rgb, length(vWorld - uCameraPosition));
   fragColor = c;
 }
 )";
 
-// The sky: one triangle over the viewport; each pixel's view direction picks
-// the gradient, the sun, stars and the mountain ring.
+// The sky: one triangle over the viewport at the far plane, drawn after the
+// opaque meshes so only the pixels they leave uncovered are shaded; each
+// pixel's view direction picks the gradient, the sun, stars and mountains.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
 void main() {
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
   vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 

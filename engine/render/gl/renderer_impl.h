@@ -28,7 +28,7 @@ struct MeshUniforms {
   GLint fogMode, fogColor, fogParams;
 };
 struct SpriteUniforms {
-  GLint viewProj, texture, shape, cameraPosition, fogMode, fogColor, fogParams;
+  GLint viewProj, texture, shape, cameraPosition, fogMode, fogColor, fogParams, light;
 };
 struct SkyUniforms {
   GLint inverseViewProj, cameraPosition, zenith, horizon, ground, sharpness, sunDirection, sunColor,
@@ -110,7 +110,8 @@ struct Renderer::Impl {
   void DrawParticles(const gl::View& v);
   void DrawTexts(const gl::View& v);
   void DrawOverlays();
-  void UseSprite(const Matrix4x4& viewProj, const gl::View* v, int shape);
+  // `lit`: take the scene's ambient and sun light (smoke, skid marks).
+  void UseSprite(const Matrix4x4& viewProj, const gl::View* v, int shape, bool lit = false);
   void FlushSprites(const TexturePtr& texture);
 };
 

@@ -123,7 +123,7 @@ TEST_F(ScreenTest, ParticlesAppearWhereTheyAreEmitted) {
   ps->Emit(10);
   Frames(1);
   const Bitmap img = Capture();
-  EXPECT_GT(MeanColor(img, 150, 110, 170, 130).r, 0.3f);
+  EXPECT_GT(MeanColor(img, 150, 110, 170, 130).r, 0.15f) << "smoke, lit by the ambient light";
   EXPECT_LT(MeanColor(img, 0, 0, 60, 60).r, 0.01f);
 }
 
