@@ -6,5 +6,6 @@
 void Checkpoint::OnTriggerEnter(engine::Collider* other) {
   if (!other) return;
   engine::Transform* root = other->transform()->root();
-  if (root && root->gameObject()->CompareTag("Player")) RaceEvents::checkpointSound.Emit(gameObject());
+  if (root && root->gameObject()->CompareTag("Player"))
+    RaceEvents::checkpointSound.Emit(gameObject());
 }

@@ -19,9 +19,9 @@ void ProgressTracker::Start() {
   RaceManager* race = RaceManager::instance.Get();
   if (!race) return;
   _statistics = GetComponent<Statistics>();
-  const std::string racer = _statistics ? _statistics->racerDetails.racerName : gameObject()->name();
-  engine::GameObject* point =
-      gameObject()->scene()->CreateGameObject(racer + " Progress Tracker");
+  const std::string racer =
+      _statistics ? _statistics->racerDetails.racerName : gameObject()->name();
+  engine::GameObject* point = gameObject()->scene()->CreateGameObject(racer + " Progress Tracker");
   point->transform()->SetPosition(transform()->position());
   point->transform()->SetRotation(transform()->rotation());
   target = point;
@@ -50,12 +50,14 @@ void ProgressTracker::Update() {
     speed = engine::Mathf::Lerp(speed, Vec3::Distance(lastPosition, position) / dt, dt);
 
   if (engine::GameObject* point = target.Get()) {
-    const Vector3 at =
-        route->GetRoutePoint(progressDistance + lookAheadForTargetOffset + lookAheadForTargetFactor * speed)
-            .position;
-    const Vector3 heading =
-        route->GetRoutePoint(progressDistance + lookAheadForSpeedOffset + lookAheadForSpeedFactor * speed)
-            .direction;
+    const Vector3 at = route
+                           ->GetRoutePoint(progressDistance + lookAheadForTargetOffset +
+                                           lookAheadForTargetFactor * speed)
+                           .position;
+    const Vector3 heading = route
+                                ->GetRoutePoint(progressDistance + lookAheadForSpeedOffset +
+                                                lookAheadForSpeedFactor * speed)
+                                .direction;
     point->transform()->SetPositionAndRotation(at, engine::Quat::LookRotation(heading));
   }
 
@@ -71,9 +73,8 @@ void ProgressTracker::Update() {
     raceCompletion = 100.0f;
   } else if (!stats || !stats->knockedOut) {
     const float laps = static_cast<float>(race->totalLaps);
-    const float percent = route->Length * laps > 0.0f
-                              ? progressDistance / (route->Length * laps) * 100.0f
-                              : 0.0f;
+    const float percent =
+        route->Length * laps > 0.0f ? progressDistance / (route->Length * laps) * 100.0f : 0.0f;
     raceCompletion = RoundCompletion(percent);
   }
 }

@@ -198,7 +198,8 @@ void RaceManager::SpawnRacers() {
       player = spawned;
       if (raceType == RaceType::TimeTrial && RaceLinks::addTimeTrialParts)
         RaceLinks::addTimeTrialParts(*spawned, enableGhostVehicle);
-      if (raceType == RaceType::Drift && !spawned->GetComponent<DriftScore>() && RaceLinks::addDriftParts)
+      if (raceType == RaceType::Drift && !spawned->GetComponent<DriftScore>() &&
+          RaceLinks::addDriftParts)
         RaceLinks::addDriftParts(*spawned);
     } else {
       std::erase_if(opponentCars, [](const engine::Ref<GameObject>& t) { return !t; });
@@ -229,11 +230,13 @@ void RaceManager::SpawnRacers() {
 }
 
 void RaceManager::LoadRacerNames() {
-  const std::optional<std::string> path = engine::Resources::ContentPath("resources/" + opponentNames + ".txt");
+  const std::optional<std::string> path =
+      engine::Resources::ContentPath("resources/" + opponentNames + ".txt");
   std::error_code ec;
   if (!path || !std::filesystem::is_regular_file(*path, ec)) {
     Log::Warning(
-        "Names not found! Please add a .txt file named 'RacerNames' with a list of names to /Resources "
+        "Names not found! Please add a .txt file named 'RacerNames' with a list of names to "
+        "/Resources "
         "folder.");
     return;
   }
@@ -272,7 +275,8 @@ void RaceManager::SetUpRacers() {
 
     if (assignAiRacerNames) {
       std::optional<std::string> name;
-      if (tournament && RaceLinks::tournamentOpponentName) name = RaceLinks::tournamentOpponentName();
+      if (tournament && RaceLinks::tournamentOpponentName)
+        name = RaceLinks::tournamentOpponentName();
       if (!name) {
         const auto it = startPositionOf_.find(racer->id().index);
         name = NextOpponentName(it != startPositionOf_.end() ? it->second : 0);

@@ -10,6 +10,7 @@
 // once the scene is gone). What it tells the display, cameras and sound goes
 // through RaceEvents; what it needs of vehicles goes through RaceVehicle and
 // RacerControl; shell, tournament and ads through RaceLinks.
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,18 +34,18 @@ class RaceManager final : public engine::Behaviour {
   AISpawnType aiSpawnType = AISpawnType::Randomized;
   // Set from the race type at scene start.
   TimerType timerType = TimerType::CountUp;
-  int totalLaps = 3;       // clamped to 1..1000 when racers spawn
-  int totalRacers = 4;     // the player included; clamped to the starting positions
+  int totalLaps = 3;        // clamped to 1..1000 when racers spawn
+  int totalRacers = 4;      // the player included; clamped to the starting positions
   int playerStartRank = 4;  // 1-based starting position of the player
   int countdownFrom = 3;
   int currentCountdownTime = 0;
-  float raceDistance = 0.0f;       // route length of one lap, scene units
-  float countdownDelay = 3.0f;     // s from the countdown's start to its first number
-  float countdownTimer = 0.18f;    // countdown step timer
+  float raceDistance = 0.0f;            // route length of one lap, scene units
+  float countdownDelay = 3.0f;          // s from the countdown's start to its first number
+  float countdownTimer = 0.18f;         // countdown step timer
   float initialCheckpointTime = 10.0f;  // s on each clock at a checkpoint race's start
-  float driftTimeLimit = 60.0f;    // s of a timed drift race
-  float eliminationTime = 30.0f;   // s between two eliminations
-  float eliminationCounter = 0.0f;  // s left until the next elimination
+  float driftTimeLimit = 60.0f;         // s of a timed drift race
+  float eliminationTime = 30.0f;        // s between two eliminations
+  float eliminationCounter = 0.0f;      // s left until the next elimination
   float ghostAlpha = 0.3f;
   float goldDriftPoints = 10000.0f, silverDriftPoints = 5000.0f, bronzeDriftPoints = 1000.0f;
 

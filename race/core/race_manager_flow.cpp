@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/prefs/player_prefs.h"
-#include "engine/scene/layers.h"
 #include "engine/scene/find.h"
+#include "engine/scene/layers.h"
 #include "engine/services/analytics.h"
 #include "engine/time/time.h"
 #include "race/core/player_data.h"
@@ -47,7 +48,8 @@ engine::Routine RaceManager::FadeThen(float duration, float delay, std::function
 engine::Routine RaceManager::Countdown(float delay) {
   // Once per race: a second press of the grid's start button must not run a
   // second countdown (and a second StartRace).
-  if (raceState == RaceState::Racing || raceType == RaceType::TimeTrial || countdownStarted_) co_return;
+  if (raceState == RaceState::Racing || raceType == RaceType::TimeTrial || countdownStarted_)
+    co_return;
   countdownStarted_ = true;
 
   StartCoroutine(FadeThen(3.0f, 0.0f, [this] { SwitchRaceState(RaceState::Racing); }));
@@ -93,8 +95,9 @@ void RaceManager::StartRace() {
     racers.push_back(stats->gameObject());
     if (RaceVehicle* vehicle = stats->GetComponent<RaceVehicle>()) vehicle->SetCanControl(true);
     if (raceType == RaceType::Elimination) {
-      const bool listed = std::any_of(eliminationList.begin(), eliminationList.end(),
-                                      [&](const engine::Ref<Statistics>& r) { return r.Get() == stats; });
+      const bool listed =
+          std::any_of(eliminationList.begin(), eliminationList.end(),
+                      [&](const engine::Ref<Statistics>& r) { return r.Get() == stats; });
       if (!listed) eliminationList.emplace_back(stats);
     }
   }
@@ -146,9 +149,11 @@ void RaceManager::RunEliminationClock() {
     if (ranks && ranks->currentRacers >= 2)
       if (Statistics* last = GetLastPlace()) KnockoutRacer(last);
   }
-  std::erase_if(eliminationList, [](const engine::Ref<Statistics>& r) { return !r || r->knockedOut; });
+  std::erase_if(eliminationList,
+                [](const engine::Ref<Statistics>& r) { return !r || r->knockedOut; });
   if (eliminationList.size() == 1)
-    if (Statistics* alone = eliminationList.front().Get(); alone && alone->IsPlayer()) alone->FinishRace();
+    if (Statistics* alone = eliminationList.front().Get(); alone && alone->IsPlayer())
+      alone->FinishRace();
 }
 
 Statistics* RaceManager::GetLastPlace() const {
@@ -264,6 +269,11 @@ void RaceManager::RespawnRacer(Transform* racer, Transform* node, float ignoreCo
   const engine::Vector3 position = node->position() + engine::Vector3(0.0f, 0.1f, 0.0f);
   if (RaceVehicle* vehicle = racer->gameObject()->GetComponent<RaceVehicle>()) {
     vehicle->Teleport(position, node->rotation());
+  } else if (engine::Rigidbody* body = racer->gameObject()->GetComponent<engine::Rigidbody>()) {
+    body->SetVelocity(engine::Vec3::zero);
+    body->SetAngularVelocity(engine::Vec3::zero);
+    body->SetPosition(position);
+    body->SetRotation(node->rotation());
   } else {
     racer->SetPositionAndRotation(position, node->rotation());
   }
@@ -297,7 +307,8 @@ void RaceManager::ChangeLayer(Transform* racer, const std::string& layerName) {
 
 void RaceManager::DisableRacerInput(GameObject* racer) {
   if (!racer) return;
-  for (RacerControl* control : racer->GetComponents<RacerControl>()) control->SetControlEnabled(false);
+  for (RacerControl* control : racer->GetComponents<RacerControl>())
+    control->SetControlEnabled(false);
   if (Statistics* stats = racer->GetComponent<Statistics>(); stats && !stats->finishedRace)
     stats->finishedRace = true;
 }

@@ -22,8 +22,8 @@ class RaceSignal {
 
   // `owner` null: the handler lives until Unsubscribe(nullptr) or Clear().
   void Subscribe(const engine::Object* owner, Handler handler) {
-    entries_.push_back(Entry{engine::Ref<engine::Object>(owner), owner != nullptr,
-                             std::move(handler), false});
+    entries_.push_back(
+        Entry{engine::Ref<engine::Object>(owner), owner != nullptr, std::move(handler), false});
   }
   void Unsubscribe(const engine::Object* owner) {
     const engine::ObjectId id = owner ? owner->id() : engine::ObjectId{};

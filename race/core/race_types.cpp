@@ -29,22 +29,32 @@ std::optional<RaceType> ParseRaceType(std::string_view text) {
 
 std::string_view RaceStateName(RaceState state) {
   switch (state) {
-    case RaceState::StartingGrid: return "StartingGrid";
-    case RaceState::Racing: return "Racing";
-    case RaceState::Paused: return "Paused";
-    case RaceState::Complete: return "Complete";
-    case RaceState::KnockedOut: return "KnockedOut";
-    case RaceState::Replay: return "Replay";
+    case RaceState::StartingGrid:
+      return "StartingGrid";
+    case RaceState::Racing:
+      return "Racing";
+    case RaceState::Paused:
+      return "Paused";
+    case RaceState::Complete:
+      return "Complete";
+    case RaceState::KnockedOut:
+      return "KnockedOut";
+    case RaceState::Replay:
+      return "Replay";
   }
   return "StartingGrid";
 }
 
 std::string_view AiDifficultyName(AiDifficulty difficulty) {
   switch (difficulty) {
-    case AiDifficulty::Custom: return "Custom";
-    case AiDifficulty::Easy: return "Easy";
-    case AiDifficulty::Meduim: return "Meduim";
-    case AiDifficulty::Hard: return "Hard";
+    case AiDifficulty::Custom:
+      return "Custom";
+    case AiDifficulty::Easy:
+      return "Easy";
+    case AiDifficulty::Meduim:
+      return "Meduim";
+    case AiDifficulty::Hard:
+      return "Hard";
   }
   return "Custom";
 }

@@ -15,7 +15,14 @@ enum class RaceType {
   Drift = 6
 };
 
-enum class RaceState { StartingGrid = 0, Racing = 1, Paused = 2, Complete = 3, KnockedOut = 4, Replay = 5 };
+enum class RaceState {
+  StartingGrid = 0,
+  Racing = 1,
+  Paused = 2,
+  Complete = 3,
+  KnockedOut = 4,
+  Replay = 5
+};
 
 enum class TimerType { CountUp = 0, CountDown = 1 };
 

@@ -1,7 +1,9 @@
 #pragma once
 // What the race needs of a racer's vehicle controller. The vehicle
 // controllers (vehicles/) implement it beside their engine::Behaviour; the
-// race finds it on the racer's object with GetComponent<RaceVehicle>().
+// race finds it on the racer's object with GetComponent<RaceVehicle>(). A
+// racer without one is read and moved through its Rigidbody (or, without a
+// body, its transform).
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 

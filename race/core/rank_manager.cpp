@@ -24,8 +24,9 @@ void RankManager::RefreshRacerCount() {
   for (Statistics* stats : all) {
     ProgressTracker* tracker = stats->GetComponent<ProgressTracker>();
     if (!tracker) continue;
-    auto it = std::find_if(racerStats.begin(), racerStats.end(),
-                           [&](const engine::Ref<ProgressTracker>& r) { return r.Get() == tracker; });
+    auto it =
+        std::find_if(racerStats.begin(), racerStats.end(),
+                     [&](const engine::Ref<ProgressTracker>& r) { return r.Get() == tracker; });
     if (stats->knockedOut) {
       if (it != racerStats.end()) {
         racerStats.erase(it);
@@ -54,7 +55,8 @@ void RankManager::SortStandings() {
   // knocked-out racers, the latest first, so no racer appears twice.
   int filled = 0;
   for (int i = 0; i < live; ++i) {
-    ProgressTracker* tracker = i < static_cast<int>(racerStats.size()) ? racerStats[i].Get() : nullptr;
+    ProgressTracker* tracker =
+        i < static_cast<int>(racerStats.size()) ? racerStats[i].Get() : nullptr;
     if (!tracker) continue;
     const Statistics* stats = tracker->GetComponent<Statistics>();
     Ranker& slot = racerRanks[static_cast<size_t>(filled++)];
@@ -69,8 +71,8 @@ void RankManager::SortStandings() {
   std::reverse(racerRanks.begin(), racerRanks.begin() + filled);
 
   size_t slot = static_cast<size_t>(filled);
-  for (auto it = knockedOutOrder_.rbegin(); it != knockedOutOrder_.rend() && slot < racerRanks.size();
-       ++it) {
+  for (auto it = knockedOutOrder_.rbegin();
+       it != knockedOutOrder_.rend() && slot < racerRanks.size(); ++it) {
     const Statistics* stats = it->Get();
     if (!stats) continue;
     Ranker& r = racerRanks[slot++];
@@ -93,10 +95,14 @@ void RankManager::WriteRanks() {
     if (drift) {
       const DriftScore* score = racer->GetComponent<DriftScore>();
       const float points = score ? score->totalDriftPoints() : 0.0f;
-      if (points >= race->goldDriftPoints) stats->rank = 1;
-      else if (points >= race->silverDriftPoints) stats->rank = 2;
-      else if (points >= race->bronzeDriftPoints) stats->rank = 3;
-      else stats->rank = 4;
+      if (points >= race->goldDriftPoints)
+        stats->rank = 1;
+      else if (points >= race->silverDriftPoints)
+        stats->rank = 2;
+      else if (points >= race->bronzeDriftPoints)
+        stats->rank = 3;
+      else
+        stats->rank = 4;
     } else {
       stats->rank = i + 1;
     }

@@ -29,8 +29,8 @@ class RankManager final : public engine::Behaviour {
 
   std::vector<Ranker> racerRanks = std::vector<Ranker>(kInitialSlots);
   std::vector<engine::Ref<ProgressTracker>> racerStats;  // racers still in the race
-  int totalRacers = 0;    // racers in the scene, knocked out or not
-  int currentRacers = 0;  // racers still in the race
+  int totalRacers = 0;                                   // racers in the scene, knocked out or not
+  int currentRacers = 0;                                 // racers still in the race
 
   void Awake() override;
   void Start() override;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/time/time.h"
 #include "race/core/checkpoint.h"
 #include "race/core/race_manager.h"
@@ -54,7 +55,8 @@ void Statistics::Start() {
   const bool timeCheckpoints = race->raceType == RaceType::Checkpoints;
   if (engine::GameObject* container = race->checkpointContainer.Get();
       container && (speedTraps || timeCheckpoints)) {
-    const CheckpointType wanted = speedTraps ? CheckpointType::Speedtrap : CheckpointType::TimeCheckpoint;
+    const CheckpointType wanted =
+        speedTraps ? CheckpointType::Speedtrap : CheckpointType::TimeCheckpoint;
     for (Checkpoint* cp : container->GetComponentsInChildren<Checkpoint>())
       if (cp->gameObject() != container && cp->checkpointType == wanted)
         checkpoints.emplace_back(cp->gameObject());
@@ -63,10 +65,18 @@ void Statistics::Start() {
 
   lap = 1;
   switch (race->raceType) {
-    case RaceType::Checkpoints: lapTimeCounter = race->initialCheckpointTime; break;
-    case RaceType::Elimination: lapTimeCounter = race->eliminationTime; break;
-    case RaceType::Drift: lapTimeCounter = race->timeLimit ? race->driftTimeLimit : 0.0f; break;
-    default: lapTimeCounter = 0.0f; break;
+    case RaceType::Checkpoints:
+      lapTimeCounter = race->initialCheckpointTime;
+      break;
+    case RaceType::Elimination:
+      lapTimeCounter = race->eliminationTime;
+      break;
+    case RaceType::Drift:
+      lapTimeCounter = race->timeLimit ? race->driftTimeLimit : 0.0f;
+      break;
+    default:
+      lapTimeCounter = 0.0f;
+      break;
   }
   infiniteLaps = race->raceType == RaceType::TimeTrial;
 }
@@ -82,7 +92,8 @@ void Statistics::Update() {
 void Statistics::PathProgress() {
   if (path.empty()) return;
   const size_t count = path.size();
-  if (currentNodeNumber < 0 || static_cast<size_t>(currentNodeNumber) >= count) currentNodeNumber = 0;
+  if (currentNodeNumber < 0 || static_cast<size_t>(currentNodeNumber) >= count)
+    currentNodeNumber = 0;
   engine::GameObject* node = path[static_cast<size_t>(currentNodeNumber)].Get();
   engine::Transform* point = target->transform();
   if (node) {
@@ -126,6 +137,8 @@ void Statistics::Clocks() {
 float Statistics::VehicleSpeed() const {
   if (const RaceVehicle* vehicle = GetComponent<RaceVehicle>())
     return engine::Vec3::Magnitude(vehicle->BodyVelocity());
+  if (const engine::Rigidbody* body = GetComponent<engine::Rigidbody>())
+    return engine::Vec3::Magnitude(body->velocity());
   return 0.0f;
 }
 

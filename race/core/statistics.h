@@ -18,7 +18,7 @@
 #include "race/core/race_types.h"
 
 struct RacerDetails {
-  std::string racerName;   // set by the race manager
+  std::string racerName;    // set by the race manager
   std::string vehicleName;  // from the vehicle's template
 };
 
@@ -30,13 +30,13 @@ class Statistics final : public engine::Behaviour {
   int lap = 0;         // current lap, 1-based once started
   int checkpoint = 0;  // time checkpoints passed
   std::string currentLapTime, prevLapTime, totalRaceTime, bestLapTime;
-  float lapTimeCounter = 0.0f;    // s; the time left in count-down races
-  float totalTimeCounter = 0.0f;  // s raced in total
-  float prevLapCounter = 0.0f;    // lap clock at the last lap line
-  float bestLapCounter = 0.0f;    // s; 0 until a lap is completed
+  float lapTimeCounter = 0.0f;     // s; the time left in count-down races
+  float totalTimeCounter = 0.0f;   // s raced in total
+  float prevLapCounter = 0.0f;     // lap clock at the last lap line
+  float bestLapCounter = 0.0f;     // s; 0 until a lap is completed
   float registerDistance = 10.0f;  // a node counts within this, in the tracking point's frame
-  float reviveTimer = 0.0f;       // s flipped (or wrong way, when forced)
-  float wrongwayTimer = 0.0f;     // s heading the wrong way at speed
+  float reviveTimer = 0.0f;        // s flipped (or wrong way, when forced)
+  float wrongwayTimer = 0.0f;      // s heading the wrong way at speed
   engine::Ref<engine::GameObject> lastPassedNode;
   engine::Ref<engine::GameObject> target;  // tracking point, set by the ProgressTracker
   int currentNodeNumber = 0;

@@ -60,7 +60,8 @@ void Statistics::FinishAsPlayer() {
     if (mode == GameMode::CAREER) CareerWin();
     if (mode == GameMode::CHAMPIONSHIP) TournamentResult(true);
     race->SwitchRaceState(RaceState::Replay);
-    if (FinishPoint* finish = engine::FindObjectOfType<FinishPoint>()) finish->PlayVictoryEffectsParticles();
+    if (FinishPoint* finish = engine::FindObjectOfType<FinishPoint>())
+      finish->PlayVictoryEffectsParticles();
     // The chase camera goes off and the finish cinematic takes over. The car
     // itself brakes to a stop (StopRoutine).
     RaceEvents::cameraCue.Emit(RaceCameraCue::FinishPoint);

@@ -46,8 +46,8 @@ void Statistics::OnTriggerEnter(engine::Collider* other) {
 void Statistics::NewLap() {
   RaceManager* race = RaceManager::instance.Get();
   if (!race) return;
-  engine::Log::Info("lap " + std::to_string(lap) + " / " + std::to_string(race->totalLaps) + "    " +
-                    (finishedRace ? "True" : "False"));
+  engine::Log::Info("lap " + std::to_string(lap) + " / " + std::to_string(race->totalLaps) +
+                    "    " + (finishedRace ? "True" : "False"));
   if (finishedRace || knockedOut) return;
 
   prevLapTime = currentLapTime;

@@ -70,7 +70,7 @@ Vector3 WaypointCircuit::GetRoutePosition(float dist) {
     return transform()->position();
   }
   const int n = numPoints;
-  dist = dist - Length * std::floor(dist / Length);  // floored remainder
+  dist = dist - Length * std::floor(dist / Length);   // floored remainder
   if (!(dist >= 0.0f && dist < Length)) dist = 0.0f;  // rounding at the very end, or NaN
   int point = 0;
   while (point < n && distances[point] < dist) ++point;

@@ -51,7 +51,9 @@ class WaypointCircuit final : public engine::Behaviour {
   RoutePoint GetRoutePoint(float dist);
   // The point at route distance `dist`, wrapped into [0, Length).
   engine::Vector3 GetRoutePosition(float dist);
-  const std::vector<engine::Ref<engine::Transform>>& Waypoints() const { return waypointList.items; }
+  const std::vector<engine::Ref<engine::Transform>>& Waypoints() const {
+    return waypointList.items;
+  }
   // Builds points and distances from the nodes (more than one is needed).
   void CachePositionsAndDistances();
   bool cached() const { return cached_; }

@@ -54,4 +54,10 @@ struct GameOver {
   std::string reason;
 };
 
-enum class Scenes { SplashScreen = 0, MainMenu = 1, LevelSelection = 2, PlayerSelection = 3, GamePlay = 4 };
+enum class Scenes {
+  SplashScreen = 0,
+  MainMenu = 1,
+  LevelSelection = 2,
+  PlayerSelection = 3,
+  GamePlay = 4
+};

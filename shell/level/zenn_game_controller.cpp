@@ -51,7 +51,7 @@ void Zenn_GameController::Awake() {
   ActivateLevel();        // 6
   Level_Data* level = CareerLevel();
   if (level && !level->Objectives.empty()) ActivateFinishPoint();  // 7
-  if (level && level->isTimeBased) {                                // 8
+  if (level && level->isTimeBased) {                               // 8
     isTimerEnabled = true;
     if (GameObject* timer = Game_Elements.Timer.Get()) timer->SetActive(true);
     TimerTick();  // the first tick comes at once
@@ -74,7 +74,8 @@ void Zenn_GameController::SpecifyCurrentLevel() {
 
 Level_Data* Zenn_GameController::CareerLevel() {
   const int index = currentLevel - 1;
-  if (index >= 0 && index < static_cast<int>(Levels.size())) return &Levels[static_cast<size_t>(index)];
+  if (index >= 0 && index < static_cast<int>(Levels.size()))
+    return &Levels[static_cast<size_t>(index)];
   if (!careerLevelMissing_) {
     careerLevelMissing_ = true;
     Log::Error("Level " + std::to_string(currentLevel) + " is not in the career level list (" +
@@ -89,10 +90,10 @@ int Zenn_GameController::Objectives() const {
 
 void Zenn_GameController::InitializeLevel() {
   engine::Time::timeScale = 1.0f;
-  for (const auto* dialog : {&Game_Elements.LevelComplete, &Game_Elements.FinalComplete,
-                             &Game_Elements.LevelFailed, &Game_Elements.GameExit,
-                             &Game_Elements.LoadingScreen, &Game_Elements.PauseMenu,
-                             &Game_Elements.HelpScreen})
+  for (const auto* dialog :
+       {&Game_Elements.LevelComplete, &Game_Elements.FinalComplete, &Game_Elements.LevelFailed,
+        &Game_Elements.GameExit, &Game_Elements.LoadingScreen, &Game_Elements.PauseMenu,
+        &Game_Elements.HelpScreen})
     if (GameObject* go = dialog->Get()) go->SetActive(false);
 
   Level_Data* level = CareerLevel();
@@ -100,8 +101,9 @@ void Zenn_GameController::InitializeLevel() {
   if (level->Objectives.empty()) {
     Log::Error("No Objectives have been defined in the inspector !");
   } else {
-    const int levelNumber =
-        LevelControllerLinks::currentLevelNumber ? LevelControllerLinks::currentLevelNumber() : currentLevel;
+    const int levelNumber = LevelControllerLinks::currentLevelNumber
+                                ? LevelControllerLinks::currentLevelNumber()
+                                : currentLevel;
     for (size_t k = 0; k < level->Objectives.size(); ++k) {
       const Objectives_Info& objective = level->Objectives[k];
       if (GameObject* finish = objective.FinishPoint.Get()) finish->SetActive(false);
@@ -173,7 +175,8 @@ void Zenn_GameController::ActivateFinishPoint() {
 
 void Zenn_GameController::TimerTick() {
   if (TimerPaused) return;
-  const std::string status = LevelControllerLinks::gameStatus ? LevelControllerLinks::gameStatus() : "";
+  const std::string status =
+      LevelControllerLinks::gameStatus ? LevelControllerLinks::gameStatus() : "";
   const bool lost = status == "Loose";
   if (LevelTime >= 0.0f && !lost && Objectives() > 0) LevelTime -= 1.0f;
   const int whole = static_cast<int>(LevelTime);

@@ -44,7 +44,7 @@ class Zenn_GameController final : public engine::Behaviour, public PlayerVehicle
   SFX_Objects SFX_Elements;
   std::vector<engine::Ref<engine::GameObject>> allPlayers;  // vehicle templates
   int PlayableLevels = 0;
-  std::vector<Level_Data> Levels;                  // career, in track order
+  std::vector<Level_Data> Levels;  // career, in track order
   std::vector<Level_Data> FreeModeLevels;
   std::vector<Level_Data> championshipModeTracks;  // tournament tracks
   bool ReasonBased = false;
@@ -58,7 +58,7 @@ class Zenn_GameController final : public engine::Behaviour, public PlayerVehicle
   float TimePerct = 0.0f;
   int currentLevel = 0;  // 1-based number of the chosen level
   int currentPlayer = 0;
-  int FinishCount = 0;   // objectives started so far
+  int FinishCount = 0;  // objectives started so far
   bool isTimerEnabled = false;
   bool TimerPaused = false;
   int StartLevel = 0;

@@ -1,4 +1,6 @@
 // The race set-up read from the preference store into the race manager.
+#include "race/core/data_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
-#include "race/core/data_loader.h"
 #include "race/core/race_manager.h"
 #include "race/core/race_types.h"
 #include "shell/level/zenn_game_controller.h"
@@ -33,10 +34,12 @@ class DataLoaderTest : public ::testing::Test {
   // manager that does not load on its own; the test calls the loader.
   void LoadScene(bool withCatalog = true) {
     for (int i = 0; i < 3; ++i)
-      vehicles_[i] = GameObject::Create("Vehicle " + std::to_string(i), engine::SceneManager::TemplatesScene());
+      vehicles_[i] = GameObject::Create("Vehicle " + std::to_string(i),
+                                        engine::SceneManager::TemplatesScene());
     engine::SceneManager::RegisterScene("Setup", [this, withCatalog](engine::Scene& scene) {
       if (withCatalog) {
-        auto* controller = scene.CreateGameObject("GameController")->AddComponent<Zenn_GameController>();
+        auto* controller =
+            scene.CreateGameObject("GameController")->AddComponent<Zenn_GameController>();
         for (GameObject* v : vehicles_) controller->allPlayers.emplace_back(v);
       }
       race_ = scene.CreateGameObject("RaceManager")->AddComponent<RaceManager>();
@@ -53,7 +56,7 @@ struct LoaderCase {
   const char* what;
   std::function<void()> store;
   std::function<void(const RaceManager&, GameObject* const*)> expect;
-  const char* logged;  // a line that must appear, or null
+  const char* logged;     // a line that must appear, or null
   const char* notLogged;  // a fragment that must not appear, or null
 };
 
@@ -71,8 +74,8 @@ TEST_F(DataLoaderTest, EachKeyIsOptionalAndOnlyExactTextsCount) {
        },
        nullptr, "Loading"},
       {"vehicle index", [] { PlayerPrefs::SetInt("PlayerVehicleIndex", 2); },
-       [](const RaceManager& r, GameObject* const* v) { EXPECT_EQ(r.playerCar.Get(), v[2]); }, nullptr,
-       nullptr},
+       [](const RaceManager& r, GameObject* const* v) { EXPECT_EQ(r.playerCar.Get(), v[2]); },
+       nullptr, nullptr},
       {"vehicle index past the list", [] { PlayerPrefs::SetInt("PlayerVehicleIndex", 7); },
        [](const RaceManager& r, GameObject* const* v) { EXPECT_EQ(r.playerCar.Get(), v[0]); },
        "PlayerVehicleIndex 7", nullptr},
@@ -89,26 +92,36 @@ TEST_F(DataLoaderTest, EachKeyIsOptionalAndOnlyExactTextsCount) {
        [](const RaceManager& r, GameObject* const*) { EXPECT_EQ(r.playerName, "Mei"); },
        "Loading Player Name : Mei", nullptr},
       {"laps", [] { PlayerPrefs::SetInt("Laps", 5); },
-       [](const RaceManager& r, GameObject* const*) { EXPECT_EQ(r.totalLaps, 5); }, "Loading Laps : 5",
-       nullptr},
+       [](const RaceManager& r, GameObject* const*) { EXPECT_EQ(r.totalLaps, 5); },
+       "Loading Laps : 5", nullptr},
       {"no opponents: the player alone", [] { PlayerPrefs::SetInt("Opponents", 0); },
        [](const RaceManager& r, GameObject* const*) { EXPECT_EQ(r.totalRacers, 1); },
        "Loading Racers : 1", nullptr},
       {"Medium", [] { PlayerPrefs::SetString("AiDifficulty", "Medium"); },
-       [](const RaceManager& r, GameObject* const*) { EXPECT_EQ(r.aiDifficulty, AiDifficulty::Meduim); },
+       [](const RaceManager& r, GameObject* const*) {
+         EXPECT_EQ(r.aiDifficulty, AiDifficulty::Meduim);
+       },
        "Loading AI Difficulty : Meduim", nullptr},
       {"the identifier spelling is not a stored text",
        [] { PlayerPrefs::SetString("AiDifficulty", "Meduim"); },
-       [](const RaceManager& r, GameObject* const*) { EXPECT_EQ(r.aiDifficulty, AiDifficulty::Custom); },
+       [](const RaceManager& r, GameObject* const*) {
+         EXPECT_EQ(r.aiDifficulty, AiDifficulty::Custom);
+       },
        nullptr, "Loading AI Difficulty"},
       {"Custom is ignored", [] { PlayerPrefs::SetString("AiDifficulty", "Custom"); },
-       [](const RaceManager& r, GameObject* const*) { EXPECT_EQ(r.aiDifficulty, AiDifficulty::Custom); },
+       [](const RaceManager& r, GameObject* const*) {
+         EXPECT_EQ(r.aiDifficulty, AiDifficulty::Custom);
+       },
        nullptr, "Loading AI Difficulty"},
       {"difficulty wrong case", [] { PlayerPrefs::SetString("AiDifficulty", "hard"); },
-       [](const RaceManager& r, GameObject* const*) { EXPECT_EQ(r.aiDifficulty, AiDifficulty::Custom); },
+       [](const RaceManager& r, GameObject* const*) {
+         EXPECT_EQ(r.aiDifficulty, AiDifficulty::Custom);
+       },
        nullptr, "Loading AI Difficulty"},
       {"race type", [] { PlayerPrefs::SetString("RaceType", "Elimination"); },
-       [](const RaceManager& r, GameObject* const*) { EXPECT_EQ(r.raceType, RaceType::Elimination); },
+       [](const RaceManager& r, GameObject* const*) {
+         EXPECT_EQ(r.raceType, RaceType::Elimination);
+       },
        "Loading Race Type : Elimination", nullptr},
       {"empty race type", [] { PlayerPrefs::SetString("RaceType", ""); },
        [](const RaceManager& r, GameObject* const*) { EXPECT_EQ(r.raceType, RaceType::Circuit); },
@@ -164,8 +177,9 @@ TEST_F(DataLoaderTest, RaceManagerWithoutDataLoaderWarnsAndKeepsSceneValues) {
 }
 
 TEST(RaceTypeNames, ExactMatchOnly) {
-  for (RaceType t : {RaceType::Circuit, RaceType::LapKnockout, RaceType::TimeTrial, RaceType::SpeedTrap,
-                     RaceType::Checkpoints, RaceType::Elimination, RaceType::Drift})
+  for (RaceType t :
+       {RaceType::Circuit, RaceType::LapKnockout, RaceType::TimeTrial, RaceType::SpeedTrap,
+        RaceType::Checkpoints, RaceType::Elimination, RaceType::Drift})
     EXPECT_EQ(ParseRaceType(RaceTypeName(t)), t);
   for (const char* text : {"", "circuit", "CIRCUIT", " Circuit", "Circuit ", "Custom", "Knockout"})
     EXPECT_FALSE(ParseRaceType(text).has_value()) << text;

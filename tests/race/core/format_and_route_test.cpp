@@ -17,17 +17,16 @@ struct TimeCase {
 
 TEST(FormatTime, MinutesByFloorSecondsAndHundredthsTruncated) {
   const TimeCase cases[] = {
-      {83.456f, "01:23:45"},   // float: 8345.6 hundredths, truncated
-      {3600.0f, "60:00:00"},   // minutes are not capped
-      {0.0f, "00:00:00"},
-      {59.999f, "00:59:99"},   // never rounds up into the next second
-      {60.0f, "01:00:00"},
-      {0.05f, "00:00:05"},
+      {83.456f, "01:23:45"},                          // float: 8345.6 hundredths, truncated
+      {3600.0f, "60:00:00"},                          // minutes are not capped
+      {0.0f, "00:00:00"},     {59.999f, "00:59:99"},  // never rounds up into the next second
+      {60.0f, "01:00:00"},    {0.05f, "00:00:05"},
       {6000.0f, "100:00:00"},  // more than two digits of minutes
       {-0.01f, "00:00:00"},    // a count-down clock a frame below zero
       {-75.5f, "00:00:00"},
   };
-  for (const TimeCase& c : cases) EXPECT_EQ(RaceManager::FormatTime(c.seconds), c.text) << c.seconds;
+  for (const TimeCase& c : cases)
+    EXPECT_EQ(RaceManager::FormatTime(c.seconds), c.text) << c.seconds;
 }
 
 class RouteTest : public ::testing::Test {
@@ -63,7 +62,9 @@ TEST_F(RouteTest, SquareOfFourNodes) {
   EXPECT_EQ(route->distances.size(), 5u);
   EXPECT_EQ(route->numPoints, 4);
 
-  auto near = [](engine::Vector3 a, engine::Vector3 b) { return engine::Vec3::Distance(a, b) < 1e-3f; };
+  auto near = [](engine::Vector3 a, engine::Vector3 b) {
+    return engine::Vec3::Distance(a, b) < 1e-3f;
+  };
   EXPECT_TRUE(near(route->GetRoutePosition(0.0f), {0, 0, 0}));
   EXPECT_TRUE(near(route->GetRoutePosition(400.0f), {0, 0, 0}));
   // Between the first two nodes the curve swings outside the straight edge.

@@ -1,11 +1,12 @@
 // The currency balance and its stored mirror.
+#include "race/core/player_data.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
-#include "race/core/player_data.h"
 
 namespace {
 using engine::PlayerPrefs;
@@ -62,8 +63,8 @@ TEST_F(PlayerDataTest, DeductCurrencyOnlyTakesWhatTheBalanceCanPay) {
     int after;
   };
   const Case cases[] = {
-      {100, 40, true, 60},  {100, 100, true, 0}, {30, 50, false, 30},
-      {0, 50, false, 0},    {100, -20, false, 100}, {100, 0, true, 100},
+      {100, 40, true, 60}, {100, 100, true, 0},    {30, 50, false, 30},
+      {0, 50, false, 0},   {100, -20, false, 100}, {100, 0, true, 100},
   };
   for (const Case& c : cases) {
     PlayerPrefs::SetInt("Currency", c.stored);

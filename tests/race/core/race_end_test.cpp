@@ -40,7 +40,9 @@ class RaceEndTest : public RaceFixture {
   void RunToGreenLight() {
     ASSERT_TRUE(RunUntil([this] { return race().raceStarted; }, 20.0f));
   }
-  int Sent(const std::string& name) const { return engine::Analytics::CurrentMemory()->Count(name); }
+  int Sent(const std::string& name) const {
+    return engine::Analytics::CurrentMemory()->Count(name);
+  }
 };
 
 struct RewardCase {
@@ -58,10 +60,24 @@ TEST_F(RaceEndTest, PositionRewardsArePaidOnceAndOnlyForAListedPosition) {
       {"second with one entry", 2, {{500, "", ""}}, GameMode::FREE, 100, {}},
       {"rank never written", 0, {{500, "", ""}}, GameMode::FREE, 100, {}},
       {"tournament pays nothing", 1, {{500, "", ""}}, GameMode::CHAMPIONSHIP, 100, {}},
-      {"second place entry", 2, {{500, "", ""}, {200, "", ""}}, GameMode::CAREER, 300, {"reward 200"}},
-      {"unlocks", 1, {{0, "Formula Car 5", "Track #9"}}, GameMode::FREE, 100,
+      {"second place entry",
+       2,
+       {{500, "", ""}, {200, "", ""}},
+       GameMode::CAREER,
+       300,
+       {"reward 200"}},
+      {"unlocks",
+       1,
+       {{0, "Formula Car 5", "Track #9"}},
+       GameMode::FREE,
+       100,
        {"reward Formula Car 5", "reward Track #9"}},
-      {"an unlock already owned is skipped", 1, {{50, "Owned Car", ""}}, GameMode::FREE, 150, {"reward 50"}},
+      {"an unlock already owned is skipped",
+       1,
+       {{50, "Owned Car", ""}},
+       GameMode::FREE,
+       150,
+       {"reward 50"}},
   };
   for (const RewardCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -171,12 +187,18 @@ TEST_F(RaceEndTest, TournamentWinAndLossAreReported) {
       SetUp();
       std::vector<std::string> calls;
       RaceLinks::currentGameMode = [] { return GameMode::CHAMPIONSHIP; };
-      RaceLinks::tournamentOpponentName = [] { return std::optional<std::string>("Bracket Rival"); };
-      RaceLinks::tournamentEndCurrentRace = [&](bool won) { calls.push_back(won ? "end won" : "end lost"); };
+      RaceLinks::tournamentOpponentName = [] {
+        return std::optional<std::string>("Bracket Rival");
+      };
+      RaceLinks::tournamentEndCurrentRace = [&](bool won) {
+        calls.push_back(won ? "end won" : "end lost");
+      };
       RaceLinks::tournamentIsCompleted = [&] { return completed; };
       RaceLinks::tournamentCancel = [&] { calls.push_back("cancel"); };
       std::vector<std::pair<TournamentPanel, float>> panels;
-      RaceEvents::tournamentPanel.Subscribe(nullptr, [&](TournamentPanel p, float s) { panels.push_back({p, s}); });
+      RaceEvents::tournamentPanel.Subscribe(nullptr, [&](TournamentPanel p, float s) {
+        panels.push_back({p, s});
+      });
       engine::GameObject* cutscene = nullptr;
       LoadFrontRunnerRace(RaceType::Circuit, [&](RaceManager& r) {
         r.totalRacers = 2;
@@ -204,12 +226,14 @@ TEST_F(RaceEndTest, TournamentWinAndLossAreReported) {
       } else if (win) {
         EXPECT_EQ(calls, (std::vector<std::string>{"end won"}));
         ASSERT_EQ(panels.size(), 2u);
-        EXPECT_EQ(panels[0], (std::pair<TournamentPanel, float>{TournamentPanel::RaceComplete, 3.0f}));
+        EXPECT_EQ(panels[0],
+                  (std::pair<TournamentPanel, float>{TournamentPanel::RaceComplete, 3.0f}));
         EXPECT_EQ(panels[1], (std::pair<TournamentPanel, float>{TournamentPanel::TreeChart, 8.0f}));
       } else {
         EXPECT_EQ(calls, (std::vector<std::string>{"end lost", "cancel"}));
         ASSERT_EQ(panels.size(), 2u);
-        EXPECT_EQ(panels[0], (std::pair<TournamentPanel, float>{TournamentPanel::RaceComplete, 3.0f}));
+        EXPECT_EQ(panels[0],
+                  (std::pair<TournamentPanel, float>{TournamentPanel::RaceComplete, 3.0f}));
         EXPECT_EQ(panels[1], (std::pair<TournamentPanel, float>{TournamentPanel::Exit, 8.0f}));
         EXPECT_NE(race().raceState, RaceState::Replay);
       }
@@ -219,7 +243,8 @@ TEST_F(RaceEndTest, TournamentWinAndLossAreReported) {
 }
 
 TEST_F(RaceEndTest, EliminationKnocksOutTheLastEveryPeriodAndFinishesThePlayerWhenAlone) {
-  LoadFrontRunnerRace(RaceType::Elimination);
+  // Laps enough that nobody finishes by laps first.
+  LoadFrontRunnerRace(RaceType::Elimination, [](RaceManager& r) { r.totalLaps = 20; });
   std::vector<std::pair<double, std::string>> out;
   RaceEvents::racerKnockedOut.Subscribe(nullptr, [&](Statistics* s) {
     out.push_back({engine::Time::time, s->racerDetails.vehicleName});
@@ -285,7 +310,8 @@ TEST_F(RaceEndTest, CheckpointClockRunningOutKnocksTheRacerOutAndTheComputerDriv
   EXPECT_FALSE(drivers[0]->enabled());
   EXPECT_EQ(drivers[1]->role, RacerControlRole::Opponent);
   EXPECT_TRUE(drivers[1]->enabled());
-  EXPECT_EQ(player->transform()->GetChild(0)->gameObject()->layer(), engine::Layers::IgnoreCollision);
+  EXPECT_EQ(player->transform()->GetChild(0)->gameObject()->layer(),
+            engine::Layers::IgnoreCollision);
   EXPECT_EQ(player->gameObject()->layer(), engine::Layers::Default);
   const float at = playerMover()->routeDistance;
   RunSeconds(1.0f);

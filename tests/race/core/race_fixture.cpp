@@ -4,6 +4,8 @@
 
 #include "engine/core/random.h"
 #include "engine/math/quaternion.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/find.h"
 #include "engine/scene/scene_manager.h"
@@ -26,29 +28,43 @@ using engine::GameObject;
 using engine::Vector3;
 
 namespace {
+// Across the road, tall, and deeper than a racer moves in one step.
+constexpr Vector3 kTriggerSize{80.0f, 20.0f, 2.0f};
 const Vector3 kNodes[4] = {{0, 0, 0}, {200, 0, 0}, {200, 0, 200}, {0, 0, 200}};
-}
+}  // namespace
 
 namespace {
 const char* CueName(RaceSoundCue c) {
   switch (c) {
-    case RaceSoundCue::Countdown3: return "Countdown3";
-    case RaceSoundCue::Countdown2: return "Countdown2";
-    case RaceSoundCue::Countdown1: return "Countdown1";
-    case RaceSoundCue::Countdown: return "Countdown";
-    case RaceSoundCue::StartRace: return "StartRace";
-    case RaceSoundCue::Checkpoint: return "Checkpoint";
-    case RaceSoundCue::SpeedTrap: return "SpeedTrap";
+    case RaceSoundCue::Countdown3:
+      return "Countdown3";
+    case RaceSoundCue::Countdown2:
+      return "Countdown2";
+    case RaceSoundCue::Countdown1:
+      return "Countdown1";
+    case RaceSoundCue::Countdown:
+      return "Countdown";
+    case RaceSoundCue::StartRace:
+      return "StartRace";
+    case RaceSoundCue::Checkpoint:
+      return "Checkpoint";
+    case RaceSoundCue::SpeedTrap:
+      return "SpeedTrap";
   }
   return "?";
 }
 const char* CameraName(RaceCameraCue c) {
   switch (c) {
-    case RaceCameraCue::StartingGrid: return "StartingGrid";
-    case RaceCameraCue::NextCountdown: return "NextCountdown";
-    case RaceCameraCue::Player: return "Player";
-    case RaceCameraCue::Cinematic: return "Cinematic";
-    case RaceCameraCue::FinishPoint: return "FinishPoint";
+    case RaceCameraCue::StartingGrid:
+      return "StartingGrid";
+    case RaceCameraCue::NextCountdown:
+      return "NextCountdown";
+    case RaceCameraCue::Player:
+      return "Player";
+    case RaceCameraCue::Cinematic:
+      return "Cinematic";
+    case RaceCameraCue::FinishPoint:
+      return "FinishPoint";
   }
   return "?";
 }
@@ -57,23 +73,29 @@ const char* CameraName(RaceCameraCue c) {
 void RaceEventLog::Listen() {
   auto add = [this](std::string what) { entries.push_back({engine::Time::time, std::move(what)}); };
   RaceEvents::countdownText.Subscribe(nullptr, [add](const std::string& t) { add("text " + t); });
-  RaceEvents::soundCue.Subscribe(nullptr, [add](RaceSoundCue c) { add(std::string("sound ") + CueName(c)); });
-  RaceEvents::cameraCue.Subscribe(nullptr, [add](RaceCameraCue c) { add(std::string("camera ") + CameraName(c)); });
-  RaceEvents::stateChanged.Subscribe(nullptr,
-                                     [add](RaceState s) { add("state " + std::string(RaceStateName(s))); });
-  RaceEvents::raceInfo.Subscribe(nullptr, [add](const std::string& t, float, const engine::Vector4&) {
-    add("info " + t);
-  });
-  RaceEvents::failRace.Subscribe(nullptr, [add](const std::string& title, const std::string& reason) {
-    add("fail " + title + " / " + reason);
-  });
-  RaceEvents::rewardText.Subscribe(nullptr, [add](const std::string& c, const std::string& v,
-                                                  const std::string& t) { add("reward " + c + v + t); });
+  RaceEvents::soundCue.Subscribe(
+      nullptr, [add](RaceSoundCue c) { add(std::string("sound ") + CueName(c)); });
+  RaceEvents::cameraCue.Subscribe(
+      nullptr, [add](RaceCameraCue c) { add(std::string("camera ") + CameraName(c)); });
+  RaceEvents::stateChanged.Subscribe(
+      nullptr, [add](RaceState s) { add("state " + std::string(RaceStateName(s))); });
+  RaceEvents::raceInfo.Subscribe(
+      nullptr, [add](const std::string& t, float, const engine::Vector4&) { add("info " + t); });
+  RaceEvents::failRace.Subscribe(nullptr,
+                                 [add](const std::string& title, const std::string& reason) {
+                                   add("fail " + title + " / " + reason);
+                                 });
+  RaceEvents::rewardText.Subscribe(
+      nullptr, [add](const std::string& c, const std::string& v, const std::string& t) {
+        add("reward " + c + v + t);
+      });
   RaceEvents::pauseChanged.Subscribe(nullptr, [add](bool p) { add(p ? "pause 1" : "pause 0"); });
-  RaceEvents::musicCue.Subscribe(nullptr,
-                                 [add](RaceMusicCue m) { add("music " + std::to_string(static_cast<int>(m))); });
-  RaceEvents::fadeInOut.Subscribe(nullptr, [add](float d, float) { add("fade " + std::to_string(static_cast<int>(d))); });
-  RaceEvents::finishedText.Subscribe(nullptr, [add](const std::string& t) { add("finished " + t); });
+  RaceEvents::musicCue.Subscribe(
+      nullptr, [add](RaceMusicCue m) { add("music " + std::to_string(static_cast<int>(m))); });
+  RaceEvents::fadeInOut.Subscribe(
+      nullptr, [add](float d, float) { add("fade " + std::to_string(static_cast<int>(d))); });
+  RaceEvents::finishedText.Subscribe(nullptr,
+                                     [add](const std::string& t) { add("finished " + t); });
 }
 
 std::vector<std::string> RaceEventLog::Starting(const std::string& prefix) const {
@@ -123,8 +145,8 @@ Vector3 RaceFixture::LoopPoint(float d) {
   d = d - 800.0f * std::floor(d / 800.0f);
   const int edge = static_cast<int>(d / kSide) % 4;
   const float t = (d - kSide * static_cast<float>(edge)) / kSide;
-  return CatmullRom(kNodes[(edge + 3) % 4], kNodes[edge], kNodes[(edge + 1) % 4], kNodes[(edge + 2) % 4],
-                    t);
+  return CatmullRom(kNodes[(edge + 3) % 4], kNodes[edge], kNodes[(edge + 1) % 4],
+                    kNodes[(edge + 2) % 4], t);
 }
 
 Vector3 RaceFixture::LoopDirection(float d) {
@@ -138,8 +160,15 @@ GameObject* RaceFixture::MakeVehicleTemplate(const std::string& name, float spee
   stats->racerDetails.vehicleName = name;
   car->AddComponent<ProgressTracker>();
   car->AddComponent<RouteMover>()->cruiseSpeed = speed;
-  car->AddComponent<TestDriver>()->role = player ? RacerControlRole::Player : RacerControlRole::Opponent;
-  engine::SceneManager::TemplatesScene().CreateGameObject("Body", car->transform());
+  car->AddComponent<TestDriver>()->role =
+      player ? RacerControlRole::Player : RacerControlRole::Opponent;
+  // The body follows the mover; its collider sits on a child, as on the
+  // game's vehicles.
+  car->AddComponent<engine::Rigidbody>()->isKinematic = true;
+  GameObject* body =
+      engine::SceneManager::TemplatesScene().CreateGameObject("Body", car->transform());
+  body->transform()->SetLocalPosition({0.0f, 0.75f, 0.0f});
+  body->AddComponent<engine::BoxCollider>()->size = {1.8f, 1.2f, 4.2f};
   return car;
 }
 
@@ -153,8 +182,8 @@ void RaceFixture::LoadRace(const LoopTrackOptions& options,
   playerTemplate_ = MakeVehicleTemplate("Player Car", options.playerSpeed, true);
   opponentTemplates_.clear();
   for (size_t i = 0; i < options.opponentSpeeds.size(); ++i)
-    opponentTemplates_.push_back(
-        MakeVehicleTemplate("Opponent Car " + std::to_string(i + 1), options.opponentSpeeds[i], false));
+    opponentTemplates_.push_back(MakeVehicleTemplate("Opponent Car " + std::to_string(i + 1),
+                                                     options.opponentSpeeds[i], false));
 
   engine::SceneManager::RegisterScene("LoopTrack", [this, configure](engine::Scene& scene) {
     GameObject* level = scene.CreateGameObject("Level 1");
@@ -184,9 +213,14 @@ void RaceFixture::LoadRace(const LoopTrackOptions& options,
     checkpointObjects_.clear();
     for (size_t k = 0; k < options_.checkpoints.size(); ++k) {
       const CheckpointSpec& spec = options_.checkpoints[k];
-      GameObject* cp = scene.CreateGameObject("Checkpoint " + std::to_string(k + 1), cps->transform());
-      cp->transform()->SetPositionAndRotation(LoopPoint(spec.routeDistance),
-                                              engine::Quat::LookRotation(LoopDirection(spec.routeDistance)));
+      GameObject* cp =
+          scene.CreateGameObject("Checkpoint " + std::to_string(k + 1), cps->transform());
+      cp->transform()->SetPositionAndRotation(
+          LoopPoint(spec.routeDistance),
+          engine::Quat::LookRotation(LoopDirection(spec.routeDistance)));
+      auto* box = cp->AddComponent<engine::BoxCollider>();
+      box->isTrigger = true;
+      box->size = kTriggerSize;
       auto* checkpoint = cp->AddComponent<Checkpoint>();
       checkpoint->checkpointType = spec.type;
       checkpoint->timeToAdd = spec.timeToAdd;
@@ -197,6 +231,9 @@ void RaceFixture::LoadRace(const LoopTrackOptions& options,
     finishLine_->SetTag("FinishLine");
     finishLine_->transform()->SetPositionAndRotation(
         LoopPoint(kFinishDistance), engine::Quat::LookRotation(LoopDirection(kFinishDistance)));
+    auto* line = finishLine_->AddComponent<engine::BoxCollider>();
+    line->isTrigger = true;
+    line->size = kTriggerSize;
 
     if (options_.withGameController) {
       GameObject* controllerObject = scene.CreateGameObject("GameController");
@@ -217,7 +254,8 @@ void RaceFixture::LoadRace(const LoopTrackOptions& options,
     for (GameObject* t : opponentTemplates_) rm->opponentCars.emplace_back(t);
     if (configure) configure(*rm);
 
-    if (options_.withRankManager) scene.CreateGameObject("RankManager")->AddComponent<RankManager>();
+    if (options_.withRankManager)
+      scene.CreateGameObject("RankManager")->AddComponent<RankManager>();
   });
   ASSERT_TRUE(engine::SceneManager::LoadSceneNow("LoopTrack"));
 }
@@ -227,7 +265,8 @@ void RaceFixture::RunSeconds(float seconds, float frameSeconds) {
   for (int i = 0; i < frames; ++i) engine::FrameLoop::Frame(frameSeconds);
 }
 
-bool RaceFixture::RunUntil(const std::function<bool()>& done, float maxSeconds, float frameSeconds) {
+bool RaceFixture::RunUntil(const std::function<bool()>& done, float maxSeconds,
+                           float frameSeconds) {
   const int frames = static_cast<int>(std::lround(maxSeconds / frameSeconds));
   for (int i = 0; i < frames; ++i) {
     engine::FrameLoop::Frame(frameSeconds);
@@ -251,7 +290,9 @@ RouteMover* RaceFixture::playerMover() const {
   return s ? s->GetComponent<RouteMover>() : nullptr;
 }
 
-std::vector<Statistics*> RaceFixture::racers() const { return engine::FindObjectsOfType<Statistics>(); }
+std::vector<Statistics*> RaceFixture::racers() const {
+  return engine::FindObjectsOfType<Statistics>();
+}
 
 Statistics* RaceFixture::racerNamed(const std::string& racerName) const {
   for (Statistics* s : racers())

@@ -71,7 +71,8 @@ class RaceFixture : public ::testing::Test {
   // Builds and starts the race scene "LoopTrack". `configure` sets the race
   // manager's scene values before it is created (its Awake reads the store).
   void LoadRace(const std::function<void(RaceManager&)>& configure = {});
-  void LoadRace(const LoopTrackOptions& options, const std::function<void(RaceManager&)>& configure = {});
+  void LoadRace(const LoopTrackOptions& options,
+                const std::function<void(RaceManager&)>& configure = {});
 
   void RunSeconds(float seconds, float frameSeconds = 0.02f);
   // Runs until `done` holds (checked after each frame); false at the limit.

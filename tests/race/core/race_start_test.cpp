@@ -31,7 +31,8 @@ TEST_F(RaceStartTest, MoreRacersThanStartingPositionsFillTheGridAndThePlayerNeve
     EXPECT_EQ(racers().size(), 3u);
     starts.insert(race().playerStartRank);
     // The player stands on the slot of its starting position.
-    const engine::Vector3 slot = gridSlots_[static_cast<size_t>(race().playerStartRank - 1)]->transform()->position();
+    const engine::Vector3 slot =
+        gridSlots_[static_cast<size_t>(race().playerStartRank - 1)]->transform()->position();
     EXPECT_LT(engine::Vec3::Distance(playerStats()->transform()->position(), slot), 1e-3f);
     TearDown();
   }
@@ -106,8 +107,8 @@ TEST_F(RaceStartTest, RaceTypeRules) {
     EXPECT_EQ(p->infiniteLaps, c.type == RaceType::TimeTrial);
     const float clock = c.type == RaceType::Checkpoints   ? race().initialCheckpointTime
                         : c.type == RaceType::Elimination ? race().eliminationTime
-                        : c.timeLimit                      ? race().driftTimeLimit
-                                                           : 0.0f;
+                        : c.timeLimit                     ? race().driftTimeLimit
+                                                          : 0.0f;
     EXPECT_FLOAT_EQ(p->lapTimeCounter, clock);
     TearDown();
   }
@@ -189,7 +190,8 @@ TEST_F(RaceStartTest, StartEventsNumberTheStoredTrack) {
   ASSERT_GE(sent.size(), 2u);
   EXPECT_EQ(sent[0].name, "gameplay_started");
   ASSERT_EQ(sent[0].params.size(), 1u);
-  EXPECT_EQ(sent[0].params[0], (std::pair<std::string, std::string>{"gameplay_started", "started"}));
+  EXPECT_EQ(sent[0].params[0],
+            (std::pair<std::string, std::string>{"gameplay_started", "started"}));
   EXPECT_EQ(sent[1].name, "level_started_3");
   EXPECT_EQ(sent[1].params[0], (std::pair<std::string, std::string>{"level_started_3", "started"}));
 }
@@ -202,11 +204,13 @@ TEST_F(RaceStartTest, CountdownShowsItsNumbersWithSoundsAndCamerasThenStarts) {
 
   EXPECT_EQ(events.Starting("text"),
             (std::vector<std::string>{"text 3", "text 2", "text 1", "text 冲!", "text "}));
-  EXPECT_EQ(events.Starting("sound"), (std::vector<std::string>{"sound Countdown3", "sound Countdown2",
-                                                                "sound Countdown1", "sound StartRace"}));
-  EXPECT_EQ(events.Starting("camera"),
-            (std::vector<std::string>{"camera NextCountdown", "camera NextCountdown", "camera NextCountdown",
-                                      "camera NextCountdown", "camera Player"}));
+  EXPECT_EQ(events.Starting("sound"),
+            (std::vector<std::string>{"sound Countdown3", "sound Countdown2", "sound Countdown1",
+                                      "sound StartRace"}));
+  EXPECT_EQ(
+      events.Starting("camera"),
+      (std::vector<std::string>{"camera NextCountdown", "camera NextCountdown",
+                                "camera NextCountdown", "camera NextCountdown", "camera Player"}));
   EXPECT_EQ(events.Starting("fade"), (std::vector<std::string>{"fade 3", "fade 1"}));
   EXPECT_EQ(events.Starting("music"), (std::vector<std::string>{"music 1", "music 2"}));
 
@@ -276,7 +280,8 @@ TEST_F(RaceStartTest, RaceSetUpIsTheSameForTheSameSeed) {
     SetUp();
     LoadRace();
     std::vector<std::string> seen;
-    for (Statistics* s : racers()) seen.push_back(s->racerDetails.racerName + "@" + s->racerDetails.vehicleName);
+    for (Statistics* s : racers())
+      seen.push_back(s->racerDetails.racerName + "@" + s->racerDetails.vehicleName);
     seen.push_back(std::to_string(race().playerStartRank));
     TearDown();
     return seen;

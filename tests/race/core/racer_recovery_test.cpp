@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/quaternion.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/layers.h"
+#include "race/core/progress_tracker.h"
 #include "race/core/statistics.h"
 #include "tests/race/core/race_fixture.h"
 #include "tests/race/core/route_mover.h"
@@ -71,8 +73,8 @@ TEST_F(RacerRecoveryTest, RollBoundsAreExclusive) {
     float roll;
     bool counts;
   };
-  for (const Case c : {Case{79.5f, false}, Case{80.5f, true}, Case{180.0f, true}, Case{279.5f, true},
-                       Case{280.5f, false}, Case{10.0f, false}}) {
+  for (const Case c : {Case{79.5f, false}, Case{80.5f, true}, Case{180.0f, true},
+                       Case{279.5f, true}, Case{280.5f, false}, Case{10.0f, false}}) {
     Flip(p);
     const engine::Vector3 heading = p->transform()->eulerAngles();
     p->transform()->SetRotation(engine::Quat::Euler(0.0f, heading.y, c.roll));
@@ -141,6 +143,47 @@ TEST_F(RacerRecoveryTest, ForcedWrongWayRespawnPutsTheRacerBackAfterFiveSeconds)
   EXPECT_EQ(playerMover()->teleports, 0);
   RunSeconds(0.3f);
   EXPECT_EQ(playerMover()->teleports, 1);
+}
+
+TEST_F(RacerRecoveryTest, AVehicleWithoutTheVehicleInterfaceIsReadAndMovedThroughItsBody) {
+  StartRace();
+  Statistics* p = playerStats();
+  engine::Destroy(p->GetComponent<RouteMover>());
+  auto* body = p->GetComponent<engine::Rigidbody>();
+  body->isKinematic = false;
+  body->useGravity = false;
+  RunSeconds(0.02f);
+  body->SetVelocity(-12.0f * p->transform()->forward());  // reversing down the route
+  p->transform()->SetRotation(engine::Quat::LookRotation(-p->transform()->forward()));
+  RunSeconds(1.2f);
+  EXPECT_TRUE(p->goingWrongway);
+
+  race().RespawnRacer(p->transform(), p->path[1]->transform(), 3.0f);
+  RunSeconds(0.1f);
+  EXPECT_LT(engine::Vec3::Magnitude(body->velocity()), 1e-3f);
+  EXPECT_LT(engine::Vec3::Distance(p->transform()->position(), p->path[1]->transform()->position() +
+                                                                   engine::Vector3(0, 0.1f, 0)),
+            1e-3f);
+}
+
+TEST_F(RacerRecoveryTest, AStoppedRacersProgressSettlesJustAheadOfIt) {
+  StartRace();
+  RunSeconds(3.0f);
+  Statistics* p = playerStats();
+  RouteMover* car = playerMover();
+  car->frozen = true;  // stops dead
+  RunSeconds(2.0f);
+  const ProgressTracker* tracker = p->GetComponent<ProgressTracker>();
+  const float settled = tracker->progressDistance;
+  RunSeconds(1.0f);
+  EXPECT_FLOAT_EQ(tracker->progressDistance, settled);
+  const engine::Vector3 ahead = tracker->progressPoint.position - p->transform()->position();
+  const float along = engine::Vec3::Dot(ahead, tracker->progressPoint.direction);
+  EXPECT_GE(along, 0.0f);
+  EXPECT_LE(along, 5.0f);
+  // The tracking point runs about 20 units ahead along the route.
+  EXPECT_GT(engine::Vec3::Distance(p->target->transform()->position(), p->transform()->position()),
+            15.0f);
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ void RouteMover::Update() {
   const RoutePoint rp = route->GetRoutePoint(routeDistance);
   direction_ = currentSpeed >= 0.0f ? rp.direction : -rp.direction;
   const Vector3 right = Vec3::Cross(Vec3::up, rp.direction);
-  transform()->SetPositionAndRotation(rp.position + right * lateral, engine::Quat::LookRotation(direction_));
+  transform()->SetPositionAndRotation(rp.position + right * lateral,
+                                      engine::Quat::LookRotation(direction_));
 }
 
 Vector3 RouteMover::BodyVelocity() const { return direction_ * std::abs(currentSpeed); }

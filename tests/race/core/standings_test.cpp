@@ -112,7 +112,8 @@ TEST_F(StandingsTest, DriftRanksComeFromThePointThresholds) {
   for (int i = 0; i < 4; ++i)
     Racer(static_cast<char>('A' + i))->GetComponent<TestDriftScore>()->points = points[i];
   ranks().UpdateRanksNow();
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Stats(static_cast<char>('A' + i))->rank, expected[i]) << points[i];
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(Stats(static_cast<char>('A' + i))->rank, expected[i]) << points[i];
 }
 
 TEST_F(StandingsTest, KnockedOutRacersLeaveTheLiveSlotsAndAppearOnce) {

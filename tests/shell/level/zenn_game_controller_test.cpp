@@ -1,5 +1,7 @@
 // The race scene's level controller: which level object is kept, and the
 // framework's level timer.
+#include "shell/level/zenn_game_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,7 +13,6 @@
 #include "engine/time/frame_loop.h"
 #include "engine/time/time.h"
 #include "race/core/race_links.h"
-#include "shell/level/zenn_game_controller.h"
 
 namespace {
 using engine::GameObject;
@@ -40,7 +41,8 @@ class LevelControllerTest : public ::testing::Test {
   // controller before it is created.
   void Load(int count, const std::function<void(Zenn_GameController&)>& edit = {}) {
     engine::SceneManager::RegisterScene("Levels", [this, count, edit](engine::Scene& scene) {
-      auto* controller = scene.CreateGameObject("GameController")->AddComponent<Zenn_GameController>();
+      auto* controller =
+          scene.CreateGameObject("GameController")->AddComponent<Zenn_GameController>();
       for (int i = 0; i < count; ++i) {
         GameObject* level = scene.CreateGameObject("Level " + std::to_string(i + 1));
         levels_.emplace_back(level);
@@ -54,7 +56,10 @@ class LevelControllerTest : public ::testing::Test {
     });
     engine::SceneManager::LoadSceneNow("Levels");
     engine::FrameLoop::Frame(0.02f);  // the other levels go at the end of the frame
-    controller_ = engine::SceneManager::GetActiveScene()->objects().front()->GetComponent<Zenn_GameController>();
+    controller_ = engine::SceneManager::GetActiveScene()
+                      ->objects()
+                      .front()
+                      ->GetComponent<Zenn_GameController>();
   }
   // Names of the level objects still in the scene.
   std::vector<std::string> Remaining() const {
@@ -137,7 +142,9 @@ TEST_F(LevelControllerTest, NoTournamentTracksActivatesNothingAndDoesNotCrash) {
 
 TEST_F(LevelControllerTest, TwoEntriesSharingALevelObjectKeepIt) {
   PlayerPrefs::SetInt("TrackIndex", 0);
-  Load(2, [](Zenn_GameController& c) { c.FreeModeLevels[1].LevelObject = c.FreeModeLevels[0].LevelObject; });
+  Load(2, [](Zenn_GameController& c) {
+    c.FreeModeLevels[1].LevelObject = c.FreeModeLevels[0].LevelObject;
+  });
   ASSERT_TRUE(levels_[0]);  // the second entry's "other" object is the chosen one
   EXPECT_TRUE(levels_[0]->activeInHierarchy());
 }
@@ -207,7 +214,8 @@ TEST_F(LevelControllerTest, ChosenLevelIsOffForTheRestBeforeTheyGo) {
   // nothing that starts in this scene finds their path or grid.
   bool otherActive = true;
   engine::SceneManager::RegisterScene("Quick", [&](engine::Scene& scene) {
-    auto* controller = scene.CreateGameObject("GameController")->AddComponent<Zenn_GameController>();
+    auto* controller =
+        scene.CreateGameObject("GameController")->AddComponent<Zenn_GameController>();
     for (int i = 0; i < 2; ++i) {
       GameObject* level = scene.CreateGameObject("Level " + std::to_string(i + 1));
       levels_.emplace_back(level);
