@@ -1,0 +1,25 @@
+#pragma once
+// A fresh engine with an empty running scene and a 1280 × 720 headless screen.
+#include <gtest/gtest.h>
+
+#include "engine/render/screen.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/time/frame_loop.h"
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::FrameLoop::Reset();
+    engine::SceneManager::ClearRegistry();
+    engine::SceneManager::RegisterScene("Render", [](engine::Scene&) {});
+    engine::SceneManager::LoadSceneNow("Render");
+    engine::Screen::SetSize(1280, 720);
+  }
+  void TearDown() override {
+    engine::FrameLoop::Reset();
+    engine::SceneManager::ClearRegistry();
+  }
+  static void Frames(int n, float dt = 0.02f) {
+    for (int i = 0; i < n; ++i) engine::FrameLoop::Frame(dt);
+  }
+};
