@@ -11,6 +11,7 @@
 #include "engine/render/primitives.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/text_mesh.h"
+#include "engine/render/texture.h"
 #include "screen_fixture.h"
 
 using namespace engine;
@@ -143,6 +144,41 @@ TEST_F(ScreenTest, TextMeshDrawsLatinAndChineseGlyphs) {
 
   text->text = "";
   EXPECT_EQ(CountBright(Capture(), 0, 0, 320, 240), 0);
+}
+
+TEST_F(ScreenTest, TexturesMapWithTheirTopRowAtVZero) {
+  AddCamera({0, 0, -10});
+  // A 2 × 2 texture: red, green on the top row; blue, white below.
+  auto tex = std::make_shared<Texture>(2, 2);
+  tex->filter = TextureFilter::Point;
+  tex->SetPixel(0, 0, {1, 0, 0, 1});
+  tex->SetPixel(1, 0, {0, 1, 0, 1});
+  tex->SetPixel(0, 1, {0, 0, 1, 1});
+  tex->SetPixel(1, 1, {1, 1, 1, 1});
+  auto quad = std::make_shared<Mesh>();
+  quad->vertices = {{-3, -3, 0}, {-3, 3, 0}, {3, 3, 0}, {3, -3, 0}};
+  quad->uvs = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  quad->indices = {0, 1, 2, 0, 2, 3};
+  auto* r = AddMesh("Poster", quad, Color::White());
+  r->material().mainTexture = tex;
+  r->material().unlit = true;
+  Frames(1);
+  const Bitmap img = Capture();
+  KeepPicture(img, "texture");
+  const Color tl = MeanColor(img, 120, 85, 140, 105), tr = MeanColor(img, 180, 85, 200, 105);
+  const Color bl = MeanColor(img, 120, 135, 140, 155), br = MeanColor(img, 180, 135, 200, 155);
+  EXPECT_GT(tl.r, 0.9f);
+  EXPECT_LT(tl.g, 0.1f);
+  EXPECT_GT(tr.g, 0.9f);
+  EXPECT_LT(tr.r, 0.1f);
+  EXPECT_GT(bl.b, 0.9f);
+  EXPECT_LT(bl.r, 0.1f);
+  EXPECT_GT(br.r + br.g + br.b, 2.7f);
+
+  // A changed texture is sent to the card again.
+  tex->SetPixel(0, 0, {0, 0, 0, 1});
+  tex->MarkChanged();
+  EXPECT_LT(MeanColor(Capture(), 120, 85, 140, 105).r, 0.1f);
 }
 
 TEST_F(ScreenTest, ScreenshotWritesThePictureAsPng) {
