@@ -58,7 +58,7 @@ class Renderer final : public EngineSystem {
  private:
   friend class GameWindow;
   struct Impl;
-  // Called by the window with its context current; `present` swaps buffers.
+  // Called by the window with its OpenGL context current.
   static std::unique_ptr<Renderer> Create(void* sdlWindow, std::string* error);
   explicit Renderer(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;

@@ -79,7 +79,6 @@ size_t ReadTag(std::u32string_view text, size_t i, Tag& tag, bool& closing, std:
     tag = Tag::Color;
   else
     return 0;
-  if (!closing && (tag == Tag::Bold || tag == Tag::Italic) && body != name) return 0;
   return end - i + 1;
 }
 

@@ -177,10 +177,8 @@ void Press(Pointer& p, const Touch& t) {
   GameObject* hit = EventSystem::RaycastTop(t.position);
   p.data.hovered = hit;
   auto [downComp, down] = FirstUp<IPointerDownHandler>(hit);
-  auto [clickComp, click] = FirstUp<IPointerClickHandler>(hit);
-  auto [dragComp, drag] = FirstUp<IDragHandler>(hit);
-  (void)click;
-  (void)drag;
+  Component* clickComp = FirstUp<IPointerClickHandler>(hit).first;
+  Component* dragComp = FirstUp<IDragHandler>(hit).first;
   GameObject* press = downComp    ? downComp->gameObject()
                       : clickComp ? clickComp->gameObject()
                                   : nullptr;

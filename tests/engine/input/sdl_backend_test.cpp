@@ -1,0 +1,99 @@
+// SDL's events reach Input through the window's platform back end: keys,
+// the mouse (as a finger, y flipped to a bottom-left origin), fingers,
+// and a controller plugged in and out while the game runs (an SDL virtual
+// joystick, which SDL maps as a game controller).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/input/input.h"
+#include "engine/render/window.h"
+#include "engine/time/frame_loop.h"
+
+using namespace engine;
+
+class SdlInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display: run under xvfb-run";
+    FrameLoop::Reset();
+    Input::Reset();
+    WindowOptions o;
+    o.width = 320;
+    o.height = 240;
+    o.msaaSamples = 0;
+    o.vsync = false;
+    std::string error;
+    window_ = GameWindow::Open(o, &error);
+    ASSERT_NE(window_, nullptr) << error;
+    Frame();  // drain the start-up events
+  }
+  void TearDown() override {
+    window_.reset();
+    Input::Reset();
+    FrameLoop::Reset();
+  }
+  static void Frame() { FrameLoop::Frame(1.0f / 60.0f); }
+  static void Push(SDL_Event e) { SDL_PushEvent(&e); }
+
+  std::unique_ptr<GameWindow> window_;
+};
+
+TEST_F(SdlInputTest, KeyboardEventsBecomeKeysAndRepeatsAreIgnored) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_LSHIFT;
+  Push(e);
+  Frame();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::LeftShift));
+  e.key.repeat = 1;  // held: the system repeats it
+  Push(e);
+  Frame();
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::LeftShift));
+  EXPECT_TRUE(Input::GetKey("left shift"));
+  e.type = SDL_KEYUP;
+  e.key.repeat = 0;
+  Push(e);
+  Frame();
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::LeftShift));
+}
+
+TEST_F(SdlInputTest, MouseButtonIsAFingerWithTheOriginAtTheBottomLeft) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 30;
+  e.button.y = 40;  // from the top
+  e.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+  Push(e);
+  Frame();
+  ASSERT_EQ(Input::touchCount(), 1);
+  const float h = static_cast<float>(window_->height());
+  EXPECT_NEAR(Input::GetTouch(0).position.x, 30.0f * window_->width() / 320.0f, 1e-3f);
+  EXPECT_NEAR(Input::GetTouch(0).position.y, h - 40.0f * h / 240.0f, 1e-3f);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+}
+
+TEST_F(SdlInputTest, AControllerPluggedInWhileRunningIsReadAndUnplugged) {
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr);
+  Frame();
+  Frame();
+  ASSERT_EQ(Input::connectedGamepads(), 1);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  SDL_JoystickUpdate();
+  Frame();
+  EXPECT_TRUE(Input::GetGamepadButton(GamepadButton::A));
+  EXPECT_TRUE(Input::GetButton("A"));
+  EXPECT_NEAR(Input::GetAxis("Horizontal"), 1.0f, 1e-3f);
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(index);
+  Frame();
+  Frame();
+  EXPECT_EQ(Input::connectedGamepads(), 0);
+  EXPECT_FALSE(Input::GetGamepadButton(GamepadButton::A));
+}
