@@ -275,6 +275,10 @@ Vector2 Input::mousePosition() {
   Install();
   return S().mousePos;
 }
+bool Input::mousePresent() {
+  Install();
+  return S().mouseSeen;
+}
 Vector2 Input::mouseDelta() {
   Install();
   return S().mouseDelta;

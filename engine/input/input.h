@@ -67,6 +67,7 @@ class Input {
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
   static Vector2 mousePosition();
+  static bool mousePresent();       // a mouse has reported a position
   static Vector2 mouseDelta();      // pixels moved this frame
   static float mouseScrollDelta();  // wheel steps this frame, up positive
 

@@ -13,12 +13,13 @@ namespace engine {
 
 #define ENGINE_KEY_CODES(KEY)                                                                      \
   KEY(None, "none")                                                                                \
-  KEY(A, "a") KEY(B, "b") KEY(C, "c") KEY(D, "d") KEY(E, "e") KEY(F, "f") KEY(G, "g") KEY(         \
-      H, "h") KEY(I, "i") KEY(J, "j") KEY(K, "k") KEY(L, "l") KEY(M, "m") KEY(N, "n") KEY(O, "o")  \
-      KEY(P, "p") KEY(Q, "q") KEY(R, "r") KEY(S, "s") KEY(T, "t") KEY(U, "u") KEY(V, "v") KEY(     \
-          W, "w") KEY(X, "x") KEY(Y, "y") KEY(Z, "z") KEY(Alpha0, "0") KEY(Alpha1, "1")            \
-          KEY(Alpha2, "2") KEY(Alpha3, "3") KEY(Alpha4, "4") KEY(Alpha5, "5") KEY(                 \
-              Alpha6, "6") KEY(Alpha7, "7") KEY(Alpha8, "8") KEY(Alpha9, "9") KEY(Space, "space")  \
+  KEY(A, "a")                                                                                      \
+  KEY(B, "b") KEY(C, "c") KEY(D, "d") KEY(E, "e") KEY(F, "f") KEY(G, "g") KEY(H, "h") KEY(         \
+      I, "i") KEY(J, "j") KEY(K, "k") KEY(L, "l") KEY(M, "m") KEY(N, "n") KEY(O, "o") KEY(P, "p")  \
+      KEY(Q, "q") KEY(R, "r") KEY(S, "s") KEY(T, "t") KEY(U, "u") KEY(V, "v") KEY(W, "w") KEY(     \
+          X, "x") KEY(Y, "y") KEY(Z, "z") KEY(Alpha0, "0") KEY(Alpha1, "1") KEY(Alpha2, "2")       \
+          KEY(Alpha3, "3") KEY(Alpha4, "4") KEY(Alpha5, "5") KEY(Alpha6, "6") KEY(                 \
+              Alpha7, "7") KEY(Alpha8, "8") KEY(Alpha9, "9") KEY(Space, "space")                   \
               KEY(Return, "return") KEY(Escape, "escape") KEY(Backspace, "backspace") KEY(         \
                   Tab, "tab") KEY(Delete, "delete")                                                \
                   KEY(LeftShift, "left shift") KEY(RightShift, "right shift") KEY(                 \

@@ -7,6 +7,8 @@
 //   up      the pointer that went down over it was released (anywhere)
 //   click   released over the same widget it went down on
 //   begin drag / drag / end drag   the pointer moved while down
+//   enter / exit   the mouse came over the widget or left it (a finger
+//                  enters where it goes down and exits when it is lifted)
 #include "engine/core/object.h"
 #include "engine/math/vector.h"
 
@@ -39,6 +41,16 @@ class IPointerClickHandler {
  public:
   virtual ~IPointerClickHandler() = default;
   virtual void OnPointerClick(const PointerEventData& e) = 0;
+};
+class IPointerEnterHandler {
+ public:
+  virtual ~IPointerEnterHandler() = default;
+  virtual void OnPointerEnter(const PointerEventData& e) = 0;
+};
+class IPointerExitHandler {
+ public:
+  virtual ~IPointerExitHandler() = default;
+  virtual void OnPointerExit(const PointerEventData& e) = 0;
 };
 class IBeginDragHandler {
  public:

@@ -149,8 +149,16 @@ I* HandlerOn(GameObject* go) {
 struct Pointer {
   PointerEventData data;
   Ref<GameObject> clickTarget;
+  Ref<GameObject> entered;  // a finger's enter handler, exited when it lifts
   bool seen = false;
+  bool fromMouse = false;
 };
+
+// The enter/exit handler the mouse is over.
+Ref<GameObject>& MouseEntered() {
+  static Ref<GameObject> entered;
+  return entered;
+}
 
 std::map<int, Pointer>& Pointers() {
   static std::map<int, Pointer> pointers;
@@ -168,6 +176,7 @@ void Release(Pointer& p, bool cancelled, Vector2 position) {
   }
   if (p.data.dragging)
     if (auto* end = HandlerOn<IEndDragHandler>(p.data.pointerDrag.Get())) end->OnEndDrag(p.data);
+  if (auto* exit = HandlerOn<IPointerExitHandler>(p.entered.Get())) exit->OnPointerExit(p.data);
 }
 
 void Press(Pointer& p, const Touch& t) {
@@ -185,7 +194,30 @@ void Press(Pointer& p, const Touch& t) {
   p.data.pointerPress = press;
   p.clickTarget = clickComp ? clickComp->gameObject() : nullptr;
   p.data.pointerDrag = dragComp ? dragComp->gameObject() : nullptr;
+  p.fromMouse = t.fromMouse;
+  if (!t.fromMouse) {
+    auto [enterComp, enter] = FirstUp<IPointerEnterHandler>(hit);
+    p.entered = enterComp ? enterComp->gameObject() : nullptr;
+    if (enter) enter->OnPointerEnter(p.data);
+  }
   if (down) down->OnPointerDown(p.data);
+}
+
+// The mouse enters and exits widgets as it moves, pressed or not.
+void TrackMouseHover() {
+  if (!Input::mousePresent()) return;
+  PointerEventData data;
+  data.pointerId = -1;
+  data.position = Input::mousePosition();
+  GameObject* hit = EventSystem::RaycastTop(data.position);
+  data.hovered = hit;
+  auto [enterComp, enter] = FirstUp<IPointerEnterHandler>(hit);
+  GameObject* now = enterComp ? enterComp->gameObject() : nullptr;
+  Ref<GameObject>& entered = MouseEntered();
+  if (now == entered.Get()) return;
+  if (auto* exit = HandlerOn<IPointerExitHandler>(entered.Get())) exit->OnPointerExit(data);
+  entered = now;
+  if (enter) enter->OnPointerEnter(data);
 }
 
 void Move(Pointer& p, const Touch& t) {
@@ -235,6 +267,7 @@ void ProcessPointers() {
       ++it;
     }
   }
+  TrackMouseHover();
 }
 
 class UiSystem final : public EngineSystem {
@@ -287,6 +320,9 @@ bool EventSystem::IsPointerOverUi() {
   return false;
 }
 
-void EventSystem::Reset() { ui_detail::Pointers().clear(); }
+void EventSystem::Reset() {
+  ui_detail::Pointers().clear();
+  ui_detail::MouseEntered() = nullptr;
+}
 
 }  // namespace engine

@@ -191,3 +191,38 @@ TEST_F(UiTest, ClonedButtonCallsListenersOnTheCloneNotTheOriginal) {
   EXPECT_EQ(copy->GetComponent<Counter>()->clicks, 1);
   EXPECT_EQ(counter->clicks, 0);
 }
+
+namespace {
+class HoverRecorder : public Behaviour, public IPointerEnterHandler, public IPointerExitHandler {
+  ENGINE_COMPONENT(HoverRecorder)
+ public:
+  std::vector<std::string> events;
+  void OnPointerEnter(const PointerEventData&) override { events.push_back("enter"); }
+  void OnPointerExit(const PointerEventData&) override { events.push_back("exit"); }
+};
+}  // namespace
+
+TEST_F(UiTest, TheMouseEntersAndExitsAndAFingerEntersWhileItIsDown) {
+  auto* area = Widget("ShowroomPanel", {300, 300}, {200, 200});
+  area->AddComponent<Image>();
+  auto* rec = area->AddComponent<HoverRecorder>();
+  InputSimulator::MouseMove({900, 600});
+  Frames();
+  EXPECT_TRUE(rec->events.empty());
+  InputSimulator::MouseMove({310, 290});
+  Frames();
+  InputSimulator::MouseMove({320, 300});  // moving inside: no new events
+  Frames();
+  InputSimulator::MouseMove({900, 600});
+  Frames();
+  EXPECT_EQ(rec->events, (std::vector<std::string>{"enter", "exit"}));
+
+  rec->events.clear();
+  Input::SetSimulateTouchWithMouse(false);
+  InputSimulator::TouchBegin(5, {300, 300});
+  Frames();
+  EXPECT_EQ(rec->events, (std::vector<std::string>{"enter"}));
+  InputSimulator::TouchEnd(5);
+  Frames();
+  EXPECT_EQ(rec->events, (std::vector<std::string>{"enter", "exit"}));
+}
