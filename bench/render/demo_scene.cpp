@@ -62,7 +62,6 @@ CentreLine MakeCentreLine(float length) {
   CentreLine line;
   const int count = static_cast<int>(length / line.spacing);
   line.spacing = length / static_cast<float>(count);
-  float walked = 0.0f;
   int seg = 0;
   float segStart = 0.0f;
   for (int k = 0; k < count; ++k) {
@@ -77,9 +76,7 @@ CentreLine MakeCentreLine(float length) {
       segStart += len;
       ++seg;
     }
-    walked = want;
   }
-  (void)walked;
   return line;
 }
 
