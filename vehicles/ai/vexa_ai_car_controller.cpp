@@ -41,6 +41,15 @@ void Vexa_AICarController::Awake() {
 
 void Vexa_AICarController::OnEnable() { OnVexaAISpawned.Invoke(this); }
 
+void Vexa_AICarController::OnDisable() {
+  Vexa_CarControllerV3* car = carController.Get();
+  if (!car || car->IsDestroying()) return;
+  car->gasInput = 0.0f;
+  car->steerInput = 0.0f;
+  if (car->direction == -1) car->direction = 1;
+  resetTime = 0.0f;
+}
+
 void Vexa_AICarController::Start() {
   LinkVehicle();
   if (!waypointsContainer) waypointsContainer = engine::FindObjectOfType<WaypointCircuit>();
@@ -57,9 +66,11 @@ void Vexa_AICarController::LinkVehicle() {
   car->externalController = true;
   if (!rigid) rigid = car->rigid;
   if (!rigid) rigid = GetComponent<engine::Rigidbody>();
-  *frontAxleZ_ = 0.0f;
-  if (Vexa_WheelCollider* wheel = car->FrontLeftWheelCollider.Get())
-    *frontAxleZ_ = transform()->InverseTransformPoint(wheel->transform()->position()).z;
+  *frontAxle_ = engine::Vec3::zero;
+  if (Vexa_WheelCollider* wheel = car->FrontLeftWheelCollider.Get()) {
+    const Vector3 local = transform()->InverseTransformPoint(wheel->transform()->position());
+    *frontAxle_ = Vector3(0.0f, local.y, local.z);
+  }
 }
 
 void Vexa_AICarController::CreateNavigator() {
@@ -112,7 +123,7 @@ void Vexa_AICarController::PlaceNavigator() {
 
 Vector3 Vexa_AICarController::FrontAxlePoint() const {
   const engine::Transform* t = transform();
-  return t->position() + t->forward() * *frontAxleZ_;
+  return t->position() + t->forward() * frontAxle_->z + t->up() * frontAxle_->y;
 }
 
 void Vexa_AICarController::UpdateChaseTarget() {
@@ -145,11 +156,6 @@ void Vexa_AICarController::FixedUpdate() {
   PlaceNavigator();
 
   DriveSituation situation;
-  situation.speed = car->speed;
-  situation.changingGear = car->changingGear;
-  situation.inBrakeZone = inBrakeZone;
-  situation.maximumSpeedInBrakeZone = maximumSpeedInBrakeZone;
-  situation.direction = car->direction;
   situation.rayInput = rayInput;
   situation.ignoreWaypointNow = ignoreWaypointNow;
   const bool driving = Navigate(situation);
@@ -158,16 +164,24 @@ void Vexa_AICarController::FixedUpdate() {
     Hold(dt);
     return;
   }
+  // Stuck recovery decides the direction before the pedals are fed, so the
+  // vehicle never sees reverse with forward pedals: its gearbox leaves
+  // reverse at once when the brake pedal (which drives in reverse) is up.
+  StuckRecovery stuck;
+  stuck.resetTime = resetTime;
+  car->direction = stuck.Step(car->speed, car->ForwardSpeedMs(), dt, car->direction);
+  resetTime = stuck.resetTime;
+
+  situation.speed = car->speed;
+  situation.changingGear = car->changingGear;
+  situation.inBrakeZone = inBrakeZone;
+  situation.maximumSpeedInBrakeZone = maximumSpeedInBrakeZone;
+  situation.direction = car->direction;
   const DriverInputs driver = DriveTowardsRoute(situation);
   gasInput = driver.gas;
   steerInput = driver.steer;
   brakeInput = driver.brake;
   Feed(driver, dt);
-
-  StuckRecovery stuck;
-  stuck.resetTime = resetTime;
-  car->direction = stuck.Step(car->speed, car->ForwardSpeedMs(), dt, car->direction);
-  resetTime = stuck.resetTime;
 }
 
 bool Vexa_AICarController::Navigate(DriveSituation& situation) {
@@ -252,10 +266,9 @@ void Vexa_AICarController::CastRays() {
   const ObstacleRayLengths lengths{static_cast<float>(wideRayLength),
                                    static_cast<float>(tightRayLength),
                                    static_cast<float>(sideRayLength)};
-  const ObstacleRayResult result = CombineObstacleRays(
-      CastObstacleRays(FrontAxlePoint(), t->forward(), t->right(), lengths, obstacleLayers,
-                       rigid.Get()),
-      lengths);
+  const ObstacleFrame frame{FrontAxlePoint(), t->forward(), t->right(), t->up()};
+  const ObstacleRayResult result =
+      CombineObstacleRays(CastObstacleRays(frame, lengths, obstacleLayers, rigid.Get()), lengths);
   rayInput = result.rayInput;
   raycasting = result.raycasting;
   ignoreWaypointNow = result.ignoreWaypointNow;

@@ -116,12 +116,18 @@ class Vexa_AICarController final : public engine::Behaviour, public RacerControl
   bool controlEnabled() const override { return enabled(); }
   void SetDifficulty(AiDifficulty d) override { SetAiDifficulty(d); }
 
-  // The point the navigator and the rays work from: the vehicle's position
-  // moved along its forward to the front axle.
+  // The point the navigator and the rays work from: the front axle, i.e.
+  // the vehicle's position moved along its forward and up axes to the
+  // front-left wheel (x stays on the centre line). The height keeps the rays
+  // at the level of other cars' bodies when the vehicle's origin sits on
+  // the road.
   engine::Vector3 FrontAxlePoint() const;
 
   void Awake() override;
   void OnEnable() override;
+  // Lets go of the gas and the wheel: a switched-off driver must not leave
+  // the throttle held.
+  void OnDisable() override;
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
@@ -150,5 +156,6 @@ class Vexa_AICarController final : public engine::Behaviour, public RacerControl
   // Last destination given to the agent, to plan a path only when it moves.
   engine::NotCopied<engine::Vector3> agentDestination_;
   engine::NotCopied<bool> agentHasDestination_;
-  engine::NotCopied<float> frontAxleZ_;
+  // The front-left wheel's height and forward offset in the vehicle's frame.
+  engine::NotCopied<engine::Vector3> frontAxle_;
 };
