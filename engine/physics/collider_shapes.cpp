@@ -1,6 +1,8 @@
 // Bullet shapes and objects for the collider components: primitive shapes,
 // static meshes split into sections, dynamic meshes as convex hulls, and
 // where each collider lives (a body's compound, or an object of its own).
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -89,6 +91,8 @@ void BuildSections(ColliderRecord& c, const Mesh& mesh) {
         static_cast<int>(section->vertices.size() / 3), section->vertices.data(),
         3 * static_cast<int>(sizeof(float)));
     section->shape = std::make_unique<btBvhTriangleMeshShape>(section->array.get(), true, true);
+    section->edges = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(section->shape.get(), section->edges.get());
     section->shape->setUserPointer(&c);
     section->info.collider = &c;
     section->object = std::make_unique<btCollisionObject>();
@@ -217,7 +221,20 @@ void WorldImpl::Attach(WheelRecord& w, BodyRecord* body) {
     list.erase(std::remove(list.begin(), list.end(), &w), list.end());
   }
   w.body = body;
-  if (body) body->wheels.push_back(&w);
+  if (body) {
+    body->wheels.push_back(&w);
+    RefreshWheelPose(w);
+  }
+}
+
+void WorldImpl::RefreshWheelPose(WheelRecord& w) {
+  if (!w.body) return;
+  const Transform* root = w.body->rb->transform();
+  const Transform* t = w.wheel->transform();
+  const Quaternion invRoot = Quat::Inverse(root->rotation());
+  w.poseCenter = w.wheel->center;
+  w.localTop = bt::ToBt(invRoot * (t->TransformPoint(w.poseCenter) - root->position()));
+  w.localBasis = btMatrix3x3(bt::ToBt(Quat::Normalize(invRoot * t->rotation())));
 }
 
 void WorldImpl::DestroyColliderObjects(ColliderRecord& c) {

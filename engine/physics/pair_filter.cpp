@@ -2,6 +2,7 @@
 // the colliders inside compound bodies, and the material of each contact.
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 
 #include "engine/physics/world_impl.h"
 
@@ -9,6 +10,9 @@ namespace engine::physics_detail {
 namespace {
 
 bool Moving(const ObjectInfo& o) { return o.dynamic; }
+
+// Track meshes may come with either winding.
+constexpr int kEdgeFlags = BT_TRIANGLE_CONVEX_DOUBLE_SIDED | BT_TRIANGLE_CONCAVE_DOUBLE_SIDED;
 
 // Two colliders inside compound bodies (or a child and a standalone part).
 bool ShapesTouch(const btCollisionShape* s0, const btCollisionShape* s1) {
@@ -32,9 +36,12 @@ const PhysicMaterial* MaterialOf(const btCollisionObjectWrapper* w) {
   return c ? c->material : nullptr;
 }
 
-// Per-collider materials, averaged between the two sides.
-bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                  const btCollisionObjectWrapper* w1, int, int) {
+// Per-collider materials, averaged between the two sides; contacts on a
+// mesh's inner edges take the face's normal (no bumps where triangles meet).
+bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                  const btCollisionObjectWrapper* w1, int part1, int index1) {
+  btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1, kEdgeFlags);
+  btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0, kEdgeFlags);
   const PhysicMaterial* m0 = MaterialOf(w0);
   const PhysicMaterial* m1 = MaterialOf(w1);
   const float f0 = m0 ? m0->dynamicFriction : 0.6f, f1 = m1 ? m1->dynamicFriction : 0.6f;

@@ -46,6 +46,9 @@ void GameDynamicsWorld::integrateTransforms(btScalar timeStep) {
 
 WorldImpl::WorldImpl(Scene& s)
     : scene(s), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+  // Several contact points per touch from the start (not one a step), so a
+  // box sliding over triangles stays on its face.
+  config.setConvexConvexMultipointIterations(3, 3);
   InstallCallbacks();
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);

@@ -12,8 +12,18 @@ using physics_detail::BodyRecord;
 namespace {
 
 bool Usable(const BodyRecord* b) { return b && b->body; }
+
+// The body with everything the game changed since the last step taken in
+// (new colliders, mass), for calls that act at once.
+BodyRecord* Ready(BodyRecord* b) {
+  if (!Usable(b)) return nullptr;
+  b->world->SyncStructure();
+  b->world->ApplyBodySettings(*b, b->world->lastDt);
+  return b;
+}
+
 // Forces reach only simulated, non-kinematic bodies.
-bool Pushable(const BodyRecord* b) { return Usable(b) && !b->kinematic && !b->rb->isKinematic; }
+bool Pushable(const BodyRecord* b) { return Usable(b) && !b->kinematic; }
 
 }  // namespace
 
@@ -69,7 +79,7 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
 
 Vector3 Rigidbody::centerOfMass() const {
   if (customCenterOfMass_) return centerOfMass_;
-  const BodyRecord* b = *record_;
+  const BodyRecord* b = Ready(const_cast<BodyRecord*>(*record_));
   if (!Usable(b)) return Vec3::zero;
   const Vector3 s = b->rootScale;
   auto div = [](float a, float d) { return d != 0.0f ? a / d : 0.0f; };
@@ -80,7 +90,7 @@ void Rigidbody::SetCenterOfMass(const Vector3& local) {
   if (!Vec3::IsFinite(local)) return;
   centerOfMass_ = local;
   customCenterOfMass_ = true;
-  BodyRecord* b = *record_;
+  BodyRecord* b = Ready(*record_);
   if (Usable(b) && b->compound && !b->shapeDirty) {
     const Vector3 wanted = local * b->rootScale;
     if (wanted != b->comOffset) b->world->ShiftCenterOfMass(*b, wanted);
@@ -97,19 +107,19 @@ void Rigidbody::ResetCenterOfMass() {
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
-  const BodyRecord* b = *record_;
+  const BodyRecord* b = Ready(const_cast<BodyRecord*>(*record_));
   if (Usable(b)) return bt::FromBt(b->body->getWorldTransform().getOrigin());
   return transform()->TransformPoint(customCenterOfMass_ ? centerOfMass_ : Vec3::zero);
 }
 
 Vector3 Rigidbody::inertiaTensor() const {
-  const BodyRecord* b = *record_;
+  const BodyRecord* b = Ready(const_cast<BodyRecord*>(*record_));
   const float m = mass > 0.0f ? mass : 0.0f;
   return Usable(b) ? b->unitInertia * m : Vector3(0.1f * m);
 }
 
 void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {
-  BodyRecord* b = *record_;
+  BodyRecord* b = Ready(*record_);
   if (!Pushable(b) || !Vec3::IsFinite(f)) return;
   btRigidBody& body = *b->body;
   switch (mode) {
@@ -134,7 +144,7 @@ void Rigidbody::AddRelativeForce(const Vector3& f, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& f, const Vector3& point, ForceMode mode) {
-  BodyRecord* b = *record_;
+  BodyRecord* b = Ready(*record_);
   if (!Pushable(b) || !Vec3::IsFinite(f) || !Vec3::IsFinite(point)) return;
   btRigidBody& body = *b->body;
   const btVector3 rel = bt::ToBt(point) - body.getWorldTransform().getOrigin();
@@ -157,7 +167,7 @@ void Rigidbody::AddForceAtPosition(const Vector3& f, const Vector3& point, Force
 }
 
 void Rigidbody::AddTorque(const Vector3& t, ForceMode mode) {
-  BodyRecord* b = *record_;
+  BodyRecord* b = Ready(*record_);
   if (!Pushable(b) || !Vec3::IsFinite(t)) return;
   btRigidBody& body = *b->body;
   switch (mode) {
@@ -182,7 +192,7 @@ void Rigidbody::AddRelativeTorque(const Vector3& t, ForceMode mode) {
 }
 
 Vector3 Rigidbody::GetPointVelocity(const Vector3& point) const {
-  const BodyRecord* b = *record_;
+  const BodyRecord* b = Ready(const_cast<BodyRecord*>(*record_));
   if (!Usable(b)) return *pendingVelocity_;
   const btRigidBody& body = *b->body;
   return bt::FromBt(

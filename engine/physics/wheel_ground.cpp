@@ -35,6 +35,7 @@ struct Candidates final : btBroadphaseAabbCallback {
 struct TriangleRays final : btTriangleCallback {
   struct LocalRay {
     btVector3 from, dir;
+    btVector3 lo, hi;  // the ray's box
     float length;
     bool active;
     float best;
@@ -43,10 +44,17 @@ struct TriangleRays final : btTriangleCallback {
   LocalRay rays[16];
   int count = 0;
   void processTriangle(btVector3* tri, int, int) override {
+    btVector3 lo = tri[0], hi = tri[0];
+    lo.setMin(tri[1]);
+    lo.setMin(tri[2]);
+    hi.setMax(tri[1]);
+    hi.setMax(tri[2]);
     const btVector3 e1 = tri[1] - tri[0], e2 = tri[2] - tri[0];
     for (int i = 0; i < count; ++i) {
       LocalRay& r = rays[i];
-      if (!r.active) continue;
+      if (!r.active || r.hi.x() < lo.x() || r.lo.x() > hi.x() || r.hi.z() < lo.z() ||
+          r.lo.z() > hi.z() || r.hi.y() < lo.y() || r.lo.y() > hi.y())
+        continue;
       // Möller–Trumbore, both faces.
       const btVector3 p = r.dir.cross(e2);
       const float det = e1.dot(p);
@@ -145,6 +153,12 @@ void CastWheelRays(WorldImpl& w, const BodyRecord& body, WheelRay* rays, int cou
           lr.dir = (to - lr.from) / rays[i].length;
           lr.length = rays[i].length;
           lr.best = rays[i].hit ? rays[i].distance : 1e30f;
+          lr.lo = lr.from;
+          lr.lo.setMin(to);
+          lr.hi = lr.from;
+          lr.hi.setMax(to);
+          lr.lo -= btVector3(1e-4f, 1e-4f, 1e-4f);
+          lr.hi += btVector3(1e-4f, 1e-4f, 1e-4f);
           lmn.setMin(lr.from);
           lmn.setMin(to);
           lmx.setMax(lr.from);

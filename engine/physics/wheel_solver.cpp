@@ -15,7 +15,7 @@ namespace {
 
 constexpr float kMinSlipSpeed = 1.0f;     // m/s, floor of the slip denominators
 constexpr float kMaxTreadSpeed = 150.0f;  // m/s, bound of the wheel spin
-constexpr int kTyreSweeps = 3;
+constexpr int kTyreSweeps = 2;
 
 float Finite(float v, float fallback = 0.0f) { return std::isfinite(v) ? v : fallback; }
 
@@ -95,7 +95,8 @@ struct Tyre {
   float forwardSlip = 0.0f, sideSlip = 0.0f;
   btVector3 relApp{0, 0, 0}, relHit{0, 0, 0};
   btVector3 normal{0, 1, 0}, fwd{0, 0, 1}, side{1, 0, 0};
-  btVector3 pushed{0, 0, 0};  // tyre impulse applied so far
+  btVector3 pushed{0, 0, 0};          // tyre impulse applied so far
+  btVector3 pushedVelocity{0, 0, 0};  // what it changed at the contact
   btRigidBody* ground = nullptr;
 };
 
@@ -158,18 +159,23 @@ void WorldImpl::UpdateWheels(BodyRecord& b, float dt) {
 
   const btTransform& bodyPose = body.getWorldTransform();
   const btVector3 com = bodyPose.getOrigin();
-  const btMatrix3x3 invBasis = bodyPose.getBasis().transpose();
+  const btMatrix3x3& rootBasis = bodyPose.getBasis();
+  const btMatrix3x3 invBasis = rootBasis.transpose();
+  const btVector3 rootOrigin = com - rootBasis * bt::ToBt(b.comOffset);
   for (int i = 0; i < n; ++i) {
     const WheelCollider& wc = *b.wheels[static_cast<size_t>(i)]->wheel;
-    const Transform* t = wc.transform();
+    WheelRecord& w = *b.wheels[static_cast<size_t>(i)];
+    if (wc.center != w.poseCenter) RefreshWheelPose(w);
     WheelFrame& f = frames[static_cast<size_t>(i)];
     f.radius = std::max(Finite(wc.radius, 0.5f), 0.01f);
     f.travel = std::max(Finite(wc.suspensionDistance), 0.0f);
     f.steer = std::clamp(Finite(wc.steerAngle), -89.0f, 89.0f);
-    const Quaternion rot = t->rotation();
-    f.top = bt::ToBt(t->TransformPoint(wc.center));
-    f.up = bt::ToBt(rot * Vec3::up);
-    f.forward = bt::ToBt(rot * (Quat::AngleAxis(f.steer, Vec3::up) * Vec3::forward));
+    // The wheel's place on the body, from the body's pose of this step.
+    const btMatrix3x3 basis = rootBasis * w.localBasis;
+    f.top = rootOrigin + rootBasis * w.localTop;
+    f.up = basis.getColumn(1);
+    const float steer = f.steer * Mathf::Deg2Rad;
+    f.forward = basis * btVector3(std::sin(steer), 0.0f, std::cos(steer));
     WheelRay& r = rays[static_cast<size_t>(i)];
     r.length = f.travel + f.radius;
     r.from = f.top;
@@ -271,8 +277,8 @@ void WorldImpl::UpdateWheels(BodyRecord& b, float dt) {
       if (!ty.grips) continue;
       const WheelCollider& wc = *b.wheels[static_cast<size_t>(i)]->wheel;
       const float radius = frames[static_cast<size_t>(i)].radius;
-      ApplyPair(body, ty, -ty.pushed);
-      const btVector3 v = ContactVelocity(body, ty);
+      // The contact as it would move without this wheel's last push.
+      const btVector3 v = ContactVelocity(body, ty) - ty.pushedVelocity;
       const float vLong = v.dot(ty.fwd);
       const float vLat = v.dot(ty.side);
       const float denom = std::max(std::abs(vLong), kMinSlipSpeed);
@@ -307,8 +313,13 @@ void WorldImpl::UpdateWheels(BodyRecord& b, float dt) {
       ty.sideSlip = (vLat + ty.invLat * dt * sideForce) / denom;
       ty.forwardForce = forwardForce;
       ty.held = held;
-      ty.pushed = (ty.fwd * forwardForce + ty.side * sideForce) * dt;
-      ApplyPair(body, ty, ty.pushed);
+      const btVector3 push = (ty.fwd * forwardForce + ty.side * sideForce) * dt;
+      ApplyPair(body, ty, push - ty.pushed);
+      ty.pushed = push;
+      // What the push alone did at the contact: along the tread and across
+      // it as solved, using the same effective masses.
+      ty.pushedVelocity =
+          ty.fwd * (forwardForce * ty.invLong * dt) + ty.side * (sideForce * ty.invLat * dt);
     }
   }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Inside of the physics world (private to the physics module): the Bullet
 // objects and the records that tie them to the scene's components.
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -64,6 +65,7 @@ struct MeshSection {
   std::vector<int> indices;
   std::unique_ptr<btTriangleIndexVertexArray> array;
   std::unique_ptr<btBvhTriangleMeshShape> shape;
+  std::unique_ptr<btTriangleInfoMap> edges;  // smooths contacts over inner edges
   std::unique_ptr<btCollisionObject> object;
   ObjectInfo info;
 };
@@ -113,6 +115,11 @@ struct WheelRecord {
   float appliedSteer = 0.0f;  // degrees, as used in the last step
   WheelHit hit;               // collider left null: see groundRef
   Ref<Collider> groundRef;
+  // The wheel object's place on its body (root frame, unscaled), taken
+  // from the transforms when attached or moved.
+  btVector3 localTop{0, 0, 0};
+  btMatrix3x3 localBasis = btMatrix3x3::getIdentity();
+  Vector3 poseCenter{0.0f};
 };
 
 struct BodyRecord {
@@ -286,6 +293,7 @@ struct WorldImpl {
 
   // Wheels (wheel_ground.cpp, wheel_solver.cpp).
   void UpdateWheels(BodyRecord& b, float dt);
+  void RefreshWheelPose(WheelRecord& w);
 };
 
 // Sets Bullet's global hooks (compound child filter, contact materials).

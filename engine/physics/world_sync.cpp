@@ -125,7 +125,6 @@ void WorldImpl::Sync(float dt) {
       }
     }
     if (moved) {
-      t->hasChanged = false;
       BodyRecord* body = FindBodyFor(comp);
       if (body != c.body) {
         Attach(c, body);
@@ -142,8 +141,12 @@ void WorldImpl::Sync(float dt) {
   for (auto& w : wheels) {
     Transform* t = w->wheel->transform();
     if (!t->hasChanged) continue;
-    t->hasChanged = false;
-    Attach(*w, FindBodyFor(*w->wheel));
+    BodyRecord* body = FindBodyFor(*w->wheel);
+    if (body != w->body) {
+      Attach(*w, body);
+    } else {
+      RefreshWheelPose(*w);
+    }
   }
 
   SyncStructure();
@@ -154,7 +157,6 @@ void WorldImpl::Sync(float dt) {
     if (b.layersDirty) RefreshBodyLayers(b);
     Transform* t = b.rb->transform();
     if (t->hasChanged) {
-      t->hasChanged = false;
       b.SetRootPose(t->position(), t->rotation(), !b.kinematic);
     }
     const bool awake = b.kinematic || b.body->isActive();
@@ -162,9 +164,13 @@ void WorldImpl::Sync(float dt) {
       if (!c->object) continue;
       PlaceStandalone(*c);
       c->object->forceActivationState(awake ? ACTIVE_TAG : ISLAND_SLEEPING);
-      c->collider->transform()->hasChanged = false;
     }
   }
+  // Taken in: clear the flags (one transform may carry a body, colliders
+  // and a wheel, so only now).
+  for (auto& c : colliders) c->collider->transform()->hasChanged = false;
+  for (auto& w : wheels) w->wheel->transform()->hasChanged = false;
+  for (auto& b : bodies) b->rb->transform()->hasChanged = false;
 }
 
 void WorldImpl::WriteBack() {

@@ -3,6 +3,7 @@
 // layer matrix and gravity, and helpers for ground, boxes and steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/physics/collider.h"
@@ -16,12 +17,23 @@
 
 namespace test {
 
-// A flat square of `size` metres at height `y`, two triangles facing up.
-inline std::shared_ptr<engine::Mesh> FlatMesh(float size, float y = 0.0f) {
+// A flat square of `size` metres at height `y` in cells of `cell` metres,
+// facing up (track-sized triangles: Bullet's box-against-triangle contacts
+// lose precision on huge ones).
+inline std::shared_ptr<engine::Mesh> FlatMesh(float size, float y = 0.0f, float cell = 10.0f) {
   auto mesh = std::make_shared<engine::Mesh>();
-  const float h = size * 0.5f;
-  mesh->vertices = {{-h, y, -h}, {-h, y, h}, {h, y, h}, {h, y, -h}};
-  mesh->indices = {0, 1, 2, 0, 2, 3};
+  const int n = std::max(1, static_cast<int>(size / cell));
+  const float h = size * 0.5f, step = size / static_cast<float>(n);
+  for (int i = 0; i <= n; ++i)
+    for (int j = 0; j <= n; ++j)
+      mesh->vertices.push_back(
+          {-h + step * static_cast<float>(i), y, -h + step * static_cast<float>(j)});
+  const uint32_t row = static_cast<uint32_t>(n + 1);
+  for (uint32_t i = 0; i < static_cast<uint32_t>(n); ++i)
+    for (uint32_t j = 0; j < static_cast<uint32_t>(n); ++j) {
+      const uint32_t a = i * row + j, b = a + 1, c = a + row, d = c + 1;
+      mesh->indices.insert(mesh->indices.end(), {a, b, d, a, d, c});
+    }
   mesh->RecalculateBounds();
   return mesh;
 }
@@ -50,7 +62,7 @@ class PhysicsTest : public ::testing::Test {
   }
 
   // Static ground mesh on the "Ground" layer.
-  engine::GameObject* Ground(float size = 2000.0f, float y = 0.0f) {
+  engine::GameObject* Ground(float size = 1000.0f, float y = 0.0f) {
     engine::GameObject* go = engine::GameObject::Create("Ground");
     go->SetLayer(engine::Layers::Ground);
     go->AddComponent<engine::MeshCollider>()->mesh = FlatMesh(size, y);

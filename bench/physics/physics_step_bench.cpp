@@ -1,0 +1,149 @@
+// One physics step with 1, 8 and 32 car rigs (body + 4 wheels) driving
+// round a 3 km triangle-mesh track. "per_car" is the time of one step
+// divided by the number of cars (target: at most 5 us on one core).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "bench/physics/loop_track.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/time/frame_loop.h"
+#include "tests/engine/physics/car_rig.h"
+
+namespace {
+
+using engine::Vector3;
+
+// Steers each rig at a point down the centre line and holds ~25 m/s.
+struct Driver {
+  test::CarRig rig;
+  size_t row = 0;
+};
+
+class Race {
+ public:
+  Race(int cars, float sectionSize) {
+    engine::FrameLoop::Reset();
+    engine::SceneManager::RegisterScene("PhysicsBench", [](engine::Scene&) {});
+    engine::SceneManager::LoadSceneNow("PhysicsBench");
+    track_ = physicsbench::MakeLoopTrack();
+    engine::GameObject* road = engine::GameObject::Create("Road");
+    road->SetLayer(engine::Layers::Ground);
+    auto* collider = road->AddComponent<engine::MeshCollider>();
+    collider->mesh = track_.mesh;
+    collider->sectionSize = sectionSize;
+    const size_t rows = track_.centre.size();
+    for (int i = 0; i < cars; ++i) {
+      const size_t row = rows * static_cast<size_t>(i) / static_cast<size_t>(cars);
+      Driver d{test::BuildCarRig(track_.centre[row] +
+                                 Vector3(0.0f, test::CarRig::kRestHeight + 0.05f, 0.0f))};
+      d.rig.root->transform()->SetRotation(engine::Quat::LookRotation(track_.heading[row]));
+      d.row = row;
+      drivers_.push_back(d);
+    }
+    world_ = &engine::PhysicsWorld::Of(*engine::SceneManager::GetActiveScene());
+    for (int i = 0; i < 100; ++i) Step();
+  }
+  ~Race() { engine::FrameLoop::Reset(); }
+
+  void Step() {
+    for (Driver& d : drivers_) Drive(d);
+    world_->FixedStep(0.02f);
+  }
+  engine::PhysicsWorld& world() { return *world_; }
+  // Six sensor rays per car as an opponent driver casts them: ahead, to the
+  // sides and down the road, 30 m long.
+  int CastDriverRays() {
+    int hits = 0;
+    for (const Driver& d : drivers_) {
+      const engine::Transform* t = d.rig.root->transform();
+      const Vector3 origin = t->position() + t->up() * 0.5f;
+      const Vector3 dirs[6] = {t->forward(),
+                               t->forward() * 0.9f + t->right() * 0.4f,
+                               t->forward() * 0.9f - t->right() * 0.4f,
+                               t->right(),
+                               -t->right(),
+                               t->forward() * 0.95f - t->up() * 0.3f};
+      for (const Vector3& dir : dirs) {
+        engine::RaycastHit hit;
+        hits += world_->Raycast(origin, dir, hit, 30.0f, engine::Layers::AllLayers,
+                                engine::QueryTriggerInteraction::Ignore);
+      }
+    }
+    return hits;
+  }
+  int onTrack() const {
+    int n = 0;
+    for (const Driver& d : drivers_)
+      n += glm::distance(d.rig.root->transform()->position(), track_.centre[d.row]) < 12.0f;
+    return n;
+  }
+
+ private:
+  void Drive(Driver& d) {
+    const Vector3 p = d.rig.root->transform()->position();
+    const size_t rows = track_.centre.size();
+    // Move the row marker forward while the next row is closer.
+    for (int k = 0; k < 8; ++k) {
+      const size_t next = (d.row + 1) % rows;
+      if (glm::distance(p, track_.centre[next]) > glm::distance(p, track_.centre[d.row])) break;
+      d.row = next;
+    }
+    const Vector3 target = track_.centre[(d.row + 6) % rows];
+    const Vector3 local = d.rig.root->transform()->InverseTransformPoint(target);
+    const float steer = std::clamp(std::atan2(local.x, local.z) * 57.29578f, -30.0f, 30.0f);
+    d.rig.SetSteer(steer);
+    const float v = d.rig.forwardSpeed();
+    const float torque = std::clamp((25.0f - v) * 300.0f, -300.0f, 900.0f);
+    d.rig.SetMotor(0.0f, torque > 0.0f ? torque : 0.0f);
+    d.rig.SetBrake(torque < 0.0f ? -torque : 0.0f);
+  }
+
+  physicsbench::LoopTrack track_;
+  std::vector<Driver> drivers_;
+  engine::PhysicsWorld* world_ = nullptr;
+};
+
+void Run(benchmark::State& state, float sectionSize) {
+  engine::Log::SetStderrEnabled(false);
+  const int cars = static_cast<int>(state.range(0));
+  Race race(cars, sectionSize);
+  for (auto _ : state) race.Step();
+  state.counters["per_car"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * cars,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["cars_on_track"] = race.onTrack();
+  state.counters["objects"] = race.world().collisionObjectCount();
+}
+
+void Rays(benchmark::State& state, float sectionSize) {
+  engine::Log::SetStderrEnabled(false);
+  const int cars = static_cast<int>(state.range(0));
+  Race race(cars, sectionSize);
+  int hits = 0;
+  for (auto _ : state) hits += race.CastDriverRays();
+  benchmark::DoNotOptimize(hits);
+  state.counters["per_car"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * cars,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Six driver rays per car through Physics::Raycast.
+void BM_DriverRays(benchmark::State& state) { Rays(state, 64.0f); }
+void BM_DriverRaysWholeMesh(benchmark::State& state) { Rays(state, 0.0f); }
+BENCHMARK(BM_DriverRays)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DriverRaysWholeMesh)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+// The road split into 64 m sections (the default).
+void BM_PhysicsStep(benchmark::State& state) { Run(state, 64.0f); }
+// The same road as one mesh, for comparison.
+void BM_PhysicsStepWholeMesh(benchmark::State& state) { Run(state, 0.0f); }
+
+BENCHMARK(BM_PhysicsStep)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepWholeMesh)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,163 @@
+// Ray casts, sphere casts and overlaps: nearest hits, layer masks and the
+// choice about triggers.
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Layers;
+using engine::Physics;
+using engine::QueryTriggerInteraction;
+using engine::RaycastHit;
+using engine::Vector3;
+
+class QueriesTest : public test::PhysicsTest {
+ protected:
+  void SetUp() override {
+    test::PhysicsTest::SetUp();
+    ground_ = Ground();
+    wall_ = Box({0.0f, 1.0f, 10.0f}, {4.0f, 2.0f, 1.0f}, 0.0f, "Wall");
+    trigger_ = Box({0.0f, 1.0f, 5.0f}, {4.0f, 2.0f, 1.0f}, 0.0f, "Zone");
+    trigger_->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    water_ = Box({0.0f, 1.0f, 20.0f}, {4.0f, 2.0f, 1.0f}, 0.0f, "Pond");
+    water_->SetLayer(Layers::Water);
+  }
+  GameObject *ground_, *wall_, *trigger_, *water_;
+};
+
+TEST_F(QueriesTest, RaycastReturnsTheNearestHit) {
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 2.0f}, hit));
+  EXPECT_EQ(hit.collider, wall_->GetComponent<engine::BoxCollider>());
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+  EXPECT_NEAR(hit.point.z, 9.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+  EXPECT_EQ(hit.transform(), wall_->transform());
+  EXPECT_EQ(hit.rigidbody(), nullptr);
+
+  ASSERT_TRUE(Physics::Raycast({3.0f, 5.0f, 3.0f}, engine::Vec3::down, hit));
+  EXPECT_EQ(hit.collider->gameObject(), ground_);
+  EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
+  EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+  EXPECT_FALSE(Physics::Raycast({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 9.0f)) << "too short";
+  EXPECT_FALSE(Physics::Raycast({0.0f, 1.0f, 0.0f}, engine::Vec3::zero, hit)) << "no direction";
+}
+
+TEST_F(QueriesTest, MasksAndTriggersDecideWhatCounts) {
+  struct Case {
+    const char* name;
+    uint32_t mask;
+    QueryTriggerInteraction triggers;
+    const char* expected;  // nullptr: no hit
+  };
+  const Case cases[] = {
+      {"everything", Layers::AllLayers, QueryTriggerInteraction::Ignore, "Wall"},
+      {"with triggers", Layers::AllLayers, QueryTriggerInteraction::Collide, "Zone"},
+      {"water only", Layers::Mask(Layers::Water), QueryTriggerInteraction::Collide, "Pond"},
+      {"ground only", Layers::Mask(Layers::Ground), QueryTriggerInteraction::Collide, nullptr},
+      {"by name", Layers::GetMask({"Water", "Default"}), QueryTriggerInteraction::Ignore, "Wall"},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    const bool any = Physics::Raycast({0.0f, 1.0f, 0.0f}, engine::Vec3::forward, hit, 100.0f,
+                                      c.mask, c.triggers);
+    if (!c.expected) {
+      EXPECT_FALSE(any) << c.name;
+    } else {
+      ASSERT_TRUE(any) << c.name;
+      EXPECT_EQ(hit.collider->gameObject()->name(), c.expected) << c.name;
+    }
+  }
+}
+
+TEST_F(QueriesTest, RaycastAllListsEveryColliderNearestFirst) {
+  const auto hits = Physics::RaycastAll({0.0f, 1.0f, 0.0f}, engine::Vec3::forward, 100.0f,
+                                        Layers::AllLayers, QueryTriggerInteraction::Collide);
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(hits[0].collider->gameObject(), trigger_);
+  EXPECT_EQ(hits[1].collider->gameObject(), wall_);
+  EXPECT_EQ(hits[2].collider->gameObject(), water_);
+  EXPECT_NEAR(hits[2].distance, 19.5f, 1e-3f);
+  EXPECT_EQ(Physics::RaycastAll({0.0f, 1.0f, 0.0f}, engine::Vec3::forward).size(), 2u);
+}
+
+TEST_F(QueriesTest, RayNamesTheChildColliderAndItsBody) {
+  GameObject* car = GameObject::Create("Car");
+  car->transform()->SetPosition({20.0f, 5.0f, 0.0f});
+  auto* rb = car->AddComponent<engine::Rigidbody>();
+  rb->useGravity = false;
+  GameObject* bumper = GameObject::Create("Bumper");
+  bumper->transform()->SetParent(car->transform(), false);
+  bumper->transform()->SetLocalPosition({0.0f, 0.0f, 2.0f});
+  bumper->AddComponent<engine::BoxCollider>()->size = {2.0f, 0.5f, 0.5f};
+  GameObject* roof = GameObject::Create("Roof");
+  roof->transform()->SetParent(car->transform(), false);
+  roof->transform()->SetLocalPosition({0.0f, 1.0f, 0.0f});
+  roof->AddComponent<engine::BoxCollider>()->size = {2.0f, 0.2f, 2.0f};
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({20.0f, 5.0f, 10.0f}, engine::Vec3::back, hit));
+  EXPECT_EQ(hit.collider->gameObject(), bumper);
+  EXPECT_EQ(hit.rigidbody(), rb);
+  EXPECT_EQ(hit.transform(), car->transform());
+  ASSERT_TRUE(Physics::Raycast({20.0f, 10.0f, 0.0f}, engine::Vec3::down, hit));
+  EXPECT_EQ(hit.collider->gameObject(), roof);
+  // The roof on a layer outside the mask: the ray goes on to the ground.
+  roof->SetLayer(Layers::Water);
+  Step();
+  ASSERT_TRUE(Physics::Raycast({20.0f, 10.0f, 0.0f}, engine::Vec3::down, hit, 100.0f,
+                               ~Layers::Mask(Layers::Water)));
+  EXPECT_EQ(hit.collider->gameObject(), ground_);
+}
+
+TEST_F(QueriesTest, SphereCastStopsAtTheSurfaceMinusItsRadius) {
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::SphereCast({0.0f, 1.0f, 0.0f}, 0.5f, engine::Vec3::forward, hit));
+  EXPECT_EQ(hit.collider->gameObject(), wall_);
+  EXPECT_NEAR(hit.distance, 9.0f, 0.01f);
+  EXPECT_NEAR(hit.point.z, 9.5f, 0.01f);
+  // Passes beside the wall that a ray of the same line would miss... and
+  // clips one a ray misses.
+  EXPECT_FALSE(Physics::Raycast({2.3f, 1.0f, 0.0f}, engine::Vec3::forward, hit, 15.0f));
+  EXPECT_TRUE(Physics::SphereCast({2.3f, 1.0f, 0.0f}, 0.5f, engine::Vec3::forward, hit, 15.0f));
+}
+
+TEST_F(QueriesTest, OverlapSphereFindsTheCollidersItTouches) {
+  auto names = [](const std::vector<engine::Collider*>& found) {
+    std::vector<std::string> out;
+    for (auto* c : found) out.push_back(c->gameObject()->name());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(names(Physics::OverlapSphere({0.0f, 2.5f, 7.5f}, 2.2f)),
+            std::vector<std::string>{"Wall"});
+  EXPECT_EQ(names(Physics::OverlapSphere({0.0f, 2.5f, 7.5f}, 2.2f, Layers::AllLayers,
+                                         QueryTriggerInteraction::Collide)),
+            (std::vector<std::string>{"Wall", "Zone"}));
+  EXPECT_EQ(names(Physics::OverlapSphere({0.0f, 0.5f, 0.0f}, 1.0f)),
+            std::vector<std::string>{"Ground"});
+  EXPECT_TRUE(Physics::OverlapSphere({0.0f, 50.0f, 0.0f}, 1.0f).empty());
+}
+
+TEST_F(QueriesTest, CollidersAddedThisFrameAreQueryableAtOnce) {
+  GameObject* post = Box({0.0f, 1.0f, 3.0f}, {1, 2, 1}, 0.0f, "Post");
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0.0f, 1.0f, 0.0f}, engine::Vec3::forward, hit));
+  EXPECT_EQ(hit.collider->gameObject(), post);
+  engine::DestroyImmediate(post);
+  ASSERT_TRUE(Physics::Raycast({0.0f, 1.0f, 0.0f}, engine::Vec3::forward, hit));
+  EXPECT_EQ(hit.collider->gameObject(), wall_);
+}
+
+TEST_F(QueriesTest, ColliderBoundsAndClosestPoint) {
+  auto* wall = wall_->GetComponent<engine::BoxCollider>();
+  Vector3 mn, mx;
+  wall->GetBounds(mn, mx);
+  EXPECT_EQ(mn, Vector3(-2.0f, 0.0f, 9.5f));
+  EXPECT_EQ(mx, Vector3(2.0f, 2.0f, 10.5f));
+  EXPECT_EQ(wall->ClosestPoint({0.0f, 1.0f, 0.0f}), Vector3(0.0f, 1.0f, 9.5f));
+  EXPECT_EQ(wall->ClosestPoint({0.5f, 1.0f, 10.0f}), Vector3(0.5f, 1.0f, 10.0f)) << "inside";
+  auto* ground = ground_->GetComponent<engine::MeshCollider>();
+  EXPECT_NEAR(ground->ClosestPoint({3.0f, 7.0f, -4.0f}).y, 0.0f, 1e-4f);
+}
+
+}  // namespace
