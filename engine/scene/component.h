@@ -5,6 +5,7 @@
 // before its first Update), FixedUpdate, Update, LateUpdate, OnDisable,
 // OnDestroy, and the contact hooks from the physics step.
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ class Component : public Object {
   // A deep copy for Instantiate: the copy-constructor runs with handle
   // remapping on. Declared in each concrete class with ENGINE_COMPONENT.
   virtual std::unique_ptr<Component> Clone() const = 0;
+  // The concrete type's key (ENGINE_COMPONENT).
+  virtual const void* TypeKey() const = 0;
 
   // Enabled in the Behaviour sense; plain components are always enabled.
   virtual bool IsEnabled() const { return true; }
@@ -80,13 +83,19 @@ class Component : public Object {
 };
 
 // Declares Clone() for a concrete component type: the copy-constructor does
-// the work, so runtime-only members should be wrapped in NotCopied<>.
-#define ENGINE_COMPONENT(Type)                                   \
- public:                                                         \
-  std::unique_ptr<::engine::Component> Clone() const override { \
-    return std::make_unique<Type>(*this);                        \
-  }                                                              \
-                                                                 \
+// the work, so runtime-only members should be wrapped in NotCopied<>. It
+// also gives the type a key, so look-ups of final types skip dynamic_cast.
+#define ENGINE_COMPONENT(Type)                                     \
+ public:                                                           \
+  std::unique_ptr<::engine::Component> Clone() const override {   \
+    return std::make_unique<Type>(*this);                          \
+  }                                                                \
+  static const void* StaticTypeKey() {                             \
+    static const char key = 0;                                     \
+    return &key;                                                   \
+  }                                                                \
+  const void* TypeKey() const override { return StaticTypeKey(); } \
+                                                                   \
  private:
 
 // A member that is not copied by Instantiate: the copy gets a default value.
@@ -102,5 +111,16 @@ struct NotCopied {
   T& operator*() { return value; }
   const T& operator*() const { return value; }
 };
+
+// `c` as a T, or null. Final component types compare their key (cheap);
+// others go through dynamic_cast.
+template <class T>
+T* ComponentCast(Component* c) {
+  if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+    return c && c->TypeKey() == T::StaticTypeKey() ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
 
 }  // namespace engine

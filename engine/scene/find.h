@@ -15,7 +15,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     for (Component* c : scene->liveComponents()) {
       if (!c || c->IsDestroying()) continue;
       if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-      if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+      if (T* t = ComponentCast<T>(c)) out.push_back(t);
     }
   }
   std::stable_sort(out.begin(), out.end(),
@@ -30,7 +30,7 @@ T* FindObjectOfType(bool includeInactive = false) {
     for (Component* c : scene->liveComponents()) {
       if (!c || c->IsDestroying()) continue;
       if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-      if (T* t = dynamic_cast<T*>(c); t && (!best || t->serial() < best->serial())) best = t;
+      if (T* t = ComponentCast<T>(c); t && (!best || t->serial() < best->serial())) best = t;
     }
   }
   return best;

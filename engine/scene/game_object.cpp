@@ -19,6 +19,7 @@ GameObject::GameObject(const GameObject& original, Scene& scene)
       tag_(original.tag_),
       layer_(original.layer_),
       activeSelf_(original.activeSelf_),
+      activeInHierarchy_(original.activeSelf_),
       scene_(&scene) {}
 
 GameObject::~GameObject() = default;
@@ -79,16 +80,18 @@ void GameObject::SetLayerRecursively(int layer) {
   for (Transform* child : transform_->children()) child->gameObject()->SetLayerRecursively(layer);
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent())
-    if (!t->gameObject()->activeSelf_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const Transform* parent = transform_ ? transform_->parent() : nullptr;
+  activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+  if (!transform_) return;
+  for (Transform* child : transform_->children()) child->gameObject()->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool parentActive = !transform_->parent() || transform_->parent()->gameObject()->activeInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   if (parentActive) OnHierarchyActiveChanged(active);
 }
 

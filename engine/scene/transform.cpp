@@ -191,6 +191,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   dirty_ = false;  // force a full re-mark below
   MarkDirty();
   if (GameObject* go = gameObject()) {
+    go->RefreshActiveInHierarchy();
     const bool nowActive = go->activeInHierarchy();
     if (nowActive != wasActive) go->OnHierarchyActiveChanged(nowActive);
   }
