@@ -91,7 +91,8 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 PhysicMaterialPtr Collider::sharedMaterial() const {
-  return material ? material : PhysicMaterial::Get("Default");
+  static const PhysicMaterialPtr fallback = PhysicMaterial::Get("Default");
+  return material ? material : fallback;
 }
 
 void Collider::GetBounds(Vector3& mn, Vector3& mx) const {
