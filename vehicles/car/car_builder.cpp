@@ -87,6 +87,14 @@ engine::GameObject* Child(engine::Scene& scene, const char* name, engine::Transf
 
 }  // namespace
 
+VexaCarBlueprint TestCarBlueprint() {
+  VexaCarBlueprint bp;
+  bp.name = "Test Car";
+  bp.tuning._wheelTypeChoise = WheelType::AWD;
+  bp.tuning.engineTorque = 3000.0f;
+  return bp;
+}
+
 LoadStatus ReadCarBlueprint(const nlohmann::json& object, const std::string& where,
                             VexaCarBlueprint& out) {
   VexaCarBlueprint b = out;

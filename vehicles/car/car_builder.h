@@ -50,6 +50,11 @@ struct VexaCarBlueprint {
   CarWheelLayout wheels;
 };
 
+// A ready tuned car for tests and demos: the defaults with four-wheel drive
+// and 3000 N·m, enough to reach the 220 km/h top speed against the
+// gearbox's body drag. (A template left silent gets the plain defaults.)
+VexaCarBlueprint TestCarBlueprint();
+
 // {"name", "tag", "tuning": {...}, "body": {...}, "wheels": {... "forwardFriction": {...}}}
 // Absent keys keep `out`'s values; unknown keys are errors naming the key.
 LoadStatus ReadCarBlueprint(const nlohmann::json& object, const std::string& where,

@@ -14,36 +14,31 @@ using engine::Vector3;
 
 namespace {
 
-float Travel(const Vexa_WheelCollider& w) {
-  const engine::WheelCollider* wc = w.wheelCollider();
-  if (!wc || !w.isGrounded()) return 1.0f;
-  const Vector3 local = w.transform()->InverseTransformPoint(w.groundHit().point);
-  return SuspensionTravel(local.y, wc->center.y, wc->radius, wc->suspensionDistance);
+// Travel of a wheel from its contact point's height below the wheel
+// object, measured along the car's up (wheel objects sit square on the
+// body; the physics wheel ignores scale).
+float Travel(const Vexa_WheelCollider* w, const Vector3& up) {
+  const engine::WheelCollider* wc = w ? w->wheelCollider() : nullptr;
+  if (!wc || !w->isGrounded()) return 1.0f;
+  const float localY = engine::Vec3::Dot(w->groundHit().point - w->transform()->position(), up);
+  return SuspensionTravel(localY, wc->center.y, wc->radius, wc->suspensionDistance);
 }
 
-// Pushes the wheels of one pair apart in travel: `first` down, `second` up.
-void PushPair(engine::Rigidbody& body, const Vexa_WheelCollider* first,
-              const Vexa_WheelCollider* second, float force) {
+// Pushes one wheel of a pair down and the other up, each where it touches
+// the ground.
+void PushPair(engine::Rigidbody& body, const Vector3& carUp, const Vexa_WheelCollider* down,
+              const Vexa_WheelCollider* up, float force) {
   if (force == 0.0f) return;
-  if (first && first->isGrounded())
-    body.AddForceAtPosition(first->transform()->up() * -force, first->transform()->position());
-  if (second && second->isGrounded())
-    body.AddForceAtPosition(second->transform()->up() * force, second->transform()->position());
+  if (down && down->isGrounded()) body.AddForceAtPosition(carUp * -force, down->transform()->position());
+  if (up && up->isGrounded()) body.AddForceAtPosition(carUp * force, up->transform()->position());
 }
 
-float SidewaysSlip(const engine::Ref<Vexa_WheelCollider>& ref) {
-  const Vexa_WheelCollider* w = ref.Get();
+float SidewaysSlip(const Vexa_WheelCollider* w) {
   return w && w->isGrounded() ? w->groundHit().sidewaysSlip : 0.0f;
 }
 
-bool Grounded(const engine::Ref<Vexa_WheelCollider>& ref) {
-  const Vexa_WheelCollider* w = ref.Get();
-  return w && w->isGrounded();
-}
-
-float FrontLeftSteer(const Vexa_CarControllerV3& car) {
-  const Vexa_WheelCollider* fl = car.FrontLeftWheelCollider.Get();
-  return fl && fl->wheelCollider() ? fl->wheelCollider()->steerAngle : 0.0f;
+float SteerOf(const Vexa_WheelCollider* w) {
+  return w && w->wheelCollider() ? w->wheelCollider()->steerAngle : 0.0f;
 }
 
 engine::Transform* HelperFrame(Vexa_CarControllerV3& car, const char* name, const Vector3& at) {
@@ -61,51 +56,52 @@ float SuspensionTravel(float contactLocalY, float centerY, float radius, float d
   return (-(contactLocalY - centerY) - radius) / distance;
 }
 
-void ApplyAntiRollBars(Vexa_CarControllerV3& car, engine::Rigidbody& body) {
-  const Vexa_WheelCollider* fl = car.FrontLeftWheelCollider.Get();
-  const Vexa_WheelCollider* fr = car.FrontRightWheelCollider.Get();
-  const Vexa_WheelCollider* rl = car.RearLeftWheelCollider.Get();
-  const Vexa_WheelCollider* rr = car.RearRightWheelCollider.Get();
-  if (!fl || !fr || !rl || !rr) return;
-  const float tFL = Travel(*fl), tFR = Travel(*fr), tRL = Travel(*rl), tRR = Travel(*rr);
-  PushPair(body, fl, fr, (tFL - tFR) * car.antiRollFrontHorizontal);
-  PushPair(body, rl, rr, (tRL - tRR) * car.antiRollRearHorizontal);
+void ApplyAntiRollBars(const Vexa_CarControllerV3& car, const CarStep& s) {
+  if (!s.frontLeft || !s.frontRight || !s.rearLeft || !s.rearRight) return;
+  const float tFL = Travel(s.frontLeft, s.up), tFR = Travel(s.frontRight, s.up);
+  const float tRL = Travel(s.rearLeft, s.up), tRR = Travel(s.rearRight, s.up);
+  PushPair(*s.body, s.up, s.frontLeft, s.frontRight, (tFL - tFR) * car.antiRollFrontHorizontal);
+  PushPair(*s.body, s.up, s.rearLeft, s.rearRight, (tRL - tRR) * car.antiRollRearHorizontal);
   const float vertical = (tFL - tRL) * car.antiRollVertical;
   if (vertical != 0.0f) {
-    PushPair(body, fl, rl, vertical);
-    PushPair(body, fr, rr, vertical);
+    PushPair(*s.body, s.up, s.frontLeft, s.rearLeft, vertical);
+    PushPair(*s.body, s.up, s.frontRight, s.rearRight, vertical);
   }
 }
 
-void UpdateDriftValues(Vexa_CarControllerV3& car) {
-  const float s = SidewaysSlip(car.RearRightWheelCollider);
-  car.driftingNow = std::fabs(s) > 0.25f;
-  car.driftAngle = car.speed > 10.0f ? 0.75f * s : 0.0f;
+void UpdateDriftValues(Vexa_CarControllerV3& car, const CarStep& s) {
+  const float slip = SidewaysSlip(s.rearRight);
+  car.driftingNow = std::fabs(slip) > 0.25f;
+  car.driftAngle = car.speed > 10.0f ? 0.75f * slip : 0.0f;
 }
 
-void ApplySteeringHelper(Vexa_CarControllerV3& car, engine::Rigidbody& body, float dt) {
-  if (!car.steeringDirection || !car.velocityDirection) {
+void ApplySteeringHelper(Vexa_CarControllerV3& car, const CarStep& s) {
+  engine::Transform* vel = car.velocityDirection.Get();
+  engine::Transform* steer = car.steeringDirection.Get();
+  if (!vel || !steer) {
     car.steeringDirection = HelperFrame(car, "Steering Direction", {1.0f, 2.0f, 0.0f});
     car.velocityDirection = HelperFrame(car, "Velocity Direction", {-1.0f, 2.0f, 0.0f});
     return;
   }
-  for (const auto& ref : car.allWheelColliders) {
-    const Vexa_WheelCollider* w = ref.Get();
+  for (const Vexa_WheelCollider* w : {s.frontLeft, s.frontRight, s.rearLeft, s.rearRight})
     if (w && !w->isGrounded()) return;
-  }
+  for (const auto& ref : car.ExtraRearWheelsCollider)
+    if (const Vexa_WheelCollider* w = ref.Get(); w && !w->isGrounded()) return;
+  engine::Rigidbody& body = *s.body;
   engine::Transform* self = car.transform();
-  const float forwardSpeed = self->InverseTransformDirection(body.velocity()).z;
-  car.velocityAngle = body.angularVelocity().y * Clamp(forwardSpeed, -1.0f, 1.0f) * 57.29578f;
-  engine::Transform* vel = car.velocityDirection.Get();
-  engine::Transform* steer = car.steeringDirection.Get();
+  const float forwardSpeed = engine::Vec3::Dot(s.velocity, s.forward);
+  const float yawRate = body.angularVelocity().y;
+  car.velocityAngle = yawRate * Clamp(forwardSpeed, -1.0f, 1.0f) * 57.29578f;
   const engine::Quaternion velTarget =
       engine::Quat::AngleAxis(Clamp(car.velocityAngle / 3.0f, -45.0f, 45.0f), engine::Vec3::up);
-  vel->SetLocalRotation(engine::Quat::Lerp(vel->localRotation(), velTarget, 20.0f * dt));
-  steer->SetLocalRotation(engine::Quat::Euler(0.0f, FrontLeftSteer(car), 0.0f));
-  const float sign = steer->localRotation().y > vel->localRotation().y ? 1.0f : -1.0f;
-  const float a = engine::Quat::Angle(vel->localRotation(), steer->localRotation());
+  const engine::Quaternion velRot = engine::Quat::Lerp(vel->localRotation(), velTarget, 20.0f * s.dt);
+  const engine::Quaternion steerRot = engine::Quat::AngleAxis(SteerOf(s.frontLeft), engine::Vec3::up);
+  vel->SetLocalRotation(velRot);
+  steer->SetLocalRotation(steerRot);
+  const float sign = steerRot.y > velRot.y ? 1.0f : -1.0f;
+  const float a = engine::Quat::Angle(velRot, steerRot);
   const float yaw = car.steerHelperAngularVelStrength * sign * a * Clamp(forwardSpeed, -10.0f, 10.0f) / 600.0f;
-  if (yaw != 0.0f) body.AddTorque(self->up() * yaw, engine::ForceMode::VelocityChange);
+  if (yaw != 0.0f) body.AddTorque(s.up * yaw, engine::ForceMode::VelocityChange);
   const float heading = self->eulerAngles().y;
   if (std::fabs(car.oldRotation - heading) < 10.0f) {
     const float turn = (heading - car.oldRotation) * car.steerHelperLinearVelStrength * 0.5f;
@@ -115,17 +111,15 @@ void ApplySteeringHelper(Vexa_CarControllerV3& car, engine::Rigidbody& body, flo
   car.oldRotation = heading;
 }
 
-void ApplyTractionHelper(Vexa_CarControllerV3& car, engine::Rigidbody& body) {
-  engine::Transform* self = car.transform();
-  const Vector3 up = self->up();
-  Vector3 v = body.velocity();
+void ApplyTractionHelper(Vexa_CarControllerV3& car, const CarStep& s) {
+  const Vector3 up = s.up;
+  Vector3 v = s.velocity;
   v -= up * engine::Vec3::Dot(v, up);
   v = engine::Vec3::Normalized(v);
-  const float s = Clamp(engine::Vec3::Dot(engine::Vec3::Cross(self->forward(), v), up), -1.0f, 1.0f);
-  car.angle = -std::asin(s);
-  car.angularVelo = body.angularVelocity().y;
-  for (const auto* ref : {&car.FrontLeftWheelCollider, &car.FrontRightWheelCollider}) {
-    Vexa_WheelCollider* w = ref->Get();
+  const float d = Clamp(engine::Vec3::Dot(engine::Vec3::Cross(s.forward, v), up), -1.0f, 1.0f);
+  car.angle = -std::asin(d);
+  car.angularVelo = s.body->angularVelocity().y;
+  for (Vexa_WheelCollider* w : {s.frontLeft, s.frontRight}) {
     if (!w || !w->wheelCollider()) continue;
     w->tractionHelpedSidewaysStiffness =
         car.angle * w->wheelCollider()->steerAngle >= 0.0f
@@ -134,16 +128,16 @@ void ApplyTractionHelper(Vexa_CarControllerV3& car, engine::Rigidbody& body) {
   }
 }
 
-void CheckStability(Vexa_CarControllerV3& car) {
-  car.frontSlip = SidewaysSlip(car.FrontLeftWheelCollider) + SidewaysSlip(car.FrontRightWheelCollider);
-  car.rearSlip = SidewaysSlip(car.RearLeftWheelCollider) + SidewaysSlip(car.RearRightWheelCollider);
+void CheckStability(Vexa_CarControllerV3& car, const CarStep& s) {
+  car.frontSlip = SidewaysSlip(s.frontLeft) + SidewaysSlip(s.frontRight);
+  car.rearSlip = SidewaysSlip(s.rearLeft) + SidewaysSlip(s.rearRight);
   car.underSteering = std::fabs(car.frontSlip) >= car.ESPThreshold;
   car.overSteering = std::fabs(car.rearSlip) >= car.ESPThreshold;
   car.ESPAct = car.underSteering || car.overSteering;
 }
 
-void ApplyDriftYaw(Vexa_CarControllerV3& car, engine::Rigidbody& body) {
-  if (!Grounded(car.RearLeftWheelCollider)) return;
-  const float yaw = car.steerInput * car._gasInput() * static_cast<float>(car.direction);
-  if (yaw != 0.0f) body.AddTorque(car.transform()->up() * yaw, engine::ForceMode::Acceleration);
+void ApplyDriftYaw(const Vexa_CarControllerV3& car, const CarStep& s) {
+  if (!s.rearLeft || !s.rearLeft->isGrounded()) return;
+  const float yaw = car.steerInput * s.gas * static_cast<float>(car.direction);
+  if (yaw != 0.0f) s.body->AddTorque(s.up * yaw, engine::ForceMode::Acceleration);
 }

@@ -5,21 +5,20 @@
 // (front grip eased while the car slides against the steering), the
 // stability check feeding the wheels' ESP braking, and the drift preset's
 // yaw push.
-class Vexa_CarControllerV3;
-namespace engine {
-class Rigidbody;
-}
+#include "vehicles/car/car_step.h"
 
-void ApplyAntiRollBars(Vexa_CarControllerV3& car, engine::Rigidbody& body);
+class Vexa_CarControllerV3;
+
+void ApplyAntiRollBars(const Vexa_CarControllerV3& car, const CarStep& step);
 // driftingNow: the rear-right tyre slides sideways by more than 0.25;
 // driftAngle: 0.75 × that slip above 10 km/h, else 0.
-void UpdateDriftValues(Vexa_CarControllerV3& car);
-void ApplySteeringHelper(Vexa_CarControllerV3& car, engine::Rigidbody& body, float dt);
-void ApplyTractionHelper(Vexa_CarControllerV3& car, engine::Rigidbody& body);
+void UpdateDriftValues(Vexa_CarControllerV3& car, const CarStep& step);
+void ApplySteeringHelper(Vexa_CarControllerV3& car, const CarStep& step);
+void ApplyTractionHelper(Vexa_CarControllerV3& car, const CarStep& step);
 // frontSlip, rearSlip: summed sideways slip per axle; under/oversteer when
 // either reaches ESPThreshold.
-void CheckStability(Vexa_CarControllerV3& car);
-void ApplyDriftYaw(Vexa_CarControllerV3& car, engine::Rigidbody& body);
+void CheckStability(Vexa_CarControllerV3& car, const CarStep& step);
+void ApplyDriftYaw(const Vexa_CarControllerV3& car, const CarStep& step);
 
 // Suspension travel of a grounded wheel: 0 fully compressed, 1 fully
 // extended, from the contact point's height in the wheel's own space.

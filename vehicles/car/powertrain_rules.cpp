@@ -83,7 +83,7 @@ ShiftDecision DecideShift(const GearboxState& g) {
   if (!g.externalController && g.effectiveBrake > 0.9f && g.forwardSpeedMs < 1.0f &&
       g.canGoReverseNow && automaticMode && !g.changingGear && g.direction != -1)
     return {ShiftKind::EngageReverse, -1};
-  if (g.effectiveBrake < 0.1f && g.forwardSpeedMs > -1.0f && g.direction == -1 &&
+  if (Clamp01(g.brakePedal) < 0.1f && g.forwardSpeedMs > -1.0f && g.direction == -1 &&
       !g.changingGear && automaticMode)
     return {ShiftKind::LeaveReverse, 0};
   if (!g.automaticGear || g.changingGear || !g.targetSpeedForGear) return {};

@@ -67,6 +67,10 @@ struct GearboxState {
   bool semiAutomaticGear = false;
   bool externalController = false;
   float effectiveBrake = 0.0f;
+  // The brake pedal itself: reverse is left when it is released. (In reverse
+  // the effective brake is the gas pedal, which a reversing driver does not
+  // press, so testing it would leave reverse at once.)
+  float brakePedal = 0.0f;
   float forwardSpeedMs = 0.0f;  // body velocity along its forward axis
   bool canGoReverseNow = true;
   bool changingGear = false;

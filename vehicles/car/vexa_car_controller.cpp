@@ -226,50 +226,84 @@ void Vexa_CarControllerV3::UpdateVisuals() {
 // --- Each physics step ---
 
 void Vexa_CarControllerV3::FixedUpdate() {
-  engine::Rigidbody* body = rigid.Get();
-  if (!body) return;
-  const float dt = engine::Time::fixedDeltaTime;
+  CarStep step;
+  step.body = rigid.Get();
+  if (!step.body) return;
+  engine::Rigidbody& body = *step.body;
+  step.frontLeft = FrontLeftWheelCollider.Get();
+  step.frontRight = FrontRightWheelCollider.Get();
+  step.rearLeft = RearLeftWheelCollider.Get();
+  step.rearRight = RearRightWheelCollider.Get();
+  step.settings = &VexaSettingsInstance();
+  step.dt = engine::Time::fixedDeltaTime;
+  step.velocity = body.velocity();
+  step.up = transform()->up();
+  step.forward = transform()->forward();
   for (const auto& ref : allWheelColliders)
     if (Vexa_WheelCollider* w = ref.Get()) w->RefreshGround();
 
-  isSleeping = engine::Vec3::Magnitude(body->velocity()) < 0.01f &&
-               std::fabs(_steerInput()) < 0.01f && std::fabs(_gasInput()) < 0.01f &&
-               engine::Vec3::Magnitude(body->angularVelocity()) < 0.01f;
+  isSleeping = engine::Vec3::Magnitude(step.velocity) < 0.01f && std::fabs(_steerInput()) < 0.01f &&
+               std::fabs(_gasInput()) < 0.01f && engine::Vec3::Magnitude(body.angularVelocity()) < 0.01f;
   UpdateGearTables();
-  EngineStep(*body, dt);
+  EngineStep(body, step.dt);
   sound_->UpdateEngine(*this);
   if (canControl) {
-    GearboxStep(*body);
-    ClutchStep(dt);
+    GearboxStep(body);
+    ClutchStep(step.dt);
   }
-  ApplyAntiRollBars(*this, *body);
-  UpdateDriftValues(*this);
+  ApplyAntiRollBars(*this, step);
+  UpdateDriftValues(*this, step);
   cutGas = RevLimiterCut(cutGas, useRevLimiter, engineRPM, maxEngineRPM);
-  nitro_->Step(*this, dt);
-  if (useFuelConsumption) StepFuel(*this, dt);
-  if (useEngineHeat) StepEngineHeat(*this, dt);
-  if (steeringHelper) ApplySteeringHelper(*this, *body, dt);
-  if (tractionHelper) ApplyTractionHelper(*this, *body);
-  if (ESP) CheckStability(*this);
-  if (VexaSettingsInstance().behaviorType == BehaviorType::Drift) ApplyDriftYaw(*this, *body);
+  nitro_->Step(*this, step.dt);
+  if (useFuelConsumption) StepFuel(*this, step.dt);
+  if (useEngineHeat) StepEngineHeat(*this, step.dt);
+  // The effective inputs are settled now (shift, rev cut, fuel, nitrous).
+  step.gas = _gasInput();
+  step.brake = _brakeInput();
+  step.boost = _boostInput();
+  step.steer = _steerInput();
+  if (steeringHelper) ApplySteeringHelper(*this, step);
+  if (tractionHelper) ApplyTractionHelper(*this, step);
+  if (ESP) CheckStability(*this, step);
+  if (step.settings->behaviorType == BehaviorType::Drift) ApplyDriftYaw(*this, step);
   if (engine::Transform* com = COM.Get()) {
     const engine::Vector3 local = transform()->InverseTransformPoint(com->position());
-    if (local != body->centerOfMass()) body->SetCenterOfMass(local);
+    // Rounding moves the point a hair each step; only a real move is passed on.
+    if (engine::Vec3::SqrMagnitude(local - body.centerOfMass()) > 1e-8f) body.SetCenterOfMass(local);
   }
   if (isSleeping) return;
+  StepWheels(step);
+}
+
+void Vexa_CarControllerV3::StepWheels(const CarStep& step) {
   float loudest = 0.0f, pitch = 1.0f;
   engine::ClipPtr clip;
-  for (const auto& ref : allWheelColliders) {
-    Vexa_WheelCollider* w = ref.Get();
-    if (!w) continue;
-    w->PhysicsStep(*this, *body, dt);
+  auto run = [&](Vexa_WheelCollider* w, WheelCorner corner, Axle axle) {
+    if (!w) return;
+    w->PhysicsStep(*this, step, corner, axle);
     if (w->effects().skidVolume() > loudest) {
       loudest = w->effects().skidVolume();
       pitch = w->effects().skidPitch();
       clip = w->audioClip;
     }
+  };
+  run(step.frontLeft, WheelCorner::FrontLeft, Axle::Front);
+  run(step.frontRight, WheelCorner::FrontRight, Axle::Front);
+  run(step.rearLeft, WheelCorner::RearLeft, Axle::Rear);
+  run(step.rearRight, WheelCorner::RearRight, Axle::Rear);
+  for (const auto& ref : ExtraRearWheelsCollider) run(ref.Get(), WheelCorner::Other, Axle::ExtraRear);
+  // Any other wheel under the car rolls free and brakes like a rear wheel.
+  if (allWheelColliders.size() > 4 + ExtraRearWheelsCollider.size() || !step.frontLeft || !step.frontRight ||
+      !step.rearLeft || !step.rearRight) {
+    for (const auto& ref : allWheelColliders) {
+      Vexa_WheelCollider* w = ref.Get();
+      if (!w || w == step.frontLeft || w == step.frontRight || w == step.rearLeft || w == step.rearRight) continue;
+      bool extra = false;
+      for (const auto& e : ExtraRearWheelsCollider) extra |= e.Get() == w;
+      if (!extra) run(w, WheelCorner::Other, Axle::Free);
+    }
   }
-  if (VexaSettingsInstance().useSharedAudioSources) sound_->UpdateSharedSkid(loudest, pitch, clip);
+  if (step.settings->useSharedAudioSources) sound_->UpdateSharedSkid(loudest, pitch, clip);
 }
 
 void Vexa_CarControllerV3::UpdateGearTables() {
@@ -283,8 +317,12 @@ void Vexa_CarControllerV3::UpdateGearTables() {
     maxSpeedForGear[i] = (maxspeed * 1.1f) * static_cast<float>(i + 1) / static_cast<float>(totalGears);
   // Authored shift points of the wrong length cannot be used: they are
   // generated like the automatic ones.
-  if (autoGenerateTargetSpeedsForChangingGear || targetSpeedForGear.size() != gears - 1)
-    targetSpeedForGear = TargetSpeedsForGears(maxspeed, gearShiftingThreshold, totalGears);
+  if (autoGenerateTargetSpeedsForChangingGear || targetSpeedForGear.size() != gears - 1) {
+    targetSpeedForGear.resize(gears - 1);
+    for (int i = 0; i + 1 < totalGears; ++i)
+      targetSpeedForGear[i] =
+          (maxspeed * gearShiftingThreshold) * static_cast<float>(i + 1) / static_cast<float>(totalGears);
+  }
   const bool stale = orgMaxSpeed != maxspeed || orgGearShiftingThreshold != gearShiftingThreshold;
   // A curve table that does not have one curve per gear is rebuilt too.
   if ((autoGenerateGearCurves && stale) || engineTorqueCurve.size() != gears) {
@@ -337,6 +375,7 @@ void Vexa_CarControllerV3::GearboxStep(engine::Rigidbody& body) {
   g.semiAutomaticGear = semiAutomaticGear;
   g.externalController = externalController;
   g.effectiveBrake = _brakeInput();
+  g.brakePedal = brakeInput;
   g.forwardSpeedMs = ForwardSpeedMs();
   g.canGoReverseNow = canGoReverseNow;
   g.changingGear = changingGear;
@@ -367,16 +406,6 @@ void Vexa_CarControllerV3::ClutchStep(float dt) {
   clutchInput = StepClutch(clutchInput, ClutchTarget(c), dt, cutGas, handbrakeInput, NGear);
 }
 
-bool Vexa_CarControllerV3::IsFrontWheel(const Vexa_WheelCollider* wheel) const {
-  return wheel && (FrontLeftWheelCollider.Get() == wheel || FrontRightWheelCollider.Get() == wheel);
-}
-
-bool Vexa_CarControllerV3::IsExtraRearWheel(const Vexa_WheelCollider* wheel) const {
-  for (const auto& ref : ExtraRearWheelsCollider)
-    if (ref.Get() == wheel) return true;
-  return false;
-}
-
 void Vexa_CarControllerV3::OnCollisionEnter(const engine::Collision& collision) {
   collisions_->OnCollision(*this, collision);
 }
@@ -398,6 +427,14 @@ void Vexa_CarControllerV3::Teleport(const engine::Vector3& position, const engin
   body->SetRotation(rotation);
   body->SetVelocity(engine::Vec3::zero);
   body->SetAngularVelocity(engine::Vec3::zero);
+}
+
+void Vexa_CarControllerV3::SetBrakeInput(float value) {
+  brakeInput = value;
+  if (value > 0.0f) {
+    gasInput = 0.0f;
+    boostInput = 1.0f;
+  }
 }
 
 void Vexa_CarControllerV3::MuteSounds() {

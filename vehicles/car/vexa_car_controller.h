@@ -29,6 +29,7 @@
 #include "vehicles/car/car_collisions.h"
 #include "vehicles/car/car_nitro.h"
 #include "vehicles/car/car_sound.h"
+#include "vehicles/car/car_step.h"
 #include "vehicles/car/car_tuning.h"
 #include "vehicles/car/vexa_event.h"
 #include "vehicles/car/vexa_settings.h"
@@ -142,7 +143,10 @@ class Vexa_CarControllerV3 : public engine::Behaviour, public VexaCarTuning, pub
   // --- What the race asks of a racer's vehicle ---
   bool CanControl() const override { return canControl; }
   void SetExternalController(bool value) override { externalController = value; }
-  void SetBrakeInput(float value) override { brakeInput = value; }
+  // The race's stop of a finished racer: full brake, and the gas and boost
+  // the player's controls last wrote are released (nobody writes them any
+  // more, and gas against the brake would keep the car going).
+  void SetBrakeInput(float value) override;
   float SpeedKmh() const override { return speed; }
   engine::Vector3 BodyVelocity() const override;
   // At the pose with velocities zeroed; `resetTime` is left as it is.
@@ -162,9 +166,6 @@ class Vexa_CarControllerV3 : public engine::Behaviour, public VexaCarTuning, pub
   const CarSound& sound() const { return *sound_; }
   const CarNitro& nitro() const { return *nitro_; }
   const CarCollisions& collisions() const { return *collisions_; }
-  // Wheel that sits in a given place (null when unset), for the wheel units.
-  bool IsFrontWheel(const Vexa_WheelCollider* wheel) const;
-  bool IsExtraRearWheel(const Vexa_WheelCollider* wheel) const;
   // Forward speed of the body along its own forward axis, m/s.
   float ForwardSpeedMs() const;
 
@@ -179,6 +180,7 @@ class Vexa_CarControllerV3 : public engine::Behaviour, public VexaCarTuning, pub
   void CollectWheels();
   void ReadPlayerInput();
   void UpdateGearTables();
+  void StepWheels(const CarStep& step);
   void EngineStep(engine::Rigidbody& body, float dt);
   void GearboxStep(engine::Rigidbody& body);
   void ClutchStep(float dt);

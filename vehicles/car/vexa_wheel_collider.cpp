@@ -92,38 +92,24 @@ void Vexa_WheelCollider::RefreshGround() {
   audioClip = VehicleClips::Get(table.Surface(*surfaceIndex_).groundSound);
 }
 
-WheelCorner Vexa_WheelCollider::Corner(const Vexa_CarControllerV3& car) const {
-  if (car.FrontLeftWheelCollider.Get() == this) return WheelCorner::FrontLeft;
-  if (car.FrontRightWheelCollider.Get() == this) return WheelCorner::FrontRight;
-  if (car.RearLeftWheelCollider.Get() == this) return WheelCorner::RearLeft;
-  if (car.RearRightWheelCollider.Get() == this) return WheelCorner::RearRight;
-  return WheelCorner::Other;
-}
-
-Axle Vexa_WheelCollider::AxleOf(const Vexa_CarControllerV3& car) const {
-  if (car.IsFrontWheel(this)) return Axle::Front;
-  if (car.IsExtraRearWheel(this)) return Axle::ExtraRear;
-  return Axle::Rear;
-}
-
-void Vexa_WheelCollider::PhysicsStep(Vexa_CarControllerV3& car, engine::Rigidbody& body, float dt) {
+void Vexa_WheelCollider::PhysicsStep(Vexa_CarControllerV3& car, const CarStep& step, WheelCorner corner,
+                                     Axle axle) {
   engine::WheelCollider* wc = wheelCollider();
   if (!wc) return;
-  wheelRPMToSpeed = wc->rpm() * wc->radius / 2.9f * body.transform()->lossyScale().y;
-  const Axle axle = AxleOf(car);
-  Drive(car, *wc, axle, Corner(car));
-  ApplyGroundFriction(car, body, *wc, axle == Axle::Front, axle != Axle::Front);
-  effects_->Step(*this, car, body, dt);
+  wheelRPMToSpeed = wc->rpm() * wc->radius / 2.9f * step.body->transform()->lossyScale().y;
+  Drive(car, step, *wc, axle, corner);
+  ApplyGroundFriction(car, step, *wc, axle == Axle::Front, axle != Axle::Front);
+  effects_->Step(*this, car, step);
 }
 
-void Vexa_WheelCollider::Drive(Vexa_CarControllerV3& car, engine::WheelCollider& wc, Axle axle,
-                               WheelCorner corner) {
+void Vexa_WheelCollider::Drive(Vexa_CarControllerV3& car, const CarStep& step, engine::WheelCollider& wc,
+                               Axle axle, WheelCorner corner) {
   if (const auto share = DriveShare(car._wheelTypeChoise, axle, car.biasedWheelTorque,
                                     car.applyEngineTorqueToExtraRearWheelColliders))
-    ApplyMotorTorque(car, wc, car.engineTorque * *share);
+    ApplyMotorTorque(car, step, wc, car.engineTorque * *share);
   if (axle == Axle::Front)
-    wc.steerAngle = Clamp(car.steerAngle * car._steerInput(), -car.steerAngle, car.steerAngle);
-  if (const auto pedal = PedalBrakeTorque(axle, car.brakeTorque, car._brakeInput(), car.handbrakeInput))
+    wc.steerAngle = Clamp(car.steerAngle * step.steer, -car.steerAngle, car.steerAngle);
+  if (const auto pedal = PedalBrakeTorque(axle, car.brakeTorque, step.brake, car.handbrakeInput))
     ApplyBrakeTorque(car, wc, *pedal);
   if (car.ESP && car.handbrakeInput < 0.5f) {
     if (const auto esp = StabilityBrake(corner, car.underSteering, car.overSteering, car.frontSlip,
@@ -132,8 +118,8 @@ void Vexa_WheelCollider::Drive(Vexa_CarControllerV3& car, engine::WheelCollider&
   }
 }
 
-void Vexa_WheelCollider::ApplyMotorTorque(Vexa_CarControllerV3& car, engine::WheelCollider& wc,
-                                          float torque) {
+void Vexa_WheelCollider::ApplyMotorTorque(Vexa_CarControllerV3& car, const CarStep& step,
+                                          engine::WheelCollider& wc, float torque) {
   if (car.TCS)
     torque = TractionControl(torque, wc.rpm(), hit_->forwardSlip, startSlipValue, car.TCSStrength,
                              car.engineTorque, car.TCSAct);
@@ -142,8 +128,8 @@ void Vexa_WheelCollider::ApplyMotorTorque(Vexa_CarControllerV3& car, engine::Whe
   in.speed = car.speed;
   in.maxspeed = car.maxspeed;
   in.clutchInput = car.clutchInput;
-  in.effectiveBoost = car._boostInput();
-  in.effectiveGas = car._gasInput();
+  in.effectiveBoost = step.boost;
+  in.effectiveGas = step.gas;
   in.direction = car.direction;
   const int gear = car.currentGear;
   in.curveValue = gear >= 0 && gear < static_cast<int>(car.engineTorqueCurve.size())
@@ -159,14 +145,14 @@ void Vexa_WheelCollider::ApplyBrakeTorque(Vexa_CarControllerV3& car, engine::Whe
   wc.brakeTorque = torque;
 }
 
-void Vexa_WheelCollider::ApplyGroundFriction(Vexa_CarControllerV3& car, engine::Rigidbody& body,
-                                        engine::WheelCollider& wc, bool front, bool rear) {
+void Vexa_WheelCollider::ApplyGroundFriction(const Vexa_CarControllerV3& car, const CarStep& step,
+                                             engine::WheelCollider& wc, bool front, bool rear) {
   const GroundFriction& surface = Vexa_GroundMaterials::Instance().Surface(*surfaceIndex_);
   forwardFrictionCurve.stiffness = surface.forwardStiffness;
   const float handbrakeGrip = rear && car.handbrakeInput > 0.75f ? 0.75f : 1.0f;
   sidewaysFrictionCurve.stiffness = surface.sidewaysStiffness * tractionHelpedSidewaysStiffness * handbrakeGrip;
-  if (car.VexaSettingsInstance().behaviorType == BehaviorType::Drift) {
-    const float sideways = body.transform()->InverseTransformDirection(body.velocity()).x;
+  if (step.settings->behaviorType == BehaviorType::Drift) {
+    const float sideways = car.transform()->InverseTransformDirection(step.velocity).x;
     const DriftStiffnessBounds bounds{minForwardStiffness, maxForwardStiffness, minSidewaysStiffness,
                                       maxSidewaysStiffness};
     ApplyDriftFriction(front, sideways, hit_->forwardSlip, bounds, forwardFrictionCurve,

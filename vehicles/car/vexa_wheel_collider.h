@@ -20,6 +20,7 @@
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/skid_marks.h"
 #include "engine/scene/behaviour.h"
+#include "vehicles/car/car_step.h"
 #include "vehicles/car/wheel_drive_rules.h"
 #include "vehicles/car/wheel_effects.h"
 
@@ -66,8 +67,9 @@ class Vexa_WheelCollider : public engine::Behaviour, public VexaWheelTuning {
   WheelEffects& effects() { return *effects_; }
   const WheelEffects& effects() const { return *effects_; }
 
-  // Steps 1 and 2 for this physics step (the controller calls it).
-  void PhysicsStep(Vexa_CarControllerV3& car, engine::Rigidbody& body, float dt);
+  // Drive, brakes, steering, ground friction and effects for this physics
+  // step; the controller calls it with the wheel's place on the car.
+  void PhysicsStep(Vexa_CarControllerV3& car, const CarStep& step, WheelCorner corner, Axle axle);
   // The surface-drag check, every 0.5 s.
   void SurfaceDragCheck();
 
@@ -76,12 +78,12 @@ class Vexa_WheelCollider : public engine::Behaviour, public VexaWheelTuning {
   void Update() override;
 
  private:
-  WheelCorner Corner(const Vexa_CarControllerV3& car) const;
-  Axle AxleOf(const Vexa_CarControllerV3& car) const;
-  void Drive(Vexa_CarControllerV3& car, engine::WheelCollider& wc, Axle axle, WheelCorner corner);
-  void ApplyMotorTorque(Vexa_CarControllerV3& car, engine::WheelCollider& wc, float torque);
+  void Drive(Vexa_CarControllerV3& car, const CarStep& step, engine::WheelCollider& wc, Axle axle,
+             WheelCorner corner);
+  void ApplyMotorTorque(Vexa_CarControllerV3& car, const CarStep& step, engine::WheelCollider& wc,
+                        float torque);
   void ApplyBrakeTorque(Vexa_CarControllerV3& car, engine::WheelCollider& wc, float torque);
-  void ApplyGroundFriction(Vexa_CarControllerV3& car, engine::Rigidbody& body,
+  void ApplyGroundFriction(const Vexa_CarControllerV3& car, const CarStep& step,
                            engine::WheelCollider& wc, bool front, bool rear);
   void SetUpPivot();
 

@@ -8,6 +8,7 @@ using engine::Mathf::Clamp;
 using engine::Mathf::Clamp01;
 
 std::optional<float> DriveShare(WheelType layout, Axle axle, float biased, bool driveExtra) {
+  if (axle == Axle::Free) return std::nullopt;
   if (axle == Axle::ExtraRear) return driveExtra ? std::optional<float>(1.0f) : std::nullopt;
   const bool front = axle == Axle::Front;
   switch (layout) {

@@ -8,7 +8,10 @@
 #include "engine/physics/wheel_collider.h"
 #include "vehicles/car/vexa_types.h"
 
-enum class Axle { Front, Rear, ExtraRear };
+// Front and rear are the controller's four named wheels, ExtraRear its extra
+// rear axles; Free is any other wheel under the car: never driven or
+// steered, braked like a rear wheel.
+enum class Axle { Front, Rear, ExtraRear, Free };
 
 // Share of engineTorque a wheel receives; nothing when the layout does not
 // drive it (it keeps its previous motor torque).

@@ -1,7 +1,6 @@
 #include "vehicles/car/wheel_effects.h"
 
 #include "engine/math/mathf.h"
-#include "engine/physics/rigidbody.h"
 #include "vehicles/car/car_sound_laws.h"
 #include "vehicles/car/vexa_car_controller.h"
 #include "vehicles/car/vexa_ground_materials.h"
@@ -27,43 +26,43 @@ void WheelEffects::Create(Vexa_WheelCollider& wheel, const Vexa_Settings& settin
   if (!settings.useSharedAudioSources) ownSound_.Create(*go, "Skid Sound AudioSource", nullptr, 5, 50);
 }
 
-void WheelEffects::Step(Vexa_WheelCollider& wheel, const Vexa_CarControllerV3& car,
-                        engine::Rigidbody& body, float dt) {
-  const Vexa_Settings& settings = car.VexaSettingsInstance();
-  if (!settings.dontUseAnyParticleEffects) Particles(wheel, settings);
-  SkidMarks(wheel, settings, body, dt);
-  SkidSound(wheel, settings, engine::Vec3::Magnitude(body.velocity()));
+void WheelEffects::Step(Vexa_WheelCollider& wheel, const Vexa_CarControllerV3&, const CarStep& step) {
+  const Vexa_Settings& settings = *step.settings;
+  if (!settings.dontUseAnyParticleEffects) Particles(wheel);
+  SkidMarks(wheel, step);
+  SkidSound(wheel, settings, engine::Vec3::Magnitude(step.velocity));
 }
 
-void WheelEffects::Particles(Vexa_WheelCollider& wheel, const Vexa_Settings&) {
+void WheelEffects::Particles(Vexa_WheelCollider& wheel) {
   const int current = wheel.surfaceIndex();
   const GroundFriction& surface = Vexa_GroundMaterials::Instance().Surface(current);
-  for (size_t i = 0; i < particles_.size(); ++i) {
-    engine::ParticleSystem* e = particles_[i].Get();
-    if (!e) continue;
-    const bool emit = static_cast<int>(i) == current && wheel.totalSlip > surface.slip;
-    if (emit) {
-      if (wheel.isGrounded()) e->transform()->SetPosition(wheel.groundHit().point);
-      if (!e->isEmitting()) e->Play();
-    } else if (e->isEmitting()) {
-      e->Stop();
-    }
+  const bool emit = wheel.totalSlip > surface.slip && current < static_cast<int>(particles_.size()) &&
+                    particles_[current];
+  const int wanted = emit ? current : -1;
+  // Only the current surface's emitter may emit; the others are stopped
+  // when it changes.
+  if (wanted != emitting_) {
+    if (emitting_ >= 0)
+      if (engine::ParticleSystem* e = particles_[emitting_].Get()) e->Stop();
+    if (wanted >= 0)
+      if (engine::ParticleSystem* e = particles_[wanted].Get()) e->Play();
+    emitting_ = wanted;
   }
+  if (wanted >= 0 && wheel.isGrounded())
+    if (engine::ParticleSystem* e = particles_[wanted].Get()) e->transform()->SetPosition(wheel.groundHit().point);
 }
 
-void WheelEffects::SkidMarks(Vexa_WheelCollider& wheel, const Vexa_Settings& settings,
-                             engine::Rigidbody& body, float dt) {
+void WheelEffects::SkidMarks(Vexa_WheelCollider& wheel, const CarStep& step) {
   const engine::WheelHit& hit = wheel.groundHit();
   const bool grounded = wheel.isGrounded();
   wheel.wheelSlipAmountForward = grounded ? engine::Mathf::Abs(hit.forwardSlip) : 0.0f;
   wheel.wheelSlipAmountSideways = grounded ? engine::Mathf::Abs(hit.sidewaysSlip) : 0.0f;
   const float sum = wheel.wheelSlipAmountForward + wheel.wheelSlipAmountSideways;
-  wheel.totalSlip = engine::Mathf::Lerp(wheel.totalSlip, sum, 3.0f * dt);
-  const engine::Vector3 velocity = body.velocity();
-  engine::SkidMarks* marks = wheel.skidmarks.Get();
-  if (grounded && marks && !settings.dontUseSkidmarks && sum > wheel.startSlipValue &&
-      engine::Vec3::Magnitude(velocity) > 1.0f) {
-    const engine::Vector3 at = hit.point + 2.0f * velocity * dt;
+  wheel.totalSlip = engine::Mathf::Lerp(wheel.totalSlip, sum, 3.0f * step.dt);
+  const engine::Vector3 velocity = step.velocity;
+  engine::SkidMarks* marks = grounded && sum > wheel.startSlipValue ? wheel.skidmarks.Get() : nullptr;
+  if (marks && !step.settings->dontUseSkidmarks && engine::Vec3::Magnitude(velocity) > 1.0f) {
+    const engine::Vector3 at = hit.point + 2.0f * velocity * step.dt;
     wheel.lastSkidmark =
         marks->AddSkidMark(at, hit.normal, engine::Mathf::Clamp01(wheel.totalSlip), wheel.lastSkidmark);
     ++marksAdded_;

@@ -8,6 +8,7 @@
 
 #include "engine/render/particle_system.h"
 #include "vehicles/car/car_sound.h"
+#include "vehicles/car/car_step.h"
 
 class Vexa_WheelCollider;
 class Vexa_CarControllerV3;
@@ -24,8 +25,7 @@ class WheelEffects {
   void Create(Vexa_WheelCollider& wheel, const Vexa_Settings& settings,
               const Vexa_GroundMaterials& table);
   // After the wheel's friction step.
-  void Step(Vexa_WheelCollider& wheel, const Vexa_CarControllerV3& car, engine::Rigidbody& body,
-            float dt);
+  void Step(Vexa_WheelCollider& wheel, const Vexa_CarControllerV3& car, const CarStep& step);
 
   // This step's skid sound wish: volume 0 when not sliding.
   float skidVolume() const { return skidVolume_; }
@@ -35,12 +35,12 @@ class WheelEffects {
   int marksAdded() const { return marksAdded_; }
 
  private:
-  void Particles(Vexa_WheelCollider& wheel, const Vexa_Settings& settings);
-  void SkidMarks(Vexa_WheelCollider& wheel, const Vexa_Settings& settings, engine::Rigidbody& body,
-                 float dt);
+  void Particles(Vexa_WheelCollider& wheel);
+  void SkidMarks(Vexa_WheelCollider& wheel, const CarStep& step);
   void SkidSound(Vexa_WheelCollider& wheel, const Vexa_Settings& settings, float bodySpeedMs);
 
   std::vector<engine::Ref<engine::ParticleSystem>> particles_;  // by ground material index
+  int emitting_ = -1;  // index of the emitter left emitting, -1 for none
   CarSoundChannel ownSound_;
   float skidVolume_ = 0.0f, skidPitch_ = 1.0f;
   int marksAdded_ = 0;

@@ -83,9 +83,17 @@ TEST(Gearbox, ReverseIsEngagedByHoldingBrakeAtRestAndLeftWhenItIsReleased) {
   semi.semiAutomaticGear = true;
   EXPECT_EQ(DecideShift(semi).kind, ShiftKind::None);
 
+  // Reversing: the brake pedal drives, so the effective brake is the
+  // unpressed gas pedal; reverse holds while the brake pedal is down.
+  GearboxState reversing = AtRest();
+  reversing.direction = -1;
+  reversing.effectiveBrake = 0.0f;
+  reversing.brakePedal = 1.0f;
+  EXPECT_EQ(DecideShift(reversing).kind, ShiftKind::None);
+
   GearboxState released = AtRest();
   released.direction = -1;
-  released.effectiveBrake = 0.05f;
+  released.brakePedal = 0.05f;
   released.forwardSpeedMs = -0.5f;
   EXPECT_EQ(DecideShift(released).kind, ShiftKind::LeaveReverse);
   EXPECT_EQ(DecideShift(released).gear, 0);
@@ -93,7 +101,7 @@ TEST(Gearbox, ReverseIsEngagedByHoldingBrakeAtRestAndLeftWhenItIsReleased) {
   backingFast.forwardSpeedMs = -1.5f;
   EXPECT_EQ(DecideShift(backingFast).kind, ShiftKind::None);
   GearboxState stillPressed = released;
-  stillPressed.effectiveBrake = 0.5f;
+  stillPressed.brakePedal = 0.5f;
   EXPECT_EQ(DecideShift(stillPressed).kind, ShiftKind::None);
 }
 
