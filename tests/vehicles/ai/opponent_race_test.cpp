@@ -1,0 +1,111 @@
+// Opponent drivers in a whole race on a shipped track: the race scene as the
+// menu would start it (4 opponents, 2 laps, a circuit race), the player's car
+// handed to the computer driver as the headless race command does, run until
+// every opponent has finished its laps.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "content/builder/scene/game_content.h"
+#include "content/builder/scene/race_scene.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/random.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/scene/find.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/time/frame_loop.h"
+#include "engine/time/time.h"
+#include "race/core/race_manager.h"
+#include "race/core/statistics.h"
+#include "race/core/waypoint_circuit.h"
+#include "vehicles/ai/computer_driver.h"
+#include "vehicles/ai/vexa_ai_car_controller.h"
+
+namespace {
+
+using engine::PlayerPrefs;
+
+class OpponentRace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("RACER_AUDIO", "null", 0);
+    engine::FrameLoop::Reset();
+    engine::SceneManager::ClearRegistry();
+    engine::Random::InitState(1);
+    engine::AudioSystem::Instance().Open(engine::AudioOutput::Null);
+    PlayerPrefs::UseMemory();
+  }
+  void TearDown() override {
+    engine::FrameLoop::Reset();
+    engine::SceneManager::ClearRegistry();
+    PlayerPrefs::UseMemory();
+  }
+
+  // Writes the race set-up the way the menu does, for catalogue track
+  // `track` (0-based), and loads its scene.
+  void StartRace(size_t track, int opponents, int laps) {
+    const auto& catalogue = content::GameContent::Instance().catalogue();
+    ASSERT_LT(track, catalogue.tracks.size());
+    const auto& entry = catalogue.tracks[track].entry;
+    PlayerPrefs::SetInt("SelectedTrack", static_cast<int>(track));
+    PlayerPrefs::SetInt("TrackIndex", static_cast<int>(track));
+    PlayerPrefs::SetInt("PlayerVehicleIndex", 0);
+    PlayerPrefs::SetString("RaceType", "Circuit");
+    PlayerPrefs::SetString("AiDifficulty", "Medium");
+    PlayerPrefs::SetInt("Opponents", opponents);
+    PlayerPrefs::SetInt("Laps", laps);
+    content::RegisterRaceScenes();
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(entry.sceneName)) << entry.sceneName;
+  }
+
+  // The spawned opponents (every racer but the player).
+  static std::vector<Statistics*> Opponents() {
+    std::vector<Statistics*> out;
+    for (Statistics* s : engine::FindObjectsOfType<Statistics>())
+      if (!s->IsPlayer()) out.push_back(s);
+    return out;
+  }
+};
+
+TEST_F(OpponentRace, FourOpponentsFinishTwoLapsOfTheSpeedway) {
+  StartRace(0, 4, 2);
+  float lowestNode = 1e9f;
+  if (auto* circuit = engine::FindObjectOfType<WaypointCircuit>())
+    for (const auto& node : circuit->Waypoints())
+      if (node) lowestNode = std::min(lowestNode, node->position().y);
+
+  bool handed = false;
+  float lowestCar = 1e9f;
+  const int frames = 400 * 50;  // 400 s of racing at most
+  int frame = 0;
+  std::vector<Statistics*> opponents;
+  for (; frame < frames; ++frame) {
+    engine::FrameLoop::Frame(0.02f);
+    RaceManager* race = RaceManager::instance.Get();
+    ASSERT_NE(race, nullptr);
+    if (!handed && race->GetSpawnedPlayer())
+      handed = HandToComputerDriver(*race->GetSpawnedPlayer()) != nullptr;
+    opponents = Opponents();
+    bool allFinished = !opponents.empty();
+    for (Statistics* s : opponents) {
+      lowestCar = std::min(lowestCar, s->transform()->position().y);
+      allFinished = allFinished && s->finishedRace;
+    }
+    if (allFinished) break;
+  }
+  ASSERT_TRUE(handed);
+  ASSERT_EQ(opponents.size(), 4u);
+  for (Statistics* s : opponents) {
+    SCOPED_TRACE(s->racerDetails.racerName);
+    EXPECT_TRUE(s->finishedRace);
+    EXPECT_FALSE(s->knockedOut);
+    EXPECT_GT(s->bestLapCounter, 0.0f);
+    ASSERT_NE(s->GetComponent<Vexa_AICarController>(), nullptr);
+  }
+  EXPECT_LT(frame, frames) << "not every opponent finished within 400 s";
+  EXPECT_GT(lowestCar, lowestNode - 5.0f) << "a car fell off the track";
+}
+
+}  // namespace
