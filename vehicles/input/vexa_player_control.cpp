@@ -1,0 +1,24 @@
+#include "vehicles/input/vexa_player_control.h"
+
+#include "vehicles/car/vexa_car_controller.h"
+
+void Vexa_PlayerControl::OnEnable() {
+  if (Vexa_CarControllerV3* car = GetComponent<Vexa_CarControllerV3>())
+    car->externalController = false;
+}
+
+void Vexa_PlayerControl::OnDisable() {
+  Vexa_CarControllerV3* car = GetComponent<Vexa_CarControllerV3>();
+  if (!car) return;
+  car->gasInput = 0.0f;
+  car->brakeInput = 0.0f;
+  car->steerInput = 0.0f;
+  car->handbrakeInput = 0.0f;
+  car->boostInput = 1.0f;
+  car->externalController = true;
+}
+
+Vexa_PlayerControl* Vexa_PlayerControl::EnsureOn(Vexa_CarControllerV3& car) {
+  if (auto* existing = car.GetComponent<Vexa_PlayerControl>()) return existing;
+  return car.gameObject()->AddComponent<Vexa_PlayerControl>();
+}
