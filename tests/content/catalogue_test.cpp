@@ -17,7 +17,7 @@ using namespace content;
 
 namespace {
 
-TEST(ShippedCatalogue, LoadsEveryEntryWithoutComplaint) {
+TEST(ContentShippedCatalogue, LoadsEveryEntryWithoutComplaint) {
   engine::LogCapture log;
   const ContentCatalogue c = LoadContentCatalogue(engine::Resources::ContentDirectory());
   EXPECT_TRUE(c.errors.empty()) << c.errors.front().ToString();
@@ -45,7 +45,7 @@ TEST(ShippedCatalogue, LoadsEveryEntryWithoutComplaint) {
   EXPECT_EQ(c.tournament.sceneName, "CarRace");
 }
 
-TEST(ShippedCatalogue, FormulaCarsDifferInCharacter) {
+TEST(ContentShippedCatalogue, FormulaCarsDifferInCharacter) {
   const ContentCatalogue c = LoadContentCatalogue(engine::Resources::ContentDirectory());
   std::set<std::string> drives, torques, topSpeeds, masses, bodies;
   std::set<bool> nitrous;
@@ -90,9 +90,9 @@ Json SmallCatalogue() {
               {"tracks", {track(1, "RingA"), track(2, "RingB"), track(3, "RingC")}}};
 }
 
-class BadCatalogueEntry : public ::testing::TestWithParam<BadEntryCase> {};
+class ContentBadCatalogueEntry : public ::testing::TestWithParam<BadEntryCase> {};
 
-TEST_P(BadCatalogueEntry, IsDroppedNamingTheFieldAndTheRestLoads) {
+TEST_P(ContentBadCatalogueEntry, IsDroppedNamingTheFieldAndTheRestLoads) {
   Json json = SmallCatalogue();
   GetParam().edit(json);
   Loaded<Catalogue> c = ParseCatalogue(json, "catalogue.json");
@@ -121,7 +121,7 @@ const BadEntryCase kBadEntries[] = {
     {"NoLaps", [](Json& j) { j["tracks"][2]["laps"] = 0; }, "tracks[2].laps"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadCatalogueEntry, ::testing::ValuesIn(kBadEntries),
+INSTANTIATE_TEST_SUITE_P(Cases, ContentBadCatalogueEntry, ::testing::ValuesIn(kBadEntries),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A content folder with the shipped files and a few broken ones.
@@ -187,7 +187,7 @@ TEST_F(ContentFolder, VehicleFileDisagreeingWithTheCatalogueIsLeftOut) {
   EXPECT_EQ(c.errors[0].field, "vehicles[1]");
 }
 
-TEST(VehicleFile, FaultsNameTheField) {
+TEST(ContentVehicleFile, FaultsNameTheField) {
   const struct {
     std::function<void(Json&)> edit;
     const char* field;
@@ -212,7 +212,7 @@ TEST(VehicleFile, FaultsNameTheField) {
   }
 }
 
-TEST(FormulaCarMesh, WheelsStandFreeOfTheBodyAndItsColliders) {
+TEST(ContentFormulaCarMesh, WheelsStandFreeOfTheBodyAndTheCollidersGuardThem) {
   const ContentCatalogue c = LoadContentCatalogue(engine::Resources::ContentDirectory());
   for (const CatalogueVehicle& v : c.vehicles) {
     const Json& w = v.data.vehicle["wheels"];
@@ -242,15 +242,17 @@ TEST(FormulaCarMesh, WheelsStandFreeOfTheBodyAndItsColliders) {
           return true;
       return false;
     };
-    for (const engine::Vector3& p : m.body->vertices) ASSERT_FALSE(inTyre(p)) << v.entry.name;
-    for (const LocalBox& box : {m.chassis, m.tail, m.nose, m.frontWing, m.rearWing}) {
-      EXPECT_GT(box.center.y - box.size.y * 0.5f, s.groundY() + 0.05f) << v.entry.name << ": clear of the road";
-      for (const Span& t : tyres) {
-        const bool overlap = box.center.x + box.size.x * 0.5f > t.x0 && box.center.x - box.size.x * 0.5f < t.x1 &&
-                             box.center.z + box.size.z * 0.5f > t.z0 && box.center.z - box.size.z * 0.5f < t.z1 &&
-                             box.center.y - box.size.y * 0.5f < t.y1;
-        EXPECT_FALSE(overlap) << v.entry.name << ": a collider reaches into a wheel";
-      }
+    for (const engine::MeshPtr& mesh : {m.body, m.paint})
+      for (const engine::Vector3& p : mesh->vertices) ASSERT_FALSE(inTyre(p)) << v.entry.name;
+    for (const LocalBox& box : {m.chassis, m.tail, m.nose, m.frontWing, m.rearWing, m.frontAxle, m.rearAxle})
+      EXPECT_GE(box.center.y - box.size.y * 0.5f, s.groundY() + 0.18f - 1e-4f) << v.entry.name << ": clear of the kerbs";
+    // Walls and other cars meet a collider before the outside of any tyre.
+    for (const Span& t : tyres) {
+      bool guarded = false;
+      for (const LocalBox& box : {m.frontAxle, m.rearAxle})
+        guarded = guarded || (std::fabs(box.center.z - (t.z0 + t.z1) * 0.5f) < 0.01f &&
+                              box.center.x + box.size.x * 0.5f >= std::max(std::fabs(t.x0), std::fabs(t.x1)) - 1e-4f);
+      EXPECT_TRUE(guarded) << v.entry.name;
     }
     // The nose leads and the rear wing trails the wheels.
     EXPECT_GT(m.body->boundsMax.z, s.frontZ + s.wheelRadius);

@@ -52,7 +52,7 @@ void ExpectAcrossRoad(const TrackLayout& layout, const TriggerBox& box, const st
   EXPECT_GT(Vec3::Dot(Quat::Rotate(box.rotation, Vec3::forward), st.forward), 0.95f) << what;
 }
 
-class ShippedTrack : public ::testing::TestWithParam<std::string> {
+class ContentShippedTrack : public ::testing::TestWithParam<std::string> {
  protected:
   const BuiltTrack& Track() {
     static std::map<std::string, BuiltTrack> cache;
@@ -66,7 +66,7 @@ class ShippedTrack : public ::testing::TestWithParam<std::string> {
   }
 };
 
-TEST_P(ShippedTrack, BuildsWithALapOfSixHundredMetresToThreeKilometres) {
+TEST_P(ContentShippedTrack, BuildsWithALapOfSixHundredMetresToThreeKilometres) {
   const BuiltTrack& t = Track();
   ASSERT_FALSE(t.layout.stations().empty());
   EXPECT_GE(t.layout.length(), 600.0f);
@@ -74,7 +74,7 @@ TEST_P(ShippedTrack, BuildsWithALapOfSixHundredMetresToThreeKilometres) {
   EXPECT_FALSE(t.meshes.sections.empty());
 }
 
-TEST_P(ShippedTrack, PathNodesRunInDrivingOrderEvenlySpaced) {
+TEST_P(ContentShippedTrack, PathNodesRunInDrivingOrderEvenlySpaced) {
   const BuiltTrack& t = Track();
   const auto& nodes = t.markers.pathNodes;
   ASSERT_GE(nodes.size(), 2u);
@@ -99,7 +99,7 @@ TEST_P(ShippedTrack, PathNodesRunInDrivingOrderEvenlySpaced) {
   }
 }
 
-TEST_P(ShippedTrack, FinishLineLiesAcrossTheRoadBetweenLastAndFirstNode) {
+TEST_P(ContentShippedTrack, FinishLineLiesAcrossTheRoadBetweenLastAndFirstNode) {
   const BuiltTrack& t = Track();
   const auto& nodes = t.markers.pathNodes;
   const TriggerBox& finish = t.markers.finishLine;
@@ -113,7 +113,7 @@ TEST_P(ShippedTrack, FinishLineLiesAcrossTheRoadBetweenLastAndFirstNode) {
   EXPECT_LT(Vec3::Distance(Vector3(finish.center.x, mid.y, finish.center.z), mid), t.markers.nodeSpacing * 0.5f);
 }
 
-TEST_P(ShippedTrack, StartingPositionsAreOnTheRoadBehindTheLineFacingTheRoute) {
+TEST_P(ContentShippedTrack, StartingPositionsAreOnTheRoadBehindTheLineFacingTheRoute) {
   const BuiltTrack& t = Track();
   const auto& grid = t.markers.grid;
   ASSERT_GE(grid.size(), 8u);
@@ -143,7 +143,7 @@ TEST_P(ShippedTrack, StartingPositionsAreOnTheRoadBehindTheLineFacingTheRoute) {
             0.99f);
 }
 
-TEST_P(ShippedTrack, CheckpointsAndSpeedTrapsLieAcrossTheRoad) {
+TEST_P(ContentShippedTrack, CheckpointsAndSpeedTrapsLieAcrossTheRoad) {
   const BuiltTrack& t = Track();
   ASSERT_GE(t.markers.timeCheckpoints.size(), 2u);
   ASSERT_GE(t.markers.speedTraps.size(), 1u);
@@ -157,7 +157,7 @@ TEST_P(ShippedTrack, CheckpointsAndSpeedTrapsLieAcrossTheRoad) {
   EXPECT_GT(t.markers.initialCheckpointTime, 5.0f);
 }
 
-TEST_P(ShippedTrack, BrakeZonesLeadIntoSlowCornersAndNitroTriggersSitOnStraights) {
+TEST_P(ContentShippedTrack, BrakeZonesLeadIntoSlowCornersAndNitroTriggersSitOnStraights) {
   const BuiltTrack& t = Track();
   for (const BrakeZoneMarker& z : t.markers.brakeZones) {
     EXPECT_LT(z.targetSpeed, kBrakeZoneBelowKmh);
@@ -179,7 +179,7 @@ TEST_P(ShippedTrack, BrakeZonesLeadIntoSlowCornersAndNitroTriggersSitOnStraights
   }
 }
 
-TEST_P(ShippedTrack, RoadMeshCoversTheCentreLineFacingUp) {
+TEST_P(ContentShippedTrack, RoadMeshCoversTheCentreLineFacingUp) {
   const BuiltTrack& t = Track();
   for (const TrackSection& sec : t.meshes.sections) {
     ASSERT_TRUE(sec.road);
@@ -218,7 +218,7 @@ TEST_P(ShippedTrack, RoadMeshCoversTheCentreLineFacingUp) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, ShippedTrack, ::testing::ValuesIn(ShippedTracks()),
+INSTANTIATE_TEST_SUITE_P(Tracks, ContentShippedTrack, ::testing::ValuesIn(ShippedTracks()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -23,9 +23,9 @@ struct BadTrackCase {
 
 void PrintTo(const BadTrackCase& c, std::ostream* os) { *os << c.name; }
 
-class BadTrackFile : public ::testing::TestWithParam<BadTrackCase> {};
+class ContentBadTrackFile : public ::testing::TestWithParam<BadTrackCase> {};
 
-TEST_P(BadTrackFile, IsRefusedNamingFileAndField) {
+TEST_P(ContentBadTrackFile, IsRefusedNamingFileAndField) {
   Json track = fixtures::RoundedRectangle();
   GetParam().edit(track);
   Loaded<TrackData> data = ParseTrackData(track, "tracks/test_ring.json", "test_ring");
@@ -95,10 +95,10 @@ const BadTrackCase kBadTracks[] = {
      "crosses itself without a bridge"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadTrackFile, ::testing::ValuesIn(kBadTracks),
+INSTANTIATE_TEST_SUITE_P(Cases, ContentBadTrackFile, ::testing::ValuesIn(kBadTracks),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TrackFile, GoodFileLoadsWithoutTheClosingRepeat) {
+TEST(ContentTrackFile, GoodFileLoadsWithoutTheClosingRepeat) {
   Json track = fixtures::RoundedRectangle();
   const size_t written = track["centerLine"].size();
   Loaded<TrackData> data = ParseTrackData(track, "tracks/test_ring.json", "test_ring");
@@ -112,14 +112,14 @@ TEST(TrackFile, GoodFileLoadsWithoutTheClosingRepeat) {
   EXPECT_NEAR(layout.value().length(), expected, expected * 0.01f);
 }
 
-TEST(TrackFile, BridgeHighEnoughOverTheCrossingLoads) {
+TEST(ContentTrackFile, BridgeHighEnoughOverTheCrossingLoads) {
   Loaded<TrackData> data = ParseTrackData(fixtures::FigureEight(8.0f, true), "eight.json", "eight");
   ASSERT_TRUE(data.ok()) << data.error().ToString();
   Loaded<TrackLayout> layout = BuildTrackLayout(data.value());
   EXPECT_TRUE(layout.ok()) << layout.error().ToString();
 }
 
-TEST(TrackFile, UnreadableFilesNameTheFile) {
+TEST(ContentTrackFile, UnreadableFilesNameTheFile) {
   const std::string dir = ::testing::TempDir();
   const std::string broken = dir + "/broken_track.json";
   std::ofstream(broken) << "{ \"format\": 1, \"title\": ";

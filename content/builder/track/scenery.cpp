@@ -187,13 +187,15 @@ SceneryMeshes BuildScenery(const TrackLayout& layout, const TrackMeshes& meshes)
     hi = glm::max(hi, s.center);
   }
   const Vector3 centre = (lo + hi) * 0.5f;
-  const float radius = 0.5f * std::hypot(hi.x - lo.x, hi.z - lo.z) + 700.0f;
+  const float reach = 0.5f * std::hypot(hi.x - lo.x, hi.z - lo.z);
   const int hills = 14;
   for (int k = 0; k < hills; ++k) {
     const float a = 2.0f * engine::Mathf::PI * (static_cast<float>(k) + 0.3f * unit(rng)) / hills;
-    const Vector3 base(centre.x + std::cos(a) * radius, groundY, centre.z + std::sin(a) * radius);
     const float h = pal.backdropHeight * (0.6f + 0.8f * unit(rng));
-    const float w = h * (1.6f + unit(rng));
+    const float w = std::min(h * (1.6f + unit(rng)), 600.0f);
+    // Each hill's foot stays 400 m or more beyond the farthest part of the track.
+    const float radius = reach + 400.0f + w;
+    const Vector3 base(centre.x + std::cos(a) * radius, groundY, centre.z + std::sin(a) * radius);
     backdrop.Prism(base, base + Vec3::up * (h * 0.7f), w, w * 0.35f, 7, pal.backdrop, Vec3::right);
     backdrop.Prism(base + Vec3::up * (h * 0.7f), base + Vec3::up * h, w * 0.35f, 0.0f, 7, pal.backdropTop,
                    Vec3::right);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "content/builder/common/mesh_builder.h"
 
@@ -16,7 +17,8 @@ namespace Quat = engine::Quat;
 const Color kCarbon = Rgb(34, 34, 38);
 const Color kTyre = Rgb(22, 22, 24);
 const Color kVisor = Rgb(16, 20, 30);
-const Color kSteel = Rgb(120, 124, 130);
+// Painted parts are drawn white and take the body material's colour.
+const Color kPaint = Rgb(255, 255, 255);
 
 // Seven-segment digit lying flat (in the x-z plane), `h` long, its bottom
 // edge at origin.z + h and its top at origin.z.
@@ -49,18 +51,21 @@ void Number(MeshBuilder& b, int number, const Vector3& centre, float h, Color co
   }
 }
 
-engine::MeshPtr Wheel(float radius, float width, Color rims, const char* name) {
-  MeshBuilder b;
+// A tyre about x, centred on the origin, and the rims and hub caps on both
+// faces (drawn white, for the rim material).
+void Wheel(float radius, float width, engine::MeshPtr& tyre, engine::MeshPtr& rim, const char* name) {
+  MeshBuilder t, r;
   const float hw = width * 0.5f;
-  b.Prism(Vector3(-hw, 0, 0), Vector3(hw, 0, 0), radius, radius, 16, kTyre, engine::Vec3::up);
+  t.Prism(Vector3(-hw, 0, 0), Vector3(hw, 0, 0), radius, radius, 16, kTyre, engine::Vec3::up);
   for (float side : {-1.0f, 1.0f}) {
     const float x = side * hw;
-    b.Prism(Vector3(x, 0, 0), Vector3(x + side * 0.012f, 0, 0), radius * 0.64f, radius * 0.64f, 10, rims,
+    r.Prism(Vector3(x, 0, 0), Vector3(x + side * 0.012f, 0, 0), radius * 0.64f, radius * 0.64f, 10, kPaint,
             engine::Vec3::up);
-    b.Prism(Vector3(x + side * 0.012f, 0, 0), Vector3(x + side * 0.03f, 0, 0), radius * 0.16f, radius * 0.12f, 6,
-            Shade(rims, 0.4f), engine::Vec3::up);
+    r.Prism(Vector3(x + side * 0.012f, 0, 0), Vector3(x + side * 0.03f, 0, 0), radius * 0.16f, radius * 0.12f, 6,
+            Shade(kPaint, -0.25f), engine::Vec3::up);
   }
-  return b.Finish(name);
+  tyre = t.Finish(std::string(name) + " tyre");
+  rim = r.Finish(std::string(name) + " rims");
 }
 
 }  // namespace
@@ -71,7 +76,7 @@ FormulaCarMeshes BuildFormulaCarMeshes(const FormulaCarShape& s) {
   const float W = s.frontZ - s.rearZ;
   const float mid = (s.frontZ + s.rearZ) * 0.5f;
   const float tubHalf = 0.36f;
-  MeshBuilder b;
+  MeshBuilder b, paint;
 
   // Front wing: two elements and endplates, wholly ahead of the front tyres.
   const float wingBack = s.frontZ + s.wheelRadius + 0.08f;
@@ -79,21 +84,21 @@ FormulaCarMeshes BuildFormulaCarMeshes(const FormulaCarShape& s) {
   const float fw = L.frontWingWidth * 0.5f;
   const float wingDepth = std::min(0.55f, tip - wingBack);
   b.Box(Vector3(0, g + 0.1f, tip - wingDepth * 0.5f), Quat::identity, Vector3(2 * fw, 0.04f, wingDepth), L.accent);
-  b.Box(Vector3(0, g + 0.18f, wingBack + 0.12f), Quat::identity, Vector3(2 * fw - 0.1f, 0.03f, 0.22f), L.body);
+  paint.Box(Vector3(0, g + 0.18f, wingBack + 0.12f), Quat::identity, Vector3(2 * fw - 0.1f, 0.03f, 0.22f), kPaint);
   for (float side : {-1.0f, 1.0f})
-    b.Box(Vector3(side * fw, g + 0.19f, tip - wingDepth * 0.5f), Quat::identity, Vector3(0.03f, 0.26f, wingDepth),
-          L.body);
+    paint.Box(Vector3(side * fw, g + 0.19f, tip - wingDepth * 0.5f), Quat::identity, Vector3(0.03f, 0.26f, wingDepth),
+          kPaint);
 
   // Nose, from the tub down to the wing.
   const float noseBack = s.frontZ - 0.25f;
-  b.Frustum(Vector3(0, g + 0.42f, noseBack), Vector2(0.28f, 0.17f), Vector3(0, g + 0.22f, tip), Vector2(0.09f, 0.07f),
-            L.body);
+  paint.Frustum(Vector3(0, g + 0.42f, noseBack), Vector2(0.28f, 0.17f), Vector3(0, g + 0.22f, tip), Vector2(0.09f, 0.07f),
+            kPaint);
   Number(b, L.number, Vector3(0, g + 0.42f + 0.13f, (noseBack + tip) * 0.5f - 0.1f), 0.22f, L.accent);
 
   // Tub, cockpit opening, driver's helmet and visor, halo, mirrors.
   const float tubBack = mid - 0.05f * W;
-  b.Frustum(Vector3(0, g + 0.39f, tubBack), Vector2(tubHalf, 0.27f), Vector3(0, g + 0.42f, noseBack),
-            Vector2(0.29f, 0.18f), L.body);
+  paint.Frustum(Vector3(0, g + 0.39f, tubBack), Vector2(tubHalf, 0.27f), Vector3(0, g + 0.42f, noseBack),
+            Vector2(0.29f, 0.18f), kPaint);
   const float cockpitFront = mid + 0.3f * W, cockpitBack = mid + 0.02f * W;
   b.Quad(Vector3(-0.24f, g + 0.665f, cockpitBack), Vector3(0.24f, g + 0.665f, cockpitBack),
          Vector3(0.22f, g + 0.64f, cockpitFront), Vector3(-0.22f, g + 0.64f, cockpitFront), engine::Vec3::up, kCarbon);
@@ -107,7 +112,7 @@ FormulaCarMeshes BuildFormulaCarMeshes(const FormulaCarShape& s) {
            kCarbon);
     b.Beam(Vector3(side * 0.3f, g + 0.6f, cockpitFront), Vector3(side * 0.45f, g + 0.74f, cockpitFront), 0.025f,
            kCarbon);
-    b.Box(Vector3(side * 0.47f, g + 0.76f, cockpitFront), Quat::identity, Vector3(0.1f, 0.06f, 0.04f), L.body);
+    paint.Box(Vector3(side * 0.47f, g + 0.76f, cockpitFront), Quat::identity, Vector3(0.1f, 0.06f, 0.04f), kPaint);
   }
   b.Beam(Vector3(0, g + 0.98f, cockpitFront - 0.05f), Vector3(0, g + 0.66f, cockpitFront + 0.15f), 0.045f, kCarbon);
 
@@ -116,8 +121,8 @@ FormulaCarMeshes BuildFormulaCarMeshes(const FormulaCarShape& s) {
   const float podFront = mid + 0.22f * W, podBack = s.rearZ + 0.15f * W;
   for (float side : {-1.0f, 1.0f}) {
     const float x = side * (tubHalf + pod * 0.5f);
-    b.Frustum(Vector3(x * 0.93f, g + 0.3f, podBack), Vector2(pod * 0.35f, 0.14f), Vector3(x, g + 0.34f, podFront),
-              Vector2(pod * 0.5f, 0.19f), L.body);
+    paint.Frustum(Vector3(x * 0.93f, g + 0.3f, podBack), Vector2(pod * 0.35f, 0.14f), Vector3(x, g + 0.34f, podFront),
+              Vector2(pod * 0.5f, 0.19f), kPaint);
     b.Box(Vector3(x, g + 0.535f, (podFront + podBack) * 0.5f + 0.1f), Quat::identity,
           Vector3(pod * 0.5f, 0.01f, (podFront - podBack) * 0.6f), L.accent);
   }
@@ -125,8 +130,8 @@ FormulaCarMeshes BuildFormulaCarMeshes(const FormulaCarShape& s) {
   // Engine cover rising into the airbox behind the driver.
   const float coverBack = s.rearZ - 0.05f * W;
   const float coverTop = 0.66f + L.airboxHeight;
-  b.Frustum(Vector3(0, g + 0.42f, coverBack), Vector2(0.14f, 0.2f), Vector3(0, g + (0.12f + coverTop) * 0.5f, cockpitBack - 0.02f),
-            Vector2(0.2f, (coverTop - 0.12f) * 0.5f), L.body);
+  paint.Frustum(Vector3(0, g + 0.42f, coverBack), Vector2(0.14f, 0.2f), Vector3(0, g + (0.12f + coverTop) * 0.5f, cockpitBack - 0.02f),
+            Vector2(0.2f, (coverTop - 0.12f) * 0.5f), kPaint);
   b.Quad(Vector3(-0.1f, g + coverTop - 0.02f, cockpitBack - 0.019f), Vector3(0.1f, g + coverTop - 0.02f, cockpitBack - 0.019f),
          Vector3(0.1f, g + coverTop - 0.16f, cockpitBack - 0.019f), Vector3(-0.1f, g + coverTop - 0.16f, cockpitBack - 0.019f),
          engine::Vec3::forward, kCarbon);
@@ -146,10 +151,10 @@ FormulaCarMeshes BuildFormulaCarMeshes(const FormulaCarShape& s) {
   // Rear wing on a central pylon.
   const float rw = L.rearWingWidth * 0.5f;
   const float wingZ = s.rearZ - 0.55f;
-  b.Box(Vector3(0, g + 0.94f, wingZ), Quat::identity, Vector3(2 * rw, 0.05f, 0.45f), L.body);
+  paint.Box(Vector3(0, g + 0.94f, wingZ), Quat::identity, Vector3(2 * rw, 0.05f, 0.45f), kPaint);
   b.Box(Vector3(0, g + 1.03f, wingZ - 0.12f), Quat::identity, Vector3(2 * rw, 0.03f, 0.22f), L.accent);
   for (float side : {-1.0f, 1.0f})
-    b.Box(Vector3(side * rw, g + 0.82f, wingZ), Quat::identity, Vector3(0.03f, 0.56f, 0.6f), L.body);
+    paint.Box(Vector3(side * rw, g + 0.82f, wingZ), Quat::identity, Vector3(0.03f, 0.56f, 0.6f), kPaint);
   b.Box(Vector3(0, g + 0.68f, wingZ + 0.1f), Quat::identity, Vector3(0.06f, 0.5f, 0.14f), kCarbon);
 
   // Suspension arms out to each exposed wheel.
@@ -163,16 +168,29 @@ FormulaCarMeshes BuildFormulaCarMeshes(const FormulaCarShape& s) {
   }
 
   FormulaCarMeshes out;
-  out.body = b.Finish("Formula car body");
-  out.frontWheel = Wheel(s.wheelRadius, L.tyreWidth, L.rims, "Front wheel");
-  out.rearWheel = Wheel(s.wheelRadius, L.tyreWidth * 1.25f, L.rims, "Rear wheel");
-  // Collision boxes, clear of the road by 10 cm or more.
-  out.nose = {Vector3(0, g + 0.36f, (noseBack + tip) * 0.5f), Vector3(0.56f, 0.36f, tip - noseBack)};
-  out.frontWing = {Vector3(0, g + 0.22f, (wingBack + tip) * 0.5f), Vector3(2 * fw, 0.24f, tip - wingBack)};
+  out.body = b.Finish("Formula car details");
+  out.paint = paint.Finish("Formula car paint");
+  Wheel(s.wheelRadius, L.tyreWidth, out.frontWheel, out.frontRim, "Front wheel");
+  Wheel(s.wheelRadius, L.tyreWidth * 1.25f, out.rearWheel, out.rearRim, "Rear wheel");
+  // Collision boxes, 18 cm or more above the road: the body rides over a
+  // kerb (5 cm) on a compressed suspension without its boxes touching it.
+  out.nose = {Vector3(0, g + 0.37f, (noseBack + tip) * 0.5f), Vector3(0.56f, 0.34f, tip - noseBack)};
+  out.frontWing = {Vector3(0, g + 0.26f, (wingBack + tip) * 0.5f), Vector3(2 * fw, 0.16f, tip - wingBack)};
   out.rearWing = {Vector3(0, g + 0.8f, wingZ), Vector3(2 * rw, 0.5f, 0.6f)};
-  out.chassis = {Vector3(0, g + 0.36f, (floorFront + floorBack) * 0.5f),
-                 Vector3(2 * (tubHalf + pod), 0.56f, floorFront - floorBack)};
-  out.tail = {Vector3(0, g + 0.42f, (floorBack + coverBack) * 0.5f), Vector3(0.5f, 0.56f, floorBack - coverBack)};
+  out.chassis = {Vector3(0, g + 0.42f, (floorFront + floorBack) * 0.5f),
+                 Vector3(2 * (tubHalf + pod), 0.48f, floorFront - floorBack)};
+  out.tail = {Vector3(0, g + 0.45f, (floorBack + coverBack) * 0.5f), Vector3(0.5f, 0.5f, floorBack - coverBack)};
+  // Guards across each axle, 15 cm wider than the wheels on each side: a
+  // wall or another car meets these before a wheel, or the ray of a wheel
+  // on a car rolled well over, reaches into it.
+  for (int axle = 0; axle < 2; ++axle) {
+    const float z = axle == 0 ? s.frontZ : s.rearZ;
+    const float width = L.tyreWidth * (axle == 0 ? 1.0f : 1.25f);
+    const float top = s.wheelCentreY + s.wheelRadius, bottom = g + 0.18f;
+    (axle == 0 ? out.frontAxle : out.rearAxle) =
+        LocalBox{Vector3(0, (top + bottom) * 0.5f, z),
+                 Vector3(2.0f * (s.halfTrack + width * 0.5f + 0.15f), top - bottom, 1.6f * s.wheelRadius)};
+  }
   return out;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The low-poly open-wheel race car of a vehicle: a body mesh (front wing,
+// The low-poly open-wheel race car of a vehicle: body meshes (front wing,
 // nose, tub with the driver's helmet and halo, sidepods, engine cover with
 // airbox, rear wing, floor, suspension arms, mirrors and the race number)
 // and the wheel meshes, in the vehicle's local frame (x right, y up, z
@@ -26,15 +26,18 @@ struct LocalBox {
 };
 
 struct FormulaCarMeshes {
-  engine::MeshPtr body;
-  engine::MeshPtr frontWheel;
-  engine::MeshPtr rearWheel;
-  // Collision boxes for the parts outside the main body box: the nose, the
-  // front wing and the rear wing. Their bottoms keep clear of the road and
-  // none reaches into a wheel.
+  engine::MeshPtr body;   // wings, carbon, helmet, number: vertex colours
+  engine::MeshPtr paint;  // nose, tub, sidepods, cover, endplates: white, coloured by the body material
+  engine::MeshPtr frontWheel, rearWheel;  // tyres, vertex colours
+  engine::MeshPtr frontRim, rearRim;      // white, coloured by the rim material
+  // Collision boxes: the nose, the front wing, the rear wing and a guard
+  // across each axle as wide as its wheels (so walls and other cars meet a
+  // box before a wheel). Their bottoms stay 18 cm or more above the road,
+  // clear of kerbs.
   LocalBox nose;
   LocalBox frontWing;
   LocalBox rearWing;
+  LocalBox frontAxle, rearAxle;
   // The tub and sidepods between the axles, and the narrow tail behind.
   LocalBox chassis;
   LocalBox tail;

@@ -1,0 +1,83 @@
+#include "content/builder/scene/game_content.h"
+
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/scene_manager.h"
+
+namespace content {
+namespace {
+std::unique_ptr<GameContent>& Slot() {
+  static std::unique_ptr<GameContent> slot;
+  return slot;
+}
+}  // namespace
+
+GameContent& GameContent::Instance() {
+  auto& slot = Slot();
+  if (!slot) slot.reset(new GameContent());
+  return *slot;
+}
+
+void GameContent::Reset() {
+  auto& slot = Slot();
+  if (!slot) return;
+  for (auto* list : {&slot->players_, &slot->opponents_})
+    for (const auto& ref : *list)
+      if (engine::GameObject* go = ref.Get()) engine::DestroyImmediate(go);
+  slot.reset();
+}
+
+GameContent::GameContent() : catalogue_(LoadContentCatalogue(engine::Resources::ContentDirectory())) {
+  // Build the templates once now, dropping vehicles whose blueprint fails.
+  engine::Scene& scene = engine::SceneManager::TemplatesScene();
+  std::vector<CatalogueVehicle> kept;
+  for (const CatalogueVehicle& v : catalogue_.vehicles) {
+    const VehicleMaterials paint = VehicleMaterials::Stock(v.data.look, v.entry.name);
+    Loaded<engine::GameObject*> player = BuildVehicleTemplate(scene, v, VehicleRole::Player, paint);
+    if (!player) {
+      engine::Log::Error(player.error().ToString());
+      catalogue_.errors.push_back(player.error());
+      continue;
+    }
+    const VehicleMaterials own = VehicleMaterials::Stock(v.data.look, v.entry.name + " (opponent)");
+    Loaded<engine::GameObject*> opponent = BuildVehicleTemplate(scene, v, VehicleRole::Opponent, own);
+    players_.emplace_back(player.value());
+    opponents_.emplace_back(opponent.value());
+    playerMaterials_.push_back(paint);
+    opponentMaterials_.push_back(own);
+    kept.push_back(v);
+  }
+  catalogue_.vehicles = std::move(kept);
+  built_.resize(catalogue_.tracks.size());
+}
+
+void GameContent::EnsureTemplates() {
+  engine::Scene& scene = engine::SceneManager::TemplatesScene();
+  for (size_t i = 0; i < catalogue_.vehicles.size(); ++i) {
+    // The blueprints read before, so they read again.
+    if (!players_[i])
+      players_[i] = BuildVehicleTemplate(scene, catalogue_.vehicles[i], VehicleRole::Player, playerMaterials_[i]).value();
+    if (!opponents_[i])
+      opponents_[i] =
+          BuildVehicleTemplate(scene, catalogue_.vehicles[i], VehicleRole::Opponent, opponentMaterials_[i]).value();
+  }
+}
+
+const std::vector<engine::Ref<engine::GameObject>>& GameContent::playerTemplates() {
+  EnsureTemplates();
+  return players_;
+}
+
+const std::vector<engine::Ref<engine::GameObject>>& GameContent::opponentTemplates() {
+  EnsureTemplates();
+  return opponents_;
+}
+
+const BuiltTrack& GameContent::track(size_t index) {
+  if (built_.size() != catalogue_.tracks.size()) built_.resize(catalogue_.tracks.size());
+  auto& slot = built_.at(index);
+  if (!slot) slot = std::make_unique<BuiltTrack>(BuildTrack(catalogue_.tracks[index].layout));
+  return *slot;
+}
+
+}  // namespace content

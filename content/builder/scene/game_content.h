@@ -1,0 +1,48 @@
+#pragma once
+// The game's content, loaded once per process: the checked catalogue, the
+// vehicle templates (player and opponent, in catalogue order) and the
+// materials the garage recolours, and each track built on first use.
+//
+// A vehicle whose car blueprint does not read is dropped from the
+// catalogue here too, so the menu's list (made from catalogue()) and the
+// race scenes' `allPlayers` (made from playerTemplates()) keep the same
+// indices. Templates live in the engine's templates scene; when that scene
+// is cleared (tests), they are built again on the next use.
+#include <memory>
+#include <vector>
+
+#include "content/builder/catalogue/content_catalogue.h"
+#include "content/builder/scene/vehicle_template.h"
+#include "content/builder/track/built_track.h"
+
+namespace content {
+
+class GameContent {
+ public:
+  // Loads from engine::Resources::ContentDirectory() on first use.
+  static GameContent& Instance();
+  // Forgets everything (tests, or after the content folder changed).
+  static void Reset();
+
+  const ContentCatalogue& catalogue() const { return catalogue_; }
+  // Entry i is the catalogue's vehicle i.
+  const std::vector<engine::Ref<engine::GameObject>>& playerTemplates();
+  const std::vector<engine::Ref<engine::GameObject>>& opponentTemplates();
+  // Shared by the player's template and the garage's showroom model.
+  const VehicleMaterials& materials(size_t vehicle) const { return playerMaterials_.at(vehicle); }
+  // The catalogue's track i, built on first use and kept.
+  const BuiltTrack& track(size_t index);
+  // Drops the built tracks (the benchmark measures cold builds).
+  void ForgetBuiltTracks() { built_.clear(); }
+
+ private:
+  GameContent();
+  void EnsureTemplates();
+
+  ContentCatalogue catalogue_;
+  std::vector<VehicleMaterials> playerMaterials_, opponentMaterials_;
+  std::vector<engine::Ref<engine::GameObject>> players_, opponents_;
+  std::vector<std::unique_ptr<BuiltTrack>> built_;
+};
+
+}  // namespace content

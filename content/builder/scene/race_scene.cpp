@@ -1,0 +1,110 @@
+#include "content/builder/scene/race_scene.h"
+
+#include "content/builder/scene/game_content.h"
+#include "content/builder/scene/track_object.h"
+#include "content/builder/track/environment_palette.h"
+#include "engine/render/light.h"
+#include "engine/render/render_settings.h"
+#include "race/core/data_loader.h"
+#include "race/core/race_manager.h"
+#include "race/core/rank_manager.h"
+#include "race/sound/sound_manager.h"
+#include "shell/level/zenn_game_controller.h"
+
+namespace content {
+namespace {
+
+Level_Data LevelFor(engine::GameObject* level) {
+  Level_Data d;
+  d.LevelObject = level;
+  // The race never enters the framework's objective chain; one objective
+  // without a finish point keeps the controller's set-up quiet.
+  d.Objectives.push_back(Objectives_Info{nullptr, "Finish the race"});
+  return d;
+}
+
+void Atmosphere(engine::Scene& scene, const std::string& environment) {
+  engine::RenderSettings& rs = engine::RenderSettings::Of(scene);
+  rs.skybox = environment == "alpine" ? engine::Sky::Mountains() : engine::Sky::Day();
+  rs.fog = true;
+  rs.fogColor = rs.skybox ? rs.skybox->horizon : rs.fogColor;
+  rs.fogStartDistance = 250.0f;
+  rs.fogEndDistance = 1600.0f;
+  engine::GameObject* sun = scene.CreateGameObject("Sun");
+  sun->transform()->SetRotation(engine::Quat::Euler(50.0f, 35.0f, 0.0f));
+  sun->AddComponent<engine::Light>();
+}
+
+}  // namespace
+
+engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceSceneSpec spec) {
+  GameContent& content = GameContent::Instance();
+  const ContentCatalogue& catalogue = content.catalogue();
+  const float steps = static_cast<float>(spec.tracks.size()) * 2.0f + 2.0f;
+  float done = 0.0f;
+
+  engine::GameObject* controllerObject = scene.CreateGameObject("GameController");
+  auto* controller = controllerObject->AddComponent<Zenn_GameController>();
+  controller->allPlayers = content.playerTemplates();
+  scene.CreateGameObject("SFXController");
+  co_yield ++done / steps;
+
+  std::vector<LevelObject> levels;
+  for (size_t index : spec.tracks) {
+    const BuiltTrack& track = content.track(index);
+    co_yield ++done / steps;
+    levels.push_back(BuildLevelObject(scene, track, "Level " + catalogue.tracks[index].entry.name));
+    co_yield ++done / steps;
+  }
+  if (levels.empty()) co_return;
+
+  for (size_t c = 0; c < catalogue.tracks.size(); ++c) {
+    engine::GameObject* own = levels.front().root;
+    for (size_t k = 0; k < spec.tracks.size(); ++k)
+      if (spec.tracks[k] == c) own = levels[k].root;
+    controller->Levels.push_back(LevelFor(own));
+    controller->FreeModeLevels.push_back(LevelFor(own));
+  }
+  for (const LevelObject& level : levels) controller->championshipModeTracks.push_back(LevelFor(level.root));
+  controller->PlayableLevels = static_cast<int>(catalogue.tracks.size());
+
+  const BuiltTrack& first = content.track(spec.tracks.front());
+  engine::GameObject* raceObject = scene.CreateGameObject("RaceManager");
+  auto* race = raceObject->AddComponent<RaceManager>();
+  raceObject->AddComponent<DataLoader>();
+  race->loadRacePreferences = true;
+  race->opponentCars = content.opponentTemplates();
+  if (!spec.tournament) {
+    race->initialCheckpointTime = first.markers.initialCheckpointTime;
+    race->timeTrialStartPoint = levels.front().timeTrialStart;
+  }
+  scene.CreateGameObject("RankManager")->AddComponent<RankManager>();
+  scene.CreateGameObject("SoundManager")->AddComponent<SoundManager>()->UseBuiltInSounds();
+  Atmosphere(scene, first.layout.data().environment);
+  co_yield 1.0f;
+}
+
+std::vector<RaceSceneSpec> RaceSceneSpecs() {
+  const ContentCatalogue& catalogue = GameContent::Instance().catalogue();
+  std::vector<RaceSceneSpec> specs;
+  for (size_t i = 0; i < catalogue.tracks.size(); ++i)
+    specs.push_back({catalogue.tracks[i].entry.sceneName, {i}, false});
+  RaceSceneSpec tournament{catalogue.tournament.sceneName, {}, true};
+  for (const std::string& name : catalogue.tournament.tracks)
+    for (size_t i = 0; i < catalogue.tracks.size(); ++i)
+      if (catalogue.tracks[i].entry.name == name) tournament.tracks.push_back(i);
+  if (!tournament.tracks.empty()) specs.push_back(tournament);
+  return specs;
+}
+
+std::vector<std::string> RegisterRaceScenes() {
+  std::vector<std::string> names;
+  for (RaceSceneSpec& spec : RaceSceneSpecs()) {
+    names.push_back(spec.sceneName);
+    engine::SceneManager::RegisterScene(
+        spec.sceneName, engine::SteppedSceneBuilder([spec](engine::Scene& scene) { return BuildRaceScene(scene, spec); }));
+  }
+  return names;
+}
+
+}  // namespace content

@@ -1,0 +1,45 @@
+#pragma once
+// The race scenes: one per career track (named by the track's sceneName)
+// and "CarRace", which carries the tournament tracks as level objects for
+// the shell level controller to choose from. Each holds, in this order of
+// creation:
+//   "GameController"  Zenn_GameController: `allPlayers` (the player
+//                     templates in catalogue order) and the level lists:
+//                     `Levels` and `FreeModeLevels` have one entry per
+//                     career track (indexed by the stored "TrackIndex"),
+//                     `championshipModeTracks` the tournament tracks; an
+//                     entry for a track the scene does not carry points at
+//                     the scene's own level object;
+//   "SFXController"   the audio parent the level controller looks for;
+//   the level objects (track_object.h);
+//   "RaceManager"     RaceManager (reading the stored set-up through the
+//                     DataLoader beside it), `opponentCars` = the opponent
+//                     templates, the track's checkpoint clock and
+//                     time-trial start point;
+//   "RankManager", "SoundManager" (the game's own clips), the sun, and
+//                     the sky and fog of the track's environment.
+// The builder yields between tracks, so an asynchronous load shows its
+// progress; the navigation mesh is built from the kept track when the scene
+// starts.
+#include <string>
+#include <vector>
+
+#include "engine/scene/scene_manager.h"
+
+namespace content {
+
+struct RaceSceneSpec {
+  std::string sceneName;
+  std::vector<size_t> tracks;  // catalogue track indices the scene carries
+  bool tournament = false;
+};
+
+engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceSceneSpec spec);
+
+// The scenes the catalogue asks for.
+std::vector<RaceSceneSpec> RaceSceneSpecs();
+// Registers every race scene with the scene manager (stepped builders);
+// returns their names.
+std::vector<std::string> RegisterRaceScenes();
+
+}  // namespace content
