@@ -141,6 +141,61 @@ TEST_F(VehicleDriveTest, AKeyboardDriverDrivesThroughTheNamedAxes) {
   engine::InputSimulator::ClearAxis("Horizontal");
 }
 
+TEST_F(VehicleDriveTest, KeysToggleLightsAndIndicatorsHoldNeutralAndStopTheEngine) {
+  settings().controllerType = ControllerType::Keyboard;
+  Vexa_CarControllerV3* car = MakeCar();
+  using engine::InputSimulator;
+  using engine::KeyCode;
+  auto tap = [&](KeyCode key) {
+    InputSimulator::KeyTap(key);
+    Seconds(0.06f);
+  };
+  tap(KeyCode::L);
+  EXPECT_TRUE(car->lowBeamHeadLightsOn);
+  tap(KeyCode::L);
+  EXPECT_FALSE(car->lowBeamHeadLightsOn);
+  struct Case {
+    KeyCode key;
+    IndicatorsOn after;
+  };
+  const Case indicators[] = {{KeyCode::E, IndicatorsOn::Right}, {KeyCode::Q, IndicatorsOn::Left},
+                             {KeyCode::Q, IndicatorsOn::Off},   {KeyCode::Z, IndicatorsOn::All},
+                             {KeyCode::Z, IndicatorsOn::Off}};
+  for (const Case& c : indicators) {
+    tap(c.key);
+    EXPECT_EQ(car->indicatorsOn, c.after) << engine::KeyName(c.key);
+  }
+  InputSimulator::KeyDown(KeyCode::N);
+  Seconds(0.1f);
+  EXPECT_TRUE(car->NGear);
+  EXPECT_EQ(car->clutchInput, 1.0f) << "neutral opens the clutch";
+  InputSimulator::KeyUp(KeyCode::N);
+  Seconds(0.1f);
+  EXPECT_FALSE(car->NGear);
+  ASSERT_TRUE(car->engineRunning);
+  tap(KeyCode::I);
+  EXPECT_FALSE(car->engineRunning);
+}
+
+TEST_F(VehicleDriveTest, WheelModelsTurnAboutAPivotThatFollowsTheWheel) {
+  engine::GameObject* model = nullptr;
+  Vexa_CarControllerV3* car = MakeCar({}, engine::Vec3::zero, engine::Quat::identity, false);
+  model = scene().CreateGameObject("Tyre FL", car->transform());
+  model->transform()->SetLocalPosition({-0.78f, 0.3f, 1.35f});
+  car->FrontLeftWheelCollider->wheelModel = model->transform();
+  Seconds(1.0f);  // Start made the pivot
+  engine::Transform* pivot = car->FrontLeftWheelCollider->wheelModel.Get();
+  ASSERT_NE(pivot, nullptr);
+  EXPECT_EQ(pivot->gameObject()->name(), "Pivot_Tyre FL");
+  EXPECT_EQ(model->transform()->parent(), pivot);
+  Seconds(2.0f, [&] { Pedals(car, 1.0f, 0.0f, 1.0f); });
+  engine::Vector3 at;
+  engine::Quaternion turn;
+  Wheel(car->FrontLeftWheelCollider).GetWorldPose(at, turn);
+  EXPECT_LT(engine::Vec3::Distance(pivot->position(), at), 0.5f) << "the pivot trails by a frame at most";
+  EXPECT_GT(engine::Quat::Angle(pivot->rotation(), car->transform()->rotation()), 1.0f) << "steered and spun";
+}
+
 TEST_F(VehicleDriveTest, AtRestWithoutInputTheCarSleepsAndKeepsItsLastTorques) {
   Vexa_CarControllerV3* car = MakeCar();
   Seconds(4.0f, [&] { Pedals(car, 0.0f, 0.0f); });

@@ -103,3 +103,28 @@ TEST_F(VehicleEnduranceTest, TenMinutesAroundTheLoopNoNaNAndTheWheelsStayOnTheRo
 }
 
 }  // namespace
+
+namespace {
+
+// The same script twice gives the same car, bit for bit (replays and the
+// headless race rely on it).
+TEST_F(VehicleEnduranceTest, TheSameScriptGivesTheSameCarTwice) {
+  auto run = [&] {
+    TearDown();
+    SetUp();
+    vehicle_test::Loop loop;
+    vehicle_test::LoopTrack(scene(), loop, "Asphalt");
+    Vexa_CarControllerV3* car = MakeCar();
+    LoopDriver driver{loop};
+    Seconds(30.0f, [&] { driver.Drive(*car, static_cast<float>(engine::Time::time)); });
+    const Vector3 p = Body(car).position(), v = Body(car).velocity();
+    return std::vector<float>{p.x, p.y, p.z, v.x, v.y, v.z, car->engineRPM, car->clutchInput,
+                              Wheel(car->RearLeftWheelCollider).rpm(), static_cast<float>(car->currentGear)};
+  };
+  const std::vector<float> first = run();
+  const std::vector<float> second = run();
+  EXPECT_EQ(first, second);
+  EXPECT_GT(std::fabs(first[2]) + std::fabs(first[0]), 10.0f) << "it went somewhere";
+}
+
+}  // namespace
