@@ -26,7 +26,7 @@ struct Driver {
 
 class Race {
  public:
-  Race(int cars, float sectionSize) {
+  Race(int cars, float sectionSize, int props = 0) {
     engine::FrameLoop::Reset();
     engine::SceneManager::RegisterScene("PhysicsBench", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("PhysicsBench");
@@ -37,6 +37,25 @@ class Race {
     collider->mesh = track_.mesh;
     collider->sectionSize = sectionSize;
     const size_t rows = track_.centre.size();
+    // Race furniture: a trigger gate across the road every 30 m and a
+    // barrier block on each side every 15 m.
+    for (int i = 0; i < props; ++i) {
+      const size_t row = rows * static_cast<size_t>(i) / static_cast<size_t>(props);
+      const Vector3 c = track_.centre[row];
+      const Vector3 h = track_.heading[row];
+      const Vector3 side = glm::normalize(Vector3(h.z, 0.0f, -h.x));
+      const engine::Quaternion q = engine::Quat::LookRotation(h);
+      auto place = [&](const Vector3& p, const Vector3& size, bool trigger, const char* name) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->transform()->SetPositionAndRotation(p, q);
+        auto* box = go->AddComponent<engine::BoxCollider>();
+        box->size = size;
+        box->isTrigger = trigger;
+      };
+      if (i % 3 == 0) place(c + Vector3(0.0f, 2.0f, 0.0f), {12.0f, 4.0f, 1.0f}, true, "Checkpoint");
+      place(c + side * 7.0f + Vector3(0.0f, 0.5f, 0.0f), {1.0f, 1.0f, 15.0f}, false, "Barrier");
+      place(c - side * 7.0f + Vector3(0.0f, 0.5f, 0.0f), {1.0f, 1.0f, 15.0f}, false, "Barrier");
+    }
     for (int i = 0; i < cars; ++i) {
       const size_t row = rows * static_cast<size_t>(i) / static_cast<size_t>(cars);
       Driver d{test::BuildCarRig(track_.centre[row] +
@@ -108,10 +127,10 @@ class Race {
   engine::PhysicsWorld* world_ = nullptr;
 };
 
-void Run(benchmark::State& state, float sectionSize) {
+void Run(benchmark::State& state, float sectionSize, int props = 0) {
   engine::Log::SetStderrEnabled(false);
   const int cars = static_cast<int>(state.range(0));
-  Race race(cars, sectionSize);
+  Race race(cars, sectionSize, props);
   for (auto _ : state) race.Step();
   state.counters["per_car"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * cars,
@@ -133,17 +152,25 @@ void Rays(benchmark::State& state, float sectionSize) {
 }
 
 // Six driver rays per car through Physics::Raycast.
-void BM_DriverRays(benchmark::State& state) { Rays(state, 64.0f); }
+void BM_DriverRays(benchmark::State& state) { Rays(state, 256.0f); }
 void BM_DriverRaysWholeMesh(benchmark::State& state) { Rays(state, 0.0f); }
+void BM_DriverRaysSmallSections(benchmark::State& state) { Rays(state, 64.0f); }
 BENCHMARK(BM_DriverRays)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DriverRaysWholeMesh)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DriverRaysSmallSections)->Arg(32)->Unit(benchmark::kMicrosecond);
 
-// The road split into 64 m sections (the default).
-void BM_PhysicsStep(benchmark::State& state) { Run(state, 64.0f); }
-// The same road as one mesh, for comparison.
+// The road split into 256 m sections (the default).
+void BM_PhysicsStep(benchmark::State& state) { Run(state, 256.0f); }
+// The same road as one mesh, and in 64 m sections, for comparison.
 void BM_PhysicsStepWholeMesh(benchmark::State& state) { Run(state, 0.0f); }
+void BM_PhysicsStepSmallSections(benchmark::State& state) { Run(state, 64.0f); }
+
+// With race furniture: 67 checkpoint triggers and 400 barrier blocks.
+void BM_PhysicsStepFurnished(benchmark::State& state) { Run(state, 256.0f, 200); }
 
 BENCHMARK(BM_PhysicsStep)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PhysicsStepWholeMesh)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepFurnished)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepWholeMesh)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepSmallSections)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

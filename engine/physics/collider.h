@@ -80,7 +80,7 @@ class MeshCollider final : public Collider {
   ENGINE_COMPONENT(MeshCollider)
  public:
   MeshPtr mesh;
-  float sectionSize = 64.0f;  // m; 0 keeps the mesh whole
+  float sectionSize = 256.0f;  // m; 0 keeps the mesh whole
 };
 
 }  // namespace engine

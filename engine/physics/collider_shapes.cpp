@@ -174,6 +174,35 @@ ShapeParams ParamsOf(const Collider& c) {
   return p;
 }
 
+bool SameShape(const ColliderRecord& c) {
+  const Collider& comp = *c.collider;
+  const ShapeParams& p = c.params;
+  switch (p.kind) {
+    case ShapeKind::Box: {
+      const auto& b = static_cast<const BoxCollider&>(comp);
+      return b.center == p.center && b.size == p.size;
+    }
+    case ShapeKind::Sphere: {
+      const auto& s = static_cast<const SphereCollider&>(comp);
+      return s.center == p.center && s.radius == p.radius;
+    }
+    case ShapeKind::Capsule: {
+      const auto& k = static_cast<const CapsuleCollider&>(comp);
+      return k.center == p.center && k.radius == p.radius && k.height == p.height &&
+             k.direction == p.direction;
+    }
+    case ShapeKind::Mesh: {
+      const auto& m = static_cast<const MeshCollider&>(comp);
+      if (m.sectionSize != p.sectionSize) return false;
+      if (m.mesh) return m.mesh.get() == p.mesh;
+      const MeshFilter* f = c.filter.Get();
+      if (!f || f->gameObject() != comp.gameObject()) return MeshOf(m) == p.mesh;
+      return f->mesh.get() == p.mesh;
+    }
+  }
+  return false;
+}
+
 ColliderRecord* ColliderOfPart(const btCollisionObject* o, int childIndex) {
   const ObjectInfo* info = InfoOf(o);
   if (!info) return nullptr;
@@ -229,8 +258,8 @@ void WorldImpl::Attach(WheelRecord& w, BodyRecord* body) {
 
 void WorldImpl::RefreshWheelPose(WheelRecord& w) {
   if (!w.body) return;
-  const Transform* root = w.body->rb->transform();
-  const Transform* t = w.wheel->transform();
+  const Transform* root = w.body->transform;
+  const Transform* t = w.transform;
   const Quaternion invRoot = Quat::Inverse(root->rotation());
   w.poseCenter = w.wheel->center;
   w.localTop = bt::ToBt(invRoot * (t->TransformPoint(w.poseCenter) - root->position()));
@@ -259,7 +288,9 @@ void WorldImpl::DestroyColliderObjects(ColliderRecord& c) {
 void WorldImpl::BuildCollider(ColliderRecord& c) {
   Collider& comp = *c.collider;
   c.params = ParamsOf(comp);
-  c.scale = comp.transform()->lossyScale();
+  c.filter =
+      c.params.kind == ShapeKind::Mesh ? Ref<MeshFilter>(comp.GetComponent<MeshFilter>()) : nullptr;
+  c.scale = c.transform->lossyScale();
   c.layer = comp.gameObject()->layer();
   c.trigger = comp.isTrigger;
   c.materialHold = comp.material;
@@ -314,7 +345,7 @@ void WorldImpl::RefreshColliderLayers(ColliderRecord& c) {
 }
 
 void WorldImpl::PlaceStandalone(ColliderRecord& c) {
-  const Transform* t = c.collider->transform();
+  const Transform* t = c.transform;
   const Quaternion rot = t->rotation();
   Vector3 pos = t->position();
   if (c.params.kind != ShapeKind::Mesh) pos += rot * ScaledCenter(c);

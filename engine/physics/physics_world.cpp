@@ -78,6 +78,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
   auto rec = std::make_unique<BodyRecord>();
   rec->world = this;
   rec->rb = &rb;
+  rec->transform = rb.transform();
   rec->ref = Ref<Rigidbody>(&rb);
   rec->id = nextId++;
   rec->info.body = rec.get();
@@ -114,6 +115,7 @@ void WorldImpl::AddCollider(Collider& c) {
   auto rec = std::make_unique<ColliderRecord>();
   rec->world = this;
   rec->collider = &c;
+  rec->transform = c.transform();
   rec->ref = Ref<Collider>(&c);
   rec->id = nextId++;
   Access::Record(c) = rec.get();
@@ -139,6 +141,7 @@ void WorldImpl::AddWheel(WheelCollider& w) {
   auto rec = std::make_unique<WheelRecord>();
   rec->world = this;
   rec->wheel = &w;
+  rec->transform = w.transform();
   Access::Record(w) = rec.get();
   wheels.push_back(std::move(rec));
   attachmentDirty = structureDirty = true;

@@ -47,7 +47,7 @@ void WorldImpl::CreateBody(BodyRecord& b) {
   b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   b.body->setCollisionFlags(b.body->getCollisionFlags() |
                             btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-  const Transform* t = b.rb->transform();
+  const Transform* t = b.transform;
   b.rootScale = glm::abs(t->lossyScale());
   b.SetRootPose(t->position(), t->rotation(), true);
   b.body->setLinearVelocity(bt::ToBt(Access::PendingVelocity(*b.rb)));
@@ -97,7 +97,7 @@ void WorldImpl::RefreshBodyLayers(BodyRecord& b) {
 
 void WorldImpl::RebuildBody(BodyRecord& b) {
   RemoveFromWorld(b);
-  const Transform* root = b.rb->transform();
+  const Transform* root = b.transform;
   const Vector3 rootPos = root->position();
   const Quaternion rootRot = root->rotation();
   const Quaternion invRoot = Quat::Inverse(rootRot);
@@ -110,7 +110,7 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
   for (ColliderRecord* c : b.children) {
     if (!c->built) BuildCollider(*c);
     if (!c->shape) continue;
-    const Transform* t = c->collider->transform();
+    const Transform* t = c->transform;
     const Quaternion rot = t->rotation();
     const Vector3 centre = t->position() + rot * (c->params.center * c->scale);
     c->localPosition = invRoot * (centre - rootPos);

@@ -72,9 +72,11 @@ struct MeshSection {
 
 struct ColliderRecord {
   WorldImpl* world = nullptr;
-  Collider* collider = nullptr;  // the owner, valid while registered
+  Collider* collider = nullptr;    // the owner, valid while registered
+  Transform* transform = nullptr;  // its object's, lives as long as it
   Ref<Collider> ref;
-  uint32_t id = 0;  // unique in the world, for contact pairs
+  Ref<MeshFilter> filter;  // where a MeshCollider without a mesh found one
+  uint32_t id = 0;         // unique in the world, for contact pairs
   // Taken in from the component at the last sync.
   ShapeParams params;
   Vector3 scale{1.0f};
@@ -104,6 +106,7 @@ struct ColliderRecord {
 struct WheelRecord {
   WorldImpl* world = nullptr;
   WheelCollider* wheel = nullptr;
+  Transform* transform = nullptr;
   BodyRecord* body = nullptr;
   float omega = 0.0f;       // rad/s
   float spinAngle = 0.0f;   // rad, visual
@@ -125,6 +128,7 @@ struct WheelRecord {
 struct BodyRecord {
   WorldImpl* world = nullptr;
   Rigidbody* rb = nullptr;
+  Transform* transform = nullptr;
   Ref<Rigidbody> ref;
   uint32_t id = 0;
   std::unique_ptr<btRigidBody> body;
@@ -301,5 +305,8 @@ void InstallCallbacks();
 
 // Reads the settings of a collider component.
 ShapeParams ParamsOf(const Collider& c);
+// Whether the component still has the settings its shape was built from
+// (without a type test: the record knows the kind).
+bool SameShape(const ColliderRecord& c);
 
 }  // namespace engine::physics_detail

@@ -26,8 +26,8 @@ bool Finite(const btVector3& v) {
 // A child collider's place in its body's frame moved (the game moved the
 // child object): true when the compound must change.
 bool ChildMoved(const ColliderRecord& c) {
-  const Transform* root = c.body->rb->transform();
-  const Transform* t = c.collider->transform();
+  const Transform* root = c.body->transform;
+  const Transform* t = c.transform;
   const Quaternion invRoot = Quat::Inverse(root->rotation());
   const Quaternion rot = t->rotation();
   const Vector3 centre = t->position() + rot * (c.params.center * c.scale);
@@ -90,10 +90,18 @@ void WorldImpl::Sync(float dt) {
     world.setGravity(bt::ToBt(gravity));
   }
 
-  for (auto& rec : colliders) {
-    ColliderRecord& c = *rec;
+  // Scene parts are scattered in memory: fetch a few colliders ahead.
+  constexpr size_t kAhead = 6;
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    if (i + kAhead < colliders.size()) {
+      const ColliderRecord& next = *colliders[i + kAhead];
+      __builtin_prefetch(next.collider);
+      __builtin_prefetch(next.transform);
+      __builtin_prefetch(next.collider->gameObject());
+    }
+    ColliderRecord& c = *colliders[i];
     Collider& comp = *c.collider;
-    Transform* t = comp.transform();
+    Transform* t = c.transform;
     const bool moved = t->hasChanged;
     const int layer = comp.gameObject()->layer();
     if (comp.isTrigger != c.trigger) {
@@ -102,7 +110,7 @@ void WorldImpl::Sync(float dt) {
       continue;
     }
     if (!c.built) continue;
-    const bool reshape = ParamsOf(comp) != c.params || comp.material.get() != c.material ||
+    const bool reshape = !SameShape(c) || comp.material.get() != c.material ||
                          (moved && glm::any(glm::notEqual(t->lossyScale(), c.scale)));
     if (reshape) {
       DestroyColliderObjects(c);
@@ -139,7 +147,7 @@ void WorldImpl::Sync(float dt) {
     }
   }
   for (auto& w : wheels) {
-    Transform* t = w->wheel->transform();
+    Transform* t = w->transform;
     if (!t->hasChanged) continue;
     BodyRecord* body = FindBodyFor(*w->wheel);
     if (body != w->body) {
@@ -155,7 +163,7 @@ void WorldImpl::Sync(float dt) {
     BodyRecord& b = *rec;
     ApplyBodySettings(b, dt);
     if (b.layersDirty) RefreshBodyLayers(b);
-    Transform* t = b.rb->transform();
+    Transform* t = b.transform;
     if (t->hasChanged) {
       b.SetRootPose(t->position(), t->rotation(), !b.kinematic);
     }
@@ -168,9 +176,9 @@ void WorldImpl::Sync(float dt) {
   }
   // Taken in: clear the flags (one transform may carry a body, colliders
   // and a wheel, so only now).
-  for (auto& c : colliders) c->collider->transform()->hasChanged = false;
-  for (auto& w : wheels) w->wheel->transform()->hasChanged = false;
-  for (auto& b : bodies) b->rb->transform()->hasChanged = false;
+  for (auto& c : colliders) c->transform->hasChanged = false;
+  for (auto& w : wheels) w->transform->hasChanged = false;
+  for (auto& b : bodies) b->transform->hasChanged = false;
 }
 
 void WorldImpl::WriteBack() {
@@ -178,7 +186,7 @@ void WorldImpl::WriteBack() {
     BodyRecord& b = *rec;
     if (!b.inWorld || b.kinematic || !b.body->isActive()) continue;
     btRigidBody& body = *b.body;
-    Transform* t = b.rb->transform();
+    Transform* t = b.transform;
     if (!Finite(body.getWorldTransform()) || !Finite(body.getLinearVelocity()) ||
         !Finite(body.getAngularVelocity())) {
       // Never let a broken state reach the scene: back to the last pose,
@@ -193,9 +201,9 @@ void WorldImpl::WriteBack() {
     const btTransform pose = b.RootPose();
     t->SetPositionAndRotation(bt::FromBt(pose.getOrigin()), bt::FromBt(pose.getRotation()));
     t->hasChanged = false;
-    for (ColliderRecord* c : b.children) c->collider->transform()->hasChanged = false;
-    for (ColliderRecord* c : b.triggers) c->collider->transform()->hasChanged = false;
-    for (WheelRecord* w : b.wheels) w->wheel->transform()->hasChanged = false;
+    for (ColliderRecord* c : b.children) c->transform->hasChanged = false;
+    for (ColliderRecord* c : b.triggers) c->transform->hasChanged = false;
+    for (WheelRecord* w : b.wheels) w->transform->hasChanged = false;
   }
 }
 
