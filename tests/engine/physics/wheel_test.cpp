@@ -272,6 +272,71 @@ TEST_F(WheelTest, RandomTorquesBrakesAndSteeringNeverBreakTheRig) {
   EXPECT_GT(rig.root->transform()->position().y, -1.0f) << "never fell through the ground";
 }
 
+// The same inputs give the same run, step for step.
+TEST_F(WheelTest, RunsAreRepeatable) {
+  auto run = [&] {
+    test::PhysicsTest::TearDown();
+    test::PhysicsTest::SetUp();
+    Ground();
+    CarRig a = BuildCarRig({0.0f, CarRig::kRestHeight, 0.0f}, "A");
+    CarRig b = BuildCarRig({1.0f, CarRig::kRestHeight, 8.0f}, "B");
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<float> torque(-1500.0f, 2500.0f), steer(-30.0f, 30.0f);
+    for (int i = 0; i < 600; ++i) {
+      for (CarRig* r : {&a, &b}) {
+        r->SetMotor(torque(rng), torque(rng));
+        r->SetSteer(steer(rng));
+      }
+      Step();
+    }
+    std::vector<float> state;
+    for (CarRig* r : {&a, &b}) {
+      const Vector3 p = r->root->transform()->position(), v = r->body->velocity();
+      state.insert(state.end(), {p.x, p.y, p.z, v.x, v.y, v.z, r->wheels[3]->rpm()});
+    }
+    return state;
+  };
+  const std::vector<float> first = run();
+  EXPECT_EQ(run(), first);
+}
+
+struct SlopeCase {
+  const char* name;
+  float brake;
+  bool holds;
+};
+
+class WheelSlopeTest : public WheelTest, public ::testing::WithParamInterface<SlopeCase> {};
+
+TEST_P(WheelSlopeTest, BrakesHoldTheCarOnAHill) {
+  const SlopeCase& c = GetParam();
+  // A 10 degree ramp rising towards +Z.
+  engine::GameObject* ramp = engine::GameObject::Create("Ramp");
+  ramp->SetLayer(engine::Layers::Ground);
+  ramp->transform()->SetRotation(engine::Quat::Euler(-10.0f, 0.0f, 0.0f));
+  ramp->transform()->SetPosition({30.0f, 0.0f, 0.0f});
+  ramp->AddComponent<engine::MeshCollider>()->mesh = test::FlatMesh(60.0f, 0.0f, 5.0f);
+  const engine::Quaternion tilt = ramp->transform()->rotation();
+  CarRig rig = BuildCarRig(ramp->transform()->TransformPoint({0.0f, CarRig::kRestHeight, 0.0f}));
+  rig.root->transform()->SetRotation(tilt);
+  rig.SetBrake(c.brake);
+  Step(100);
+  const Vector3 start = rig.root->transform()->position();
+  Step(200);
+  const float moved = engine::Vec3::Distance(rig.root->transform()->position(), start);
+  if (c.holds) {
+    EXPECT_LT(moved, 0.02f);
+  } else {
+    EXPECT_GT(moved, 2.0f);
+    EXPECT_LT(rig.root->transform()->position().z, start.z) << "rolls downhill";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Brakes, WheelSlopeTest,
+                         ::testing::Values(SlopeCase{"Held", 2000.0f, true},
+                                           SlopeCase{"Free", 0.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(WheelTest, WheelInTheAirReportsNoGroundAndHangsAtFullTravel) {
   CarRig rig = BuildCarRig({0.0f, 5.0f, 0.0f});
   rig.body->useGravity = false;
