@@ -147,10 +147,20 @@ TEST_F(VehicleRecoveryTest, TheDriftPresetTurnsAFrontDrivenCarIntoARearDrivenOne
   EXPECT_FALSE(car->ABS);
 }
 
-TEST_F(VehicleRecoveryTest, SlidingLaysSkidMarksAndDustOnlyOnTheGround) {
+TEST_F(VehicleRecoveryTest, SlidingDriftsAndLaysSkidMarksOnlyOnTheGround) {
   Vexa_CarControllerV3* car = MakeCar();
   Until([&] { return car->speed > 80.0f; }, 20.0f, [&] { Pedals(car, 1.0f, 0.0f); });
-  Seconds(1.0f, [&] { Pedals(car, 0.0f, 0.0f, 0.6f, 1.0f); });  // handbrake turn
+  bool drifted = false, smoke = false, otherSurface = false;
+  Seconds(1.0f, [&] {
+    Pedals(car, 0.0f, 0.0f, 0.6f, 1.0f);  // handbrake turn
+    drifted |= car->driftingNow;
+    const auto& emitters = car->RearLeftWheelCollider->effects().particles();
+    for (size_t i = 0; i < emitters.size(); ++i)
+      if (emitters[i] && emitters[i]->isEmitting()) (i == 0 ? smoke : otherSurface) = true;
+  });
+  EXPECT_TRUE(drifted) << "the drift signal the drift race scores";
+  EXPECT_TRUE(smoke) << "asphalt smoke while sliding";
+  EXPECT_FALSE(otherSurface) << "only the current surface's emitter";
   Vexa_WheelCollider* rear = car->RearLeftWheelCollider.Get();
   EXPECT_GT(rear->effects().marksAdded(), 0);
   ASSERT_NE(rear->skidmarks.Get(), nullptr);
