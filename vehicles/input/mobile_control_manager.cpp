@@ -2,10 +2,10 @@
 
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/find.h"
-#include "race/core/race_manager.h"
 #include "vehicles/cameras/player_camera.h"
 #include "vehicles/input/input_manager.h"
 #include "vehicles/input/player_control.h"
+#include "vehicles/input/race_pause.h"
 #include "vehicles/input/ui_button.h"
 
 namespace {
@@ -97,13 +97,7 @@ void MobileControlManager::UpdateControls(PlayerControl* control) {
         }
         break;
       case ButtonAction::Pause:
-        listen([] {
-          if (pauseResume) {
-            pauseResume();
-          } else if (RaceManager* race = RaceManager::instance.Get()) {
-            race->PauseRace();
-          }
-        });
+        listen([] { RacePause::Toggle(); });
         break;
     }
   }

@@ -12,9 +12,8 @@
 // input manager's touch buttons (a shown button before a hidden one of the
 // same action); Respawn respawns the player on a click; SwitchCamera moves
 // the race kit's chase camera to its next view on a click (when there is
-// one); Pause pauses or resumes the race on a click. Wiring again replaces
-// the earlier wiring.
-#include <functional>
+// one); Pause pauses or resumes the race on a click (RacePause). Wiring
+// again replaces the earlier wiring.
 #include <utility>
 #include <vector>
 
@@ -30,10 +29,6 @@ class MobileControlManager final : public engine::Behaviour {
 
   engine::Ref<PlayerControl> playerControl;
   engine::Ref<engine::GameObject> touchPanel, tiltPanel;
-
-  // The race display's pause and resume (it shows the panels); installed by
-  // the race display. Unset, the pause button pauses the race directly.
-  static inline std::function<void()> pauseResume;
 
   void UpdateControls(PlayerControl* control);
   // Both panels hidden (a race-kit vehicle driven from the keyboard).

@@ -5,11 +5,11 @@
 #include "engine/scene/find.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "race/core/race_manager.h"
 #include "vehicles/cameras/vexa_camera.h"
 #include "vehicles/car/vexa_car_controller.h"
 #include "vehicles/car/vexa_settings.h"
 #include "vehicles/input/player_control.h"
+#include "vehicles/input/race_pause.h"
 #include "vehicles/input/touch_control_rules.h"
 #include "vehicles/input/vexa_ui_controller.h"
 #include "vehicles/input/vexa_ui_joystick.h"
@@ -193,5 +193,5 @@ void Vexa_MobileButtons::DesktopPauseKeys() {
   // A race-kit vehicle's own controls read their pause key themselves.
   if (const PlayerControl* kit = engine::FindObjectOfType<PlayerControl>(); kit && kit->enabled())
     return;
-  if (RaceManager* race = RaceManager::instance.Get()) race->PauseRace();
+  RacePause::Toggle();
 }

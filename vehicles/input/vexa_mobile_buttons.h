@@ -9,10 +9,11 @@
 //
 // At start:
 //   - On a device with a touch screen the vehicle settings' controller type
-//     becomes Mobile and the panel drives. Elsewhere the type stays as it is
-//     (Keyboard: the vehicle reads keys and game controllers itself), every
-//     control is hidden and the panel writes nothing; Escape and the
-//     controller's Start then pause and resume the race.
+//     becomes Mobile and the panel drives. Elsewhere a Mobile type becomes
+//     Keyboard (the vehicle reads keys and game controllers itself; Custom
+//     is left alone), every control is hidden and the panel writes nothing;
+//     Escape and the controller's Start then pause and resume the race
+//     (RacePause).
 //   - The stored "MobileControlType" chooses the method ("Tilt" the tilt,
 //     "Touch" the buttons); "AutoAcceleration" = "True" gives the player's
 //     vehicle permanent gas.

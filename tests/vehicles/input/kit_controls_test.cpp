@@ -11,6 +11,7 @@
 #include "vehicles/input/input_manager.h"
 #include "vehicles/input/mobile_control_manager.h"
 #include "vehicles/input/player_control.h"
+#include "vehicles/input/race_pause.h"
 #include "vehicles/input/ui_button.h"
 
 namespace {
@@ -33,7 +34,7 @@ class RecordingKitVehicle final : public engine::Behaviour, public KitDrivenVehi
 class KitControlsTest : public InputTest {
  protected:
   void TearDown() override {
-    MobileControlManager::pauseResume = {};
+    RacePause::pauseResume = {};
     InputTest::TearDown();
   }
   InputManager* Manager() {
@@ -281,11 +282,11 @@ TEST_F(KitControlsTest, ClickButtonsRespawnPauseAndSwitchTheChaseCamera) {
   EXPECT_EQ(chase->cameraMode, KitCameraMode::FirstPerson);
 
   int resumes = 0;
-  MobileControlManager::pauseResume = [&] { ++resumes; };
+  RacePause::pauseResume = [&] { ++resumes; };
   ASSERT_TRUE(engine::UiQuery::Tap(Button("Touch Panel", ButtonAction::Pause)->gameObject()));
   Frames(2);
   EXPECT_EQ(resumes, 1) << "through the race display when it is there";
-  MobileControlManager::pauseResume = {};
+  RacePause::pauseResume = {};
   ASSERT_TRUE(engine::UiQuery::Tap(Button("Touch Panel", ButtonAction::Pause)->gameObject()));
   Frames(2);
   EXPECT_EQ(race->raceState, RaceState::Paused);
