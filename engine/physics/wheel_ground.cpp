@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/ray_shapes.h"
 
 namespace engine::physics_detail {
 namespace {
@@ -101,37 +102,6 @@ struct ObjectRay final : btCollisionWorld::RayResultCallback {
   }
 };
 
-// Ray against a box object, in the box's own frame (slabs); false on a
-// miss or when the ray starts inside.
-bool RayBox(const WheelRay& r, const btCollisionObject& o, const btBoxShape& box, float& distance,
-            btVector3& normal) {
-  const btTransform& t = o.getWorldTransform();
-  const btVector3 from = t.invXform(r.from);
-  const btVector3 dir = t.getBasis().transpose() * ((r.to - r.from) / r.length);
-  const btVector3 half = box.getHalfExtentsWithMargin();
-  float enter = 0.0f, leave = r.length;
-  int axis = -1;
-  float sign = 0.0f;
-  for (int k = 0; k < 3; ++k) {
-    if (std::abs(dir[k]) < 1e-12f) {
-      if (from[k] < -half[k] || from[k] > half[k]) return false;
-      continue;
-    }
-    float t0 = (-half[k] - from[k]) / dir[k], t1 = (half[k] - from[k]) / dir[k];
-    float s = -1.0f;
-    if (t0 > t1) std::swap(t0, t1), s = 1.0f;
-    if (t0 > enter) enter = t0, axis = k, sign = s;
-    leave = std::min(leave, t1);
-    if (enter > leave) return false;
-  }
-  if (axis < 0) return false;  // starts inside
-  btVector3 n(0, 0, 0);
-  n[axis] = sign;
-  normal = t.getBasis() * n;
-  distance = enter;
-  return true;
-}
-
 void Offer(WheelRay& r, float distance, const btVector3& normal, ColliderRecord* c,
            const btCollisionObject* o) {
   if (r.hit && distance >= r.distance) return;
@@ -206,25 +176,13 @@ void CastWheelRays(WorldImpl& w, const BodyRecord& body, WheelRay* rays, int cou
       }
       continue;
     }
-    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE && info.collider) {
-      const auto& box = *static_cast<const btBoxShape*>(shape);
-      for (int i = 0; i < count; ++i) {
-        float distance;
-        btVector3 normal;
-        if (WheelSees(rays[i], *info.collider) && RayBox(rays[i], *o, box, distance, normal))
-          Offer(rays[i], distance, normal, info.collider, o);
-      }
-      continue;
-    }
     for (int i = 0; i < count; ++i) {
       WheelRay& r = rays[i];
       if (!WheelSees(r, info)) continue;
       ObjectRay orc;
       orc.ray = &r;
-      const btTransform from(btQuaternion::getIdentity(), r.from);
-      const btTransform to(btQuaternion::getIdentity(), r.to);
-      btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(o), shape,
-                                      o->getWorldTransform(), orc);
+      if (r.hit) orc.m_closestHitFraction = r.distance / r.length;
+      RayTestObject(r.from, r.to, o, orc);
       if (orc.collider) Offer(r, orc.m_closestHitFraction * r.length, orc.normal, orc.collider, o);
     }
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/ray_shapes.h"
 #include "engine/physics/world_impl.h"
 
 namespace engine {
@@ -148,7 +149,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
   impl_->SyncStructure();
   const btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * length);
   RayCollector cb({layerMask, triggers == QueryTriggerInteraction::Collide}, from, to, false);
-  impl_->world.rayTest(from, to, cb);
+  physics_detail::RayTestWorld(impl_->world, from, to, cb);
   if (cb.hits.empty()) return false;
   const auto& h = cb.hits.front();
   hit = MakeHit(h.collider, origin + dir * (length * h.fraction), h.normal, length * h.fraction);
@@ -165,7 +166,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
   impl_->SyncStructure();
   const btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * length);
   RayCollector cb({layerMask, triggers == QueryTriggerInteraction::Collide}, from, to, true);
-  impl_->world.rayTest(from, to, cb);
+  physics_detail::RayTestWorld(impl_->world, from, to, cb);
   std::sort(cb.hits.begin(), cb.hits.end(),
             [](const RayCollector::Hit& a, const RayCollector::Hit& b) {
               return a.fraction < b.fraction;

@@ -177,6 +177,30 @@ TEST_F(ContactsTest, LayerChangeTakesEffectInTheNextStep) {
       << "back on Default they push apart";
 }
 
+TEST_F(ContactsTest, LayersCountPerColliderInsideABody) {
+  // One body, two parts: the left on Default, the right on IgnoreCollision,
+  // driving at two free boxes, one in front of each part.
+  GameObject* root = GameObject::Create("Sled");
+  auto* rb = root->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  rb->mass = 100.0f;
+  for (float x : {-2.0f, 2.0f}) {
+    GameObject* part = GameObject::Create(x < 0.0f ? "Solid" : "Ghost");
+    part->transform()->SetParent(root->transform(), false);
+    part->transform()->SetLocalPosition({x, 0.0f, 0.0f});
+    part->AddComponent<engine::BoxCollider>();
+    if (x > 0.0f) part->SetLayer(engine::Layers::IgnoreCollision);
+  }
+  GameObject* leftBox = Box({-2.0f, 0.0f, 4.0f}, {1, 1, 1}, 1.0f, "LeftBox");
+  GameObject* rightBox = Box({2.0f, 0.0f, 4.0f}, {1, 1, 1}, 1.0f, "RightBox");
+  for (GameObject* go : {leftBox, rightBox}) go->GetComponent<Rigidbody>()->useGravity = false;
+  rb->SetVelocity({0.0f, 0.0f, 5.0f});
+  Step(100);
+  EXPECT_GT(leftBox->transform()->position().z, 8.0f) << "pushed ahead by the solid part";
+  EXPECT_NEAR(rightBox->transform()->position().z, 4.0f, 1e-3f) << "the ghost part went through";
+  EXPECT_NEAR(rightBox->transform()->position().x, 2.0f, 1e-3f);
+}
+
 TEST_F(ContactsTest, IgnoreCollisionRestsOnStaticDefaultWorld) {
   GameObject* floor = Box({0.0f, -0.5f, 0.0f}, {10, 1, 10}, 0.0f, "Barrier");  // Default, static
   GameObject* part = Box({0.0f, 2.0f, 0.0f}, {1, 1, 1}, 1.0f);

@@ -40,6 +40,9 @@ TEST_F(QueriesTest, RaycastReturnsTheNearestHit) {
   EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
   EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
   EXPECT_FALSE(Physics::Raycast({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 9.0f)) << "too short";
+  // A ray that starts inside a collider does not hit that collider.
+  ASSERT_TRUE(Physics::Raycast({0.0f, 1.0f, 10.0f}, engine::Vec3::forward, hit));
+  EXPECT_EQ(hit.collider->gameObject(), water_);
   EXPECT_FALSE(Physics::Raycast({0.0f, 1.0f, 0.0f}, engine::Vec3::zero, hit)) << "no direction";
 }
 
@@ -97,6 +100,8 @@ TEST_F(QueriesTest, RayNamesTheChildColliderAndItsBody) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({20.0f, 5.0f, 10.0f}, engine::Vec3::back, hit));
   EXPECT_EQ(hit.collider->gameObject(), bumper);
+  EXPECT_NEAR(hit.distance, 7.75f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, 1.0f, 1e-4f);
   EXPECT_EQ(hit.rigidbody(), rb);
   EXPECT_EQ(hit.transform(), car->transform());
   ASSERT_TRUE(Physics::Raycast({20.0f, 10.0f, 0.0f}, engine::Vec3::down, hit));

@@ -1,0 +1,143 @@
+#include "engine/physics/ray_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::physics_detail {
+namespace {
+
+// Ray (unit direction, `length` long) against a box centred at the origin:
+// the entry distance and the face normal. A ray starting inside, or
+// missing, gives false.
+bool Slab(const btVector3& from, const btVector3& dir, float length, const btVector3& half,
+          float& distance, btVector3& normal) {
+  float enter = 0.0f, leave = length;
+  int axis = -1;
+  float sign = 0.0f;
+  for (int k = 0; k < 3; ++k) {
+    if (std::abs(dir[k]) < 1e-12f) {
+      if (from[k] < -half[k] || from[k] > half[k]) return false;
+      continue;
+    }
+    const float inv = 1.0f / dir[k];
+    float t0 = (-half[k] - from[k]) * inv, t1 = (half[k] - from[k]) * inv;
+    float s = -1.0f;
+    if (t0 > t1) std::swap(t0, t1), s = 1.0f;
+    if (t0 > enter) enter = t0, axis = k, sign = s;
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  if (axis < 0) return false;
+  normal.setValue(0, 0, 0);
+  normal[axis] = sign;
+  distance = enter;
+  return true;
+}
+
+// Reports a box hit of `part` (the child index, or -1) to the callback.
+void BoxRay(const btVector3& from, const btVector3& to, const btCollisionObject* object,
+            const btBoxShape& box, const btTransform& pose, int part,
+            btCollisionWorld::RayResultCallback& callback) {
+  const btVector3 delta = to - from;
+  const float length = delta.length();
+  if (length <= 0.0f) return;
+  const btMatrix3x3 inv = pose.getBasis().transpose();
+  const btVector3 local = inv * (from - pose.getOrigin());
+  const btVector3 dir = inv * (delta / length);
+  float distance;
+  btVector3 normal;
+  if (!Slab(local, dir, length, box.getHalfExtentsWithMargin(), distance, normal)) return;
+  const float fraction = distance / length;
+  if (fraction >= callback.m_closestHitFraction) return;
+  btCollisionWorld::LocalShapeInfo info;
+  info.m_shapePart = -1;
+  info.m_triangleIndex = part;
+  const btVector3 worldNormal = pose.getBasis() * normal;
+  btCollisionWorld::LocalRayResult result(object, part >= 0 ? &info : nullptr, worldNormal,
+                                          fraction);
+  callback.addSingleResult(result, true);
+}
+
+// Passes a child's hits on with its index, as Bullet does for compounds.
+struct ChildHits final : btCollisionWorld::RayResultCallback {
+  btCollisionWorld::RayResultCallback* outer;
+  int index;
+  ChildHits(btCollisionWorld::RayResultCallback* o, int i) : outer(o), index(i) {
+    m_closestHitFraction = o->m_closestHitFraction;
+    m_flags = o->m_flags;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = index;
+    if (!r.m_localShapeInfo) r.m_localShapeInfo = &info;
+    const btScalar f = outer->addSingleResult(r, normalInWorldSpace);
+    m_closestHitFraction = outer->m_closestHitFraction;
+    return f;
+  }
+};
+
+// Walks the broadphase as btCollisionWorld::rayTest does.
+struct Walker final : btBroadphaseRayCallback {
+  btVector3 from, to;
+  btCollisionWorld::RayResultCallback* callback;
+  Walker(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback* cb)
+      : from(a), to(b), callback(cb) {
+    btVector3 dir = b - a;
+    dir.normalize();
+    for (int k = 0; k < 3; ++k) {
+      m_rayDirectionInverse[k] = dir[k] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[k];
+      m_signs[k] = m_rayDirectionInverse[k] < 0.0f;
+    }
+    m_lambda_max = dir.dot(b - a);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (callback->m_closestHitFraction == 0.0f) return false;
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (callback->needsCollision(o->getBroadphaseHandle())) RayTestObject(from, to, o, *callback);
+    return true;
+  }
+};
+
+}  // namespace
+
+void RayTestObject(const btVector3& from, const btVector3& to, const btCollisionObject* object,
+                   btCollisionWorld::RayResultCallback& callback) {
+  const btCollisionShape* shape = object->getCollisionShape();
+  const btTransform& pose = object->getWorldTransform();
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      BoxRay(from, to, object, *static_cast<const btBoxShape*>(shape), pose, -1, callback);
+      return;
+    case COMPOUND_SHAPE_PROXYTYPE: {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const btCollisionShape* child = compound->getChildShape(i);
+        const btTransform childPose = pose * compound->getChildTransform(i);
+        if (child->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+          BoxRay(from, to, object, *static_cast<const btBoxShape*>(child), childPose, i, callback);
+        } else {
+          ChildHits hits(&callback, i);
+          btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                          btTransform(btQuaternion::getIdentity(), to),
+                                          const_cast<btCollisionObject*>(object), child, childPose,
+                                          hits);
+        }
+      }
+      return;
+    }
+    default:
+      btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                      btTransform(btQuaternion::getIdentity(), to),
+                                      const_cast<btCollisionObject*>(object), shape, pose,
+                                      callback);
+  }
+}
+
+void RayTestWorld(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                  btCollisionWorld::RayResultCallback& callback) {
+  Walker walker(from, to, &callback);
+  world.getBroadphase()->rayTest(from, to, walker);
+}
+
+}  // namespace engine::physics_detail

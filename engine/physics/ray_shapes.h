@@ -1,0 +1,19 @@
+#pragma once
+// One ray against one collision object (private to the physics module).
+// Boxes, alone or as parts of a body's compound, get an exact slab test;
+// other shapes go to Bullet's own ray test. Hits reach the callback as
+// Bullet reports them: fraction along the ray, world normal, and for a
+// compound the child index as the triangle index of the shape info.
+#include <btBulletDynamicsCommon.h>
+
+namespace engine::physics_detail {
+
+void RayTestObject(const btVector3& from, const btVector3& to, const btCollisionObject* object,
+                   btCollisionWorld::RayResultCallback& callback);
+
+// Every object along the ray through the broadphase, as
+// btCollisionWorld::rayTest, with RayTestObject for each.
+void RayTestWorld(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                  btCollisionWorld::RayResultCallback& callback);
+
+}  // namespace engine::physics_detail
