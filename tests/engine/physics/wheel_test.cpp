@@ -180,7 +180,7 @@ TEST_F(WheelTest, SidewaysSlipGrowsWithSpeedUntilItSlides) {
   EXPECT_GT(rig.body->angularVelocity().y, 0.0f);
 }
 
-// Counts collisions between the two rigs.
+// Counts collisions with other bodies.
 class CrashCounter final : public engine::Behaviour {
   ENGINE_COMPONENT(CrashCounter)
  public:
@@ -336,6 +336,19 @@ INSTANTIATE_TEST_SUITE_P(Brakes, WheelSlopeTest,
                          ::testing::Values(SlopeCase{"Held", 2000.0f, true},
                                            SlopeCase{"Free", 0.0f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WheelTest, LandsFromAJumpOnItsWheelsAndSettles) {
+  CarRig rig = BuildCarRig({0.0f, 3.0f, 0.0f});
+  float lowest = 1e9f;
+  for (int i = 0; i < 200; ++i) {
+    Step();
+    lowest = std::min(lowest, rig.root->transform()->position().y);
+  }
+  // The bump stop holds the wheel tops above the tyres' radius.
+  EXPECT_GT(lowest, CarRig::kRadius - 0.03f);
+  EXPECT_NEAR(rig.root->transform()->position().y, CarRig::kRestHeight, 0.01f);
+  EXPECT_LT(rig.speed(), 0.05f);
+}
 
 TEST_F(WheelTest, WheelInTheAirReportsNoGroundAndHangsAtFullTravel) {
   CarRig rig = BuildCarRig({0.0f, 5.0f, 0.0f});
