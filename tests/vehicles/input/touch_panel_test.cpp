@@ -49,6 +49,26 @@ TEST_F(TouchPanelTest, TheButtonOnTheLeftOfTheScreenSteersLeftInBothLayouts) {
   }
 }
 
+TEST_F(TouchPanelTest, HoldingTheGasMovesTheCarOnTouchScreensAndDesktopsAlike) {
+  for (bool touchScreen : {true, false}) {
+    SCOPED_TRACE(touchScreen ? "gas button" : "up arrow");
+    TearDown();
+    SetUp();
+    Panel(touchScreen);
+    PlayerCar();
+    const engine::Vector3 start = car->transform()->position();
+    if (touchScreen) {
+      InputSimulator::TouchBegin(1, CentreOf(panel->gasButton));
+    } else {
+      InputSimulator::KeyDown(engine::KeyCode::UpArrow);
+    }
+    Frames(150);
+    EXPECT_GT(car->speed, 25.0f);
+    EXPECT_GT(car->transform()->InverseTransformPoint(start).z, -100.0f);
+    EXPECT_LT(car->transform()->InverseTransformPoint(start).z, -5.0f) << "it drove forward";
+  }
+}
+
 TEST_F(TouchPanelTest, TheNosButtonsShowOnlyForAVehicleWithNitrousAndBoostIsStillWritten) {
   Panel();
   PlayerCar();
