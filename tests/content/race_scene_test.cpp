@@ -15,6 +15,8 @@
 #include "race/core/waypoint_circuit.h"
 #include "race/sound/sound_manager.h"
 #include "scene_fixture.h"
+#include "vehicles/cameras/camera_manager.h"
+#include "vehicles/input/vexa_scene_manager.h"
 #include "vehicles/ai/computer_driver.h"
 
 using namespace content;
@@ -44,6 +46,14 @@ TEST_P(ContentRaceScene, HoldsTheRaceComponentsAndOneTrackWhoseNavMeshConnectsAL
   EXPECT_EQ(FindObjectsOfType<DataLoader>().size(), 1u);
   EXPECT_EQ(FindObjectsOfType<RankManager>().size(), 1u);
   EXPECT_EQ(FindObjectsOfType<SoundManager>().size(), 1u);
+  EXPECT_EQ(FindObjectsOfType<Vexa_SceneManager>().size(), 1u);
+  auto cameraManagers = FindObjectsOfType<CameraManager>();
+  ASSERT_EQ(cameraManagers.size(), 1u);
+  ASSERT_TRUE(cameraManagers[0]->startingGridCamera);
+  EXPECT_LT(engine::Vec3::Dot(cameraManagers[0]->startingGridCamera->transform()->forward(),
+                              track.layout.At(0.0f).forward),
+            0.0f) << "the grid camera looks back over the grid";
+  EXPECT_TRUE(cameraManagers[0]->playerCamera);
   auto controllers = FindObjectsOfType<Zenn_GameController>();
   ASSERT_EQ(controllers.size(), 1u);
   EXPECT_EQ(controllers[0]->allPlayers.size(), c.vehicles.size());

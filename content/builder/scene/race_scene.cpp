@@ -1,6 +1,7 @@
 #include "content/builder/scene/race_scene.h"
 
 #include "content/builder/scene/game_content.h"
+#include "content/builder/scene/track_cameras.h"
 #include "content/builder/scene/track_object.h"
 #include "content/builder/track/environment_palette.h"
 #include "engine/render/light.h"
@@ -10,6 +11,7 @@
 #include "race/core/rank_manager.h"
 #include "race/sound/sound_manager.h"
 #include "shell/level/zenn_game_controller.h"
+#include "vehicles/input/vexa_scene_manager.h"
 
 namespace content {
 namespace {
@@ -33,6 +35,24 @@ void Atmosphere(engine::Scene& scene, const std::string& environment) {
   engine::GameObject* sun = scene.CreateGameObject("Sun");
   sun->transform()->SetRotation(engine::Quat::Euler(50.0f, 35.0f, 0.0f));
   sun->AddComponent<engine::Light>();
+}
+
+// The race's cameras, placed by the track: the starting-grid camera ahead
+// of the line looking back over the grid, the map camera over the track.
+void Cameras(engine::Scene& scene, const BuiltTrack& track) {
+  auto* cams = scene.CreateGameObject("Race Cameras")->AddComponent<TrackCameras>();
+  const Station line = track.layout.At(0.0f);
+  cams->gridCameraTarget =
+      track.markers.grid.empty() ? line.center : track.markers.grid[track.markers.grid.size() / 2].position;
+  cams->gridCameraPosition =
+      line.center + line.forward * 14.0f + line.right * (line.width * 0.7f) + engine::Vec3::up * 5.0f;
+  engine::Vector3 lo(1e30f), hi(-1e30f);
+  for (const Station& st : track.layout.stations()) {
+    lo = glm::min(lo, st.center);
+    hi = glm::max(hi, st.center);
+  }
+  cams->mapCentre = engine::Vector3((lo.x + hi.x) * 0.5f, hi.y, (lo.z + hi.z) * 0.5f);
+  cams->mapHalfSize = 0.5f * std::max(hi.x - lo.x, hi.z - lo.z) + 30.0f;
 }
 
 }  // namespace
@@ -79,6 +99,8 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceSceneSpec spec) {
     race->timeTrialStartPoint = levels.front().timeTrialStart;
   }
   scene.CreateGameObject("RankManager")->AddComponent<RankManager>();
+  scene.CreateGameObject("Vexa Scene Manager")->AddComponent<Vexa_SceneManager>();
+  Cameras(scene, first);
   scene.CreateGameObject("SoundManager")->AddComponent<SoundManager>()->UseBuiltInSounds();
   Atmosphere(scene, first.layout.data().environment);
   co_yield 1.0f;

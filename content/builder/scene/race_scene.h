@@ -16,8 +16,12 @@
 //                     DataLoader beside it), `opponentCars` = the opponent
 //                     templates, the track's checkpoint clock and
 //                     time-trial start point;
-//   "RankManager", "SoundManager" (the game's own clips), the sun, and
-//                     the sky and fog of the track's environment.
+//   "RankManager", the player's vehicle bookkeeping (Vexa_SceneManager),
+//                     the race cameras with their CameraManager (the
+//                     starting-grid camera over the grid, the map camera
+//                     over the track), "SoundManager" (the game's own
+//                     clips), the sun, and the sky and fog of the track's
+//                     environment.
 // The builder yields between tracks, so an asynchronous load shows its
 // progress; the navigation mesh is built from the kept track when the scene
 // starts.
