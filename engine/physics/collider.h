@@ -73,8 +73,9 @@ class CapsuleCollider final : public Collider {
 };
 
 // Static triangle mesh (the track). Takes its mesh from `mesh`, else from
-// the object's MeshFilter. A long mesh is split into sections of about
-// `sectionSize` metres so ray casts and wheels walk small trees. On a body
+// the object's MeshFilter. A long mesh is split into square sections of
+// `sectionSize` metres (meshes under 256 triangles stay whole), which keeps
+// the trees of long tracks fine (docs/physics.md has the figures). On a body
 // the mesh acts as its convex hull.
 class MeshCollider final : public Collider {
   ENGINE_COMPONENT(MeshCollider)
