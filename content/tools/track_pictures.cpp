@@ -7,10 +7,9 @@
 
 #include "content/builder/scene/game_content.h"
 #include "content/builder/scene/track_object.h"
+#include "content/builder/scene/track_picture.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
-#include "engine/render/light.h"
-#include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/scene/instantiate.h"
@@ -20,13 +19,6 @@
 namespace {
 
 using engine::Vector3;
-
-void Sun(engine::Scene& scene) {
-  engine::GameObject* sun = scene.CreateGameObject("Sun");
-  sun->transform()->SetRotation(engine::Quat::Euler(55.0f, 30.0f, 0.0f));
-  sun->AddComponent<engine::Light>();
-  engine::RenderSettings::Of(scene).fog = false;
-}
 
 bool Shoot(engine::GameWindow& window, const std::string& path) {
   for (int i = 0; i < 3; ++i) engine::FrameLoop::Frame(1.0f / 60.0f);
@@ -67,23 +59,9 @@ int main(int argc, char** argv) {
     const content::BuiltTrack& track = content.track(i);
     engine::SceneManager::RegisterScene("Picture", [&](engine::Scene& scene) {
       content::BuildLevelObject(scene, track, "Level");
-      Sun(scene);
-      Vector3 lo(1e30f), hi(-1e30f);
-      for (const content::Station& st : track.layout.stations()) {
-        lo = glm::min(lo, st.center);
-        hi = glm::max(hi, st.center);
-      }
-      const Vector3 centre = (lo + hi) * 0.5f;
-      engine::GameObject* go = scene.CreateGameObject("Camera");
-      // Straight down, north up, above the tallest hills on the horizon.
-      go->transform()->SetPosition(Vector3(centre.x, hi.y + 1200.0f, centre.z));
-      go->transform()->LookAt(Vector3(centre.x, lo.y, centre.z), engine::Vec3::forward);
-      auto* cam = go->AddComponent<engine::Camera>();
-      cam->orthographic = true;
-      const float aspect = static_cast<float>(options.width) / static_cast<float>(options.height);
-      cam->orthographicSize = 0.5f * std::max(hi.z - lo.z, (hi.x - lo.x) / aspect) + 40.0f;
-      cam->nearClipPlane = 1.0f;
-      cam->farClipPlane = 3000.0f;
+      content::AddPictureLight(scene);
+      content::AddTopDownCamera(scene, track.layout,
+                                static_cast<float>(options.width) / static_cast<float>(options.height));
     });
     engine::SceneManager::LoadSceneNow("Picture");
     ok = Shoot(*window, out + "/" + c.tracks[i].entry.sceneName + ".png") && ok;
@@ -93,7 +71,7 @@ int main(int argc, char** argv) {
   engine::SceneManager::RegisterScene("Cars", [&](engine::Scene& scene) {
     const content::BuiltTrack& track = content.track(0);
     content::BuildLevelObject(scene, track, "Level");
-    Sun(scene);
+    content::AddPictureLight(scene);
     const content::Station st = track.layout.At(30.0f);
     const auto& templates = content.playerTemplates();
     for (size_t k = 0; k < templates.size(); ++k) {
