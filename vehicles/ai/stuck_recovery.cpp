@@ -9,3 +9,14 @@ int StuckRecovery::Step(float speedKmh, float forwardSpeed, float dt, int direct
   }
   return direction;
 }
+
+bool StandstillTimer::Step(float speedKmh, bool wantsToMove, float dt, float limit) {
+  if (!wantsToMove || speedKmh > kMovingKmh) {
+    time = 0.0f;
+    return false;
+  }
+  time += dt;
+  if (time < limit) return false;
+  time = 0.0f;
+  return true;
+}

@@ -21,3 +21,17 @@ class StuckRecovery {
 
   float resetTime = 0.0f;  // s spent crawling since the last release
 };
+
+// The last resort when backing out does not free the vehicle: a driver that
+// wants to move while the vehicle stays at or below 5 km/h for `limit`
+// seconds in a row has it put back on the track.
+class StandstillTimer {
+ public:
+  static constexpr float kMovingKmh = 5.0f;
+
+  // One physics step; true once each time the standstill reaches `limit`
+  // (the time then starts over).
+  bool Step(float speedKmh, bool wantsToMove, float dt, float limit);
+
+  float time = 0.0f;  // s of the current standstill
+};

@@ -1,14 +1,18 @@
 #include "vehicles/ai/vexa_ai_car_controller.h"
 
+#include <cstdio>
 #include <limits>
 
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/find.h"
 #include "engine/time/time.h"
+#include "race/core/race_manager.h"
+#include "race/core/statistics.h"
 #include "race/core/waypoint_circuit.h"
 #include "vehicles/ai/ai_difficulty.h"
 #include "vehicles/ai/obstacle_sensor.h"
@@ -29,6 +33,11 @@ namespace {
 // A moving chase target gets a new path once it is this far (m) from the
 // last destination; route waypoints never move, so they plan once each.
 constexpr float kReplanDistance = 2.0f;
+// Metres from the navigation mesh that still count as beside the road: the
+// grass margins (5 m) outside the mesh's edge.
+constexpr float kBesideTheRoad = 7.0f;
+// Seconds a vehicle put back on the track passes through the other racers.
+constexpr float kRespawnIgnoreCollisionSeconds = 3.0f;
 
 }  // namespace
 
@@ -182,6 +191,67 @@ void Vexa_AICarController::FixedUpdate() {
   steerInput = driver.steer;
   brakeInput = driver.brake;
   Feed(driver, dt);
+
+  StandstillTimer standstill;
+  standstill.time = standstillTime;
+  // Only a stop zone (target speed 0) asks the car to stand; gear shifts
+  // and brake zones that merely slow it do not stop the count.
+  const bool wantsToMove = !(inBrakeZone && maximumSpeedInBrakeZone <= 0.0f);
+  const bool respawn = standstill.Step(car->speed, wantsToMove, dt, respawnTime);
+  standstillTime = standstill.time;
+  if (respawn) {
+    RespawnAtLastNode("could not move on");
+  } else if (LostTheRoad(dt)) {
+    RespawnAtLastNode("left the road");
+  }
+}
+
+bool Vexa_AICarController::LostTheRoad(float dt) {
+  if (*navigatorOnMesh_) {
+    offRoadTime = 0.0f;
+    return false;
+  }
+  // Without a navigation mesh there is no road to be off. Beside the road
+  // (on a margin, a kerb, the mesh's eroded edge) the route brings the car
+  // back by itself; only a car well away from it is lost: below the road,
+  // outside the barriers.
+  engine::NavMesh* mesh = engine::NavMesh::Active();
+  if (!mesh || !mesh->hasSurface()) return false;
+  engine::NavMeshHit nearest;
+  if (mesh->SamplePosition(FrontAxlePoint(), kBesideTheRoad, nearest)) {
+    offRoadTime = 0.0f;
+    return false;
+  }
+  offRoadTime += dt;
+  if (offRoadTime < respawnTime) return false;
+  offRoadTime = 0.0f;
+  return true;
+}
+
+void Vexa_AICarController::RespawnAtLastNode(const char* why) {
+  RaceManager* race = RaceManager::instance.Get();
+  const Statistics* stats = GetComponent<Statistics>();
+  engine::GameObject* node = stats ? stats->lastPassedNode.Get() : nullptr;
+  if (!race || !race->raceStarted || !node) return;
+  const Vector3 at = transform()->position();
+  char where[96];
+  std::snprintf(where, sizeof where, " at (%.1f, %.1f, %.1f)", at.x, at.y, at.z);
+  engine::Log::Info(gameObject()->name() + " " + why + where + "; it is put back on the track.");
+  race->RespawnRacer(transform(), node->transform(), kRespawnIgnoreCollisionSeconds);
+  if (Vexa_CarControllerV3* car = carController.Get()) car->direction = 1;
+  resetTime = 0.0f;
+  standstillTime = 0.0f;
+  offRoadTime = 0.0f;
+  *agentHasDestination_ = false;
+  // Drive on from the node it now stands on.
+  if (WaypointCircuit* circuit = waypointsContainer.Get()) {
+    const auto& nodes = circuit->Waypoints();
+    for (size_t i = 0; i < nodes.size(); ++i)
+      if (nodes[i].Get() == node->transform()) {
+        currentWaypoint = static_cast<int>((i + 1) % nodes.size());
+        break;
+      }
+  }
 }
 
 bool Vexa_AICarController::Navigate(DriveSituation& situation) {
@@ -237,8 +307,10 @@ bool Vexa_AICarController::FollowWaypoints(DriveSituation& situation) {
 
 float Vexa_AICarController::RouteSteer(const Vector3& destination) {
   Vector3 desired{0.0f};
+  *navigatorOnMesh_ = false;
   if (engine::NavMeshAgent* agent = navigator.Get(); agent && agent->isActiveAndEnabled()) {
     if (agent->isOnNavMesh()) {
+      *navigatorOnMesh_ = true;
       const bool moved = !*agentHasDestination_ ||
                          Vec3::Distance(*agentDestination_, destination) > kReplanDistance;
       if (moved) {

@@ -22,7 +22,9 @@
 //   3. gas, steer and brake into the vehicle (driving_inputs.h), with brake
 //      zones (Vexa_AIBrakeZone) holding the speed down;
 //   4. stuck recovery: reverse after 2 s stuck, forward again at 4 s or
-//      25 km/h (stuck_recovery.h).
+//      25 km/h (stuck_recovery.h); and when that does not free the vehicle
+//      within `respawnTime`, or the vehicle has left the road that long,
+//      the race puts it back at its last passed node.
 // Without a circuit, or with an empty one, it logs "Waypoints Container
 // Couldn't Found!" / "Waypoints Container Doesn't Have Any Waypoints!" every
 // step and holds the vehicle with full brake.
@@ -77,6 +79,16 @@ class Vexa_AICarController final : public engine::Behaviour, public RacerControl
   bool ignoreWaypointNow = false;
 
   float resetTime = 0.0f;  // s spent stuck
+  // A driving vehicle that stays at or below 5 km/h this long, backing out
+  // included, is put back on the track by the race at its last passed node
+  // (RaceManager::RespawnRacer, 3 s without collisions with other racers).
+  // 8 s keeps every standstill of a race under 10 s. A vehicle that has
+  // been this long more than 7 m away from the road (the navigation mesh)
+  // is put back too: it has fallen off the track or gone over a barrier,
+  // and would lap the ground beside or below the road.
+  float respawnTime = 8.0f;
+  float standstillTime = 0.0f;  // s of the current standstill
+  float offRoadTime = 0.0f;     // s away from the road, where the scene has a navigation mesh
 
   // The driver's outputs this step.
   float steerInput = 0.0f, gasInput = 0.0f, brakeInput = 0.0f;
@@ -151,11 +163,15 @@ class Vexa_AICarController final : public engine::Behaviour, public RacerControl
   void CastRays();
   void Feed(const DriverInputs& driver, float dt);
   void Hold(float dt);
+  void RespawnAtLastNode(const char* why);
+  // Counts the time off the road; true when the vehicle should be put back.
+  bool LostTheRoad(float dt);
   engine::Routine DifficultyRoutine(AiDifficulty d);
 
   // Last destination given to the agent, to plan a path only when it moves.
   engine::NotCopied<engine::Vector3> agentDestination_;
   engine::NotCopied<bool> agentHasDestination_;
+  engine::NotCopied<bool> navigatorOnMesh_;
   // The front-left wheel's height and forward offset in the vehicle's frame.
   engine::NotCopied<engine::Vector3> frontAxle_;
 };

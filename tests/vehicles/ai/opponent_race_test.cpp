@@ -10,7 +10,11 @@
 #include "content/builder/scene/game_content.h"
 #include "content/builder/scene/race_scene.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/math/quaternion.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/find.h"
@@ -18,6 +22,7 @@
 #include "engine/time/frame_loop.h"
 #include "engine/time/time.h"
 #include "race/core/race_manager.h"
+#include "race/core/race_vehicle.h"
 #include "race/core/statistics.h"
 #include "race/core/waypoint_circuit.h"
 #include "vehicles/ai/computer_driver.h"
@@ -106,6 +111,55 @@ TEST_F(OpponentRace, FourOpponentsFinishTwoLapsOfTheSpeedway) {
   }
   EXPECT_LT(frame, frames) << "not every opponent finished within 400 s";
   EXPECT_GT(lowestCar, lowestNode - 5.0f) << "a car fell off the track";
+}
+
+// A car walled in off the track (in the speedway's infield) cannot drive
+// back: the driver has the race put it back on the road at its last node.
+TEST_F(OpponentRace, ACarTrappedOffTheTrackIsPutBackOnTheRoad) {
+  StartRace(0, 4, 2);
+  RaceManager* race = nullptr;
+  for (int i = 0; i < 60 * 50; ++i) {
+    engine::FrameLoop::Frame(0.02f);
+    race = RaceManager::instance.Get();
+    if (race && race->raceStarted && engine::Time::time > 20.0) break;
+  }
+  ASSERT_TRUE(race && race->raceStarted);
+  std::vector<Statistics*> opponents = Opponents();
+  ASSERT_FALSE(opponents.empty());
+  Statistics* trapped = opponents.front();
+
+  // The infield: the middle of the route's nodes, far from the road.
+  auto* circuit = engine::FindObjectOfType<WaypointCircuit>();
+  ASSERT_NE(circuit, nullptr);
+  engine::Vector3 centre{0.0f};
+  for (const auto& node : circuit->Waypoints()) centre += node->position();
+  centre /= static_cast<float>(circuit->Waypoints().size());
+  engine::NavMeshHit road;
+  ASSERT_FALSE(engine::NavMesh::Active()->SamplePosition(centre, 7.0f, road));
+  engine::Scene& scene = *engine::SceneManager::GetActiveScene();
+  const struct {
+    engine::Vector3 offset, size;
+  } walls[] = {{{0, 1.5f, 7}, {16, 3, 1}},
+               {{0, 1.5f, -7}, {16, 3, 1}},
+               {{7, 1.5f, 0}, {1, 3, 16}},
+               {{-7, 1.5f, 0}, {1, 3, 16}}};
+  for (const auto& w : walls) {
+    engine::GameObject* go = scene.CreateGameObject("Pen");
+    go->transform()->SetPosition(centre + w.offset);
+    go->AddComponent<engine::BoxCollider>()->size = w.size;
+  }
+  auto* vehicle = trapped->GetComponent<RaceVehicle>();
+  ASSERT_NE(vehicle, nullptr);
+  vehicle->Teleport(centre + engine::Vector3(0, 0.5f, 0), engine::Quat::identity);
+
+  engine::LogCapture log;
+  bool back = false;
+  for (int i = 0; i < 10 * 50 && !back; ++i) {
+    engine::FrameLoop::Frame(0.02f);
+    back = engine::NavMesh::Active()->SamplePosition(trapped->transform()->position(), 2.0f, road);
+  }
+  EXPECT_TRUE(back) << "still off the road after 10 s";
+  EXPECT_EQ(log.Count("it is put back on the track"), 1);
 }
 
 }  // namespace

@@ -58,3 +58,30 @@ TEST(StuckRecovery, RollingForwardAtOneMetrePerSecondIsNotStuck) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StandstillTimer, PutsTheCarBackAfterTheLimitOfStandingWhileItWantsToMove) {
+  StandstillTimer t;
+  int fired = 0;
+  // 7.9 s of standing (backing out at a crawl included), then a short roll.
+  for (int i = 0; i < 395; ++i) fired += t.Step(i % 100 < 50 ? 0.0f : 4.0f, true, kStep, 8.0f);
+  EXPECT_EQ(fired, 0);
+  fired += t.Step(6.0f, true, kStep, 8.0f);  // moving: the count starts over
+  EXPECT_EQ(t.time, 0.0f);
+  for (int i = 0; i < 395; ++i) fired += t.Step(0.0f, true, kStep, 8.0f);
+  EXPECT_EQ(fired, 0);
+  for (int i = 0; i < 10 && !fired; ++i) fired += t.Step(0.0f, true, kStep, 8.0f);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(t.time, 0.0f);
+}
+
+TEST(StandstillTimer, ACarAskedToStopIsNotStuck) {
+  StandstillTimer t;
+  int fired = 0;
+  for (int i = 0; i < 1000; ++i) fired += t.Step(0.0f, false, kStep, 8.0f);
+  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(t.time, 0.0f);
+}
+
+}  // namespace
