@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/demo_scene.h"
+#include "app/race_command.h"
 #include "engine/app/data_directory.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -18,12 +19,30 @@ using namespace engine;
 namespace {
 void Usage() {
   std::fprintf(stderr,
-               "usage: racer [--headless] [--data-dir DIR] [--seed N] [--frames N]\n");
+               "usage: racer [--headless] [--data-dir DIR] [--seed N] [--frames N]\n"
+               "       racer race [--track N] [--type TYPE] [--opponents K] [--laps L]\n"
+               "                  [--difficulty Easy|Medium|Hard|Custom] [--vehicle V]\n"
+               "                  [--seed S] [--json] [--data-dir DIR] [--time-limit SECONDS]\n");
+}
+
+int RaceMain(const std::vector<std::string>& args) {
+  std::string error;
+  auto line = CommandLine::Parse(args, RaceCommandGrammar(), error);
+  RaceCommandOptions options;
+  if (!line || !ReadRaceCommandOptions(*line, options, error)) {
+    std::fprintf(stderr, "racer race: %s\n", error.c_str());
+    Usage();
+    return 2;
+  }
+  // The race's own info lines would drown the table; warnings still show.
+  Log::SetStderrLevel(LogLevel::Warning);
+  return RunRaceCommand(options);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "race") return RaceMain(args);
   CommandLine::Grammar grammar{{"data-dir", "seed", "frames"}, {"headless", "help"}};
   std::string error;
   auto line = CommandLine::Parse(args, grammar, error);

@@ -1,0 +1,173 @@
+#include "app/race_command.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <unordered_map>
+
+#include "app/race_results.h"
+#include "app/race_watch.h"
+#include "content/builder/scene/game_content.h"
+#include "content/builder/scene/race_scene.h"
+#include "engine/app/data_directory.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/time/frame_loop.h"
+#include "engine/time/time.h"
+#include "race/core/race_events.h"
+#include "race/core/race_manager.h"
+#include "race/core/race_types.h"
+#include "vehicles/ai/computer_driver.h"
+
+using namespace engine;
+
+CommandLine::Grammar RaceCommandGrammar() {
+  return {{"track", "type", "opponents", "laps", "difficulty", "vehicle", "seed", "data-dir",
+           "time-limit", "screenshot", "frames", "width", "height", "frame-time", "msaa"},
+          {"json", "window", "headless", "fullscreen", "windowed", "no-vsync"}};
+}
+
+bool ReadRaceCommandOptions(const CommandLine& line, RaceCommandOptions& o, std::string& error) {
+  auto integer = [&](const char* flag, auto& into) {
+    if (auto v = line.Integer(flag, error)) into = static_cast<std::decay_t<decltype(into)>>(*v);
+    return error.empty();
+  };
+  if (!integer("track", o.track) || !integer("opponents", o.opponents) ||
+      !integer("laps", o.laps) || !integer("vehicle", o.vehicle) || !integer("seed", o.seed))
+    return false;
+  if (auto t = line.Value("type")) {
+    if (!ParseRaceType(*t)) {
+      error = "--type must be one of Circuit, LapKnockout, TimeTrial, SpeedTrap, Checkpoints, "
+              "Elimination, Drift (got '" + *t + "')";
+      return false;
+    }
+    o.type = *t;
+  }
+  if (auto d = line.Value("difficulty")) {
+    if (*d != "Easy" && *d != "Medium" && *d != "Hard" && *d != "Custom") {
+      error = "--difficulty must be Easy, Medium, Hard or Custom (got '" + *d + "')";
+      return false;
+    }
+    o.difficulty = *d;
+  }
+  if (auto t = line.Value("time-limit")) {
+    try {
+      o.timeLimit = std::stod(*t);
+    } catch (...) {
+      error = "--time-limit expects seconds, got '" + *t + "'";
+      return false;
+    }
+  }
+  if (o.opponents < -1 || o.opponents > 32) {
+    error = "--opponents must be between 0 and 32";
+    return false;
+  }
+  if (o.laps == 0 || o.laps < -1 || o.laps > 1000) {
+    error = "--laps must be between 1 and 1000";
+    return false;
+  }
+  o.json = line.Has("json");
+  o.window = line.Has("window") || line.Has("screenshot");
+  if (auto d = line.Value("data-dir")) o.dataDir = *d;
+  return true;
+}
+
+namespace {
+
+// The set-up keys, written as the menu writes them for a career race, with
+// the command's own choices in place of the track's career values.
+void WriteRaceSetup(const RaceCommandOptions& o, const content::CatalogueTrack& track,
+                    const content::CatalogueVehicle& vehicle) {
+  const int trackIndex = o.track - 1;
+  PlayerPrefs::SetInt("SelectedTrack", trackIndex);
+  PlayerPrefs::SetInt("TrackIndex", trackIndex);
+  PlayerPrefs::SetInt("PlayerVehicleIndex", o.vehicle - 1);
+  PlayerPrefs::SetString("PlayerVehicle", vehicle.entry.resourceName);
+  PlayerPrefs::SetString("RaceType", o.type.empty() ? track.entry.raceType : o.type);
+  PlayerPrefs::SetString("AiDifficulty",
+                         o.difficulty.empty() ? track.entry.aiDifficulty : o.difficulty);
+  PlayerPrefs::SetInt("Opponents", o.opponents >= 0 ? o.opponents : track.entry.aiCount);
+  PlayerPrefs::SetInt("Laps", o.laps > 0 ? o.laps : track.entry.laps);
+  PlayerPrefs::SetInt("CoinsRewardOnRaceComplete", track.entry.coinsRewardAfterCompletion);
+}
+
+std::filesystem::path TemporaryStore() {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("racer-race-" + std::to_string(static_cast<long long>(::getpid())));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+}  // namespace
+
+int RunRaceCommand(const RaceCommandOptions& o) {
+  Random::InitState(static_cast<uint64_t>(o.seed));
+  // Nothing is heard from a headless race.
+  if (!o.window) AudioSystem::Instance().Open(AudioOutput::Null);
+
+  std::filesystem::path temp;
+  if (!o.dataDir.empty()) {
+    DataDirectory::SetOverride(o.dataDir);
+    PlayerPrefs::OpenDefaultFile();
+  } else {
+    temp = TemporaryStore();
+    PlayerPrefs::OpenFile(temp / "prefs.db");
+  }
+
+  auto& game = content::GameContent::Instance();
+  const auto& catalogue = game.catalogue();
+  if (o.track < 1 || o.track > static_cast<int>(catalogue.tracks.size())) {
+    std::fprintf(stderr, "racer race: --track must be between 1 and %zu\n", catalogue.tracks.size());
+    return 2;
+  }
+  if (o.vehicle < 1 || o.vehicle > static_cast<int>(catalogue.vehicles.size())) {
+    std::fprintf(stderr, "racer race: --vehicle must be between 1 and %zu\n",
+                 catalogue.vehicles.size());
+    return 2;
+  }
+  const auto& track = catalogue.tracks[static_cast<size_t>(o.track - 1)];
+  const auto& vehicle = catalogue.vehicles[static_cast<size_t>(o.vehicle - 1)];
+  WriteRaceSetup(o, track, vehicle);
+
+  content::RegisterRaceScenes();
+  RaceWatch watch;
+  watch.Begin(track, vehicle.entry.name);
+  if (!SceneManager::LoadSceneNow(track.entry.sceneName)) {
+    std::fprintf(stderr, "racer race: the scene '%s' could not be loaded\n",
+                 track.entry.sceneName.c_str());
+    return 1;
+  }
+  watch.AttachToScene();
+
+  // The player's car is driven by the computer for the whole race.
+  RaceEvents::racersSpawned.Subscribe(nullptr, [&watch] { watch.HandPlayerToComputer(); });
+  watch.HandPlayerToComputer();
+
+  const int laps = PlayerPrefs::GetInt("Laps", 3);
+  const double limit = o.timeLimit > 0 ? o.timeLimit : watch.DefaultTimeLimit(laps);
+  const RunStats stats = FrameLoop::RunHeadless(
+      static_cast<uint64_t>(limit / 0.02) + 1, 0.02f, [&watch] {
+        watch.Sample();
+        return watch.Done();
+      });
+
+  RaceResults results = watch.Collect();
+  results.simulatedSeconds = stats.simulatedSeconds;
+  results.wallSeconds = stats.wallSeconds;
+  if (!results.complete && results.error.empty())
+    results.error = "time limit of " + std::to_string(static_cast<int>(limit)) +
+                    " simulated seconds reached";
+
+  std::fputs((o.json ? FormatResultsJson(results) + "\n" : FormatResultsTable(results)).c_str(),
+             stdout);
+  RaceEvents::racersSpawned.Unsubscribe(nullptr);
+  FrameLoop::Reset();
+  if (!temp.empty()) {
+    PlayerPrefs::UseMemory();
+    std::error_code ec;
+    std::filesystem::remove_all(temp, ec);
+  }
+  return results.complete ? 0 : 1;
+}

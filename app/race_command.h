@@ -1,0 +1,31 @@
+#pragma once
+// `racer race`: runs one race without a window, the player's car driven by
+// the computer, and prints the results and the simulation speed.
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+
+struct RaceCommandOptions {
+  int track = 1;          // 1-based, the career order ("Track #1" ...)
+  std::string type;       // race type name; empty: the track's career type
+  int opponents = -1;     // -1: the track's career count
+  int laps = -1;          // -1: the track's career laps
+  std::string difficulty;  // "Easy", "Medium", "Hard" or "Custom"; empty: career
+  int vehicle = 1;        // 1-based, catalogue order
+  long long seed = 1;
+  bool json = false;
+  std::string dataDir;    // empty: a temporary store
+  bool window = false;    // show the race in a window
+  double timeLimit = 0;   // simulated seconds before giving up; 0: from the track
+};
+
+// Flags of `racer race`, for the command line parser.
+CommandLine::Grammar RaceCommandGrammar();
+// Reads the options; false with `error` set on a bad value.
+bool ReadRaceCommandOptions(const CommandLine& line, RaceCommandOptions& options,
+                            std::string& error);
+// Runs the race and prints the results. Returns the process exit code:
+// 0 when the race completed, 1 when it hit the time limit or could not
+// start, 2 for bad options.
+int RunRaceCommand(const RaceCommandOptions& options);

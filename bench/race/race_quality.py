@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Race quality: every shipped track, 8 cars (7 opponents and the player's
+car driven by the computer), 3 laps, several seeds. Prints, per track: cars
+finished, the longest time a car stood stuck, respawns, cars that left the
+world, the spread of best laps between identical cars, whether Hard
+opponents beat Easy ones on average, and the simulation speed.
+
+    python3 bench/race/race_quality.py [--racer build/racer] [--seeds 3] [--laps 3]
+"""
+import argparse
+import json
+import statistics
+import subprocess
+import sys
+from collections import defaultdict
+from concurrent.futures import ThreadPoolExecutor
+
+
+def run(racer, track, seed, laps, difficulty, vehicle=None, opponents=7, race_type="Circuit"):
+    cmd = [racer, "race", "--track", str(track), "--type", race_type, "--opponents", str(opponents),
+           "--laps", str(laps), "--difficulty", difficulty, "--seed", str(seed), "--json"]
+    if vehicle:
+        cmd += ["--vehicle", str(vehicle)]
+    out = subprocess.run(cmd, capture_output=True, text=True)
+    try:
+        return json.loads(out.stdout)
+    except json.JSONDecodeError:
+        return {"complete": False, "error": (out.stderr or out.stdout).strip()[-300:], "racers": []}
+
+
+def track_count(racer):
+    # The command refuses a track past the catalogue and names the range.
+    out = subprocess.run([racer, "race", "--track", "999"], capture_output=True, text=True)
+    numbers = [int(w) for w in out.stderr.split() if w.isdigit()]
+    return numbers[-1] if numbers else 0
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--racer", default="build/racer")
+    ap.add_argument("--seeds", type=int, default=3)
+    ap.add_argument("--laps", type=int, default=3)
+    ap.add_argument("--jobs", type=int, default=2)
+    args = ap.parse_args()
+
+    tracks = track_count(args.racer)
+    if tracks == 0:
+        sys.exit("could not read the number of tracks from " + args.racer)
+
+    jobs = []
+    for track in range(1, tracks + 1):
+        for seed in range(1, args.seeds + 1):
+            for difficulty in ("Easy", "Hard"):
+                jobs.append((track, seed, difficulty))
+    with ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        results = list(pool.map(lambda j: (j, run(args.racer, j[0], j[1], args.laps, j[2])), jobs))
+
+    all_ok = True
+    print(f"{'track':<24} {'finished':>9} {'stuck s':>8} {'respawns':>8} {'left':>5} "
+          f"{'lap spread':>10} {'hard<easy':>9} {'speed':>7}")
+    by_track = defaultdict(list)
+    for (track, seed, difficulty), res in results:
+        by_track[track].append((difficulty, res))
+    for track in sorted(by_track):
+        runs = by_track[track]
+        name = next((r.get("track") for _, r in runs if r.get("track")), f"track {track}")
+        cars = finished = respawns = left = 0
+        stuck = 0.0
+        spreads = []
+        mean_lap = {"Easy": [], "Hard": []}
+        ratios = []
+        errors = []
+        for difficulty, res in runs:
+            if not res.get("complete"):
+                errors.append(res.get("error", "incomplete"))
+            ratios.append(res.get("ratio", 0))
+            by_vehicle = defaultdict(list)
+            for r in res.get("racers", []):
+                cars += 1
+                finished += r["status"] == "finished"
+                respawns += r["respawns"]
+                left += r["leftWorld"]
+                stuck = max(stuck, r["longestStuck"])
+                if r["bestLap"] > 0:
+                    by_vehicle[r["vehicle"]].append(r["bestLap"])
+                    if not r["player"]:
+                        mean_lap[difficulty].append(r["bestLap"])
+            for laps in by_vehicle.values():
+                if len(laps) > 1:
+                    spreads.append((max(laps) - min(laps)) / min(laps))
+        spread = max(spreads) * 100 if spreads else 0.0
+        hard_beats_easy = (statistics.mean(mean_lap["Hard"]) < statistics.mean(mean_lap["Easy"])
+                           if mean_lap["Hard"] and mean_lap["Easy"] else None)
+        ok = finished == cars and stuck <= 10 and left == 0 and spread <= 5 and not errors
+        all_ok &= ok
+        print(f"{name:<24} {finished:>4}/{cars:<4} {stuck:>8.1f} {respawns:>8} {left:>5} "
+              f"{spread:>9.1f}% {str(hard_beats_easy):>9} {statistics.mean(ratios):>6.0f}x"
+              f"{'' if ok else '  <-- below target'}")
+        for e in sorted(set(errors)):
+            print(f"    {e}")
+    print("targets: every car finishes, stuck <= 10 s, none leaves the world, "
+          "best laps of identical cars within 5%")
+    return 0 if all_ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
