@@ -3,9 +3,10 @@
 // vehicle, on the vehicle's root object. The race's opponents use it; the
 // headless race command also hands the player's vehicle to it.
 //
-// Start: links the vehicle (and sets its `externalController`, so it never
-// becomes the player's active vehicle) and its body, takes the scene's first
-// WaypointCircuit when none is set, and creates two children: "Navigator",
+// When it wakes it links the vehicle (and sets its `externalController`, so
+// it never becomes the player's active vehicle) and its body; at start it
+// takes the scene's first WaypointCircuit when none is set, and creates two
+// children: "Navigator",
 // a navigation agent that the driver keeps on the vehicle's front axle, and
 // "Detector", a trigger sphere of `detectorRadius` that collects vehicles
 // tagged `targetTag` to chase.
