@@ -164,3 +164,38 @@ TEST_F(ContentSceneTest, CareerRaceOnTheShortTrackSpawnsOnTheGridAndTheCarsDrive
 }
 
 }  // namespace
+
+namespace {
+
+// The checkpoint clocks are sized from the track: drivers at race pace never
+// run out of time over a lap and a half.
+TEST_F(ContentSceneTest, CheckpointClocksCarryTheDriversRoundTheTrack) {
+  const ContentCatalogue& c = GameContent::Instance().catalogue();
+  for (size_t k = 0; k < c.tracks.size(); ++k) {
+    if (c.tracks[k].entry.raceType != "Checkpoints") continue;
+    engine::PlayerPrefs::SetInt("TrackIndex", static_cast<int>(k));
+    engine::PlayerPrefs::SetString("RaceType", "Checkpoints");
+    engine::PlayerPrefs::SetString("AiDifficulty", "Medium");
+    engine::PlayerPrefs::SetInt("Opponents", 3);
+    engine::PlayerPrefs::SetInt("Laps", 3);
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(c.tracks[k].entry.sceneName));
+    RaceManager* race = RaceManager::instance.Get();
+    ASSERT_TRUE(race && race->player);
+    HandToComputerDriver(*race->player.Get());
+    for (int i = 0; i < 1500 && !race->raceStarted; ++i) Frames(1);
+    const auto racers = FindObjectsOfType<Statistics>();
+    const float distance = c.tracks[k].layout.length() * 1.5f;
+    auto done = [&] {
+      for (Statistics* s : racers)
+        if (s->GetComponent<ProgressTracker>()->progressDistance < distance) return false;
+      return true;
+    };
+    for (int i = 0; i < 200 * 50 && !done(); ++i) Frames(1);
+    for (Statistics* s : racers) {
+      EXPECT_FALSE(s->knockedOut) << c.tracks[k].entry.sceneName << ": " << s->name() << " timed out";
+      EXPECT_GE(s->checkpoint, 2) << s->name();
+    }
+  }
+}
+
+}  // namespace

@@ -45,3 +45,16 @@ class ContentSceneTest : public ::testing::Test {
   engine::Scene& scene() { return *engine::SceneManager::GetActiveScene(); }
   std::vector<std::string> names;
 };
+
+// Destroys the vehicle templates before the process ends, while the engine
+// that owns them is still whole.
+class ContentEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    content::GameContent::Reset();
+    engine::FrameLoop::Reset();
+    engine::SceneManager::Shutdown();
+  }
+};
+inline ::testing::Environment* const kContentEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ContentEnvironment);

@@ -28,33 +28,29 @@ void GameContent::Reset() {
 }
 
 GameContent::GameContent() : catalogue_(LoadContentCatalogue(engine::Resources::ContentDirectory())) {
-  // Build the templates once now, dropping vehicles whose blueprint fails.
-  engine::Scene& scene = engine::SceneManager::TemplatesScene();
+  // Vehicles whose blueprint the car builder refuses leave the catalogue
+  // now, before anyone counts its entries; the templates are built on first use.
   std::vector<CatalogueVehicle> kept;
   for (const CatalogueVehicle& v : catalogue_.vehicles) {
-    const VehicleMaterials paint = VehicleMaterials::Stock(v.data.look, v.entry.name);
-    Loaded<engine::GameObject*> player = BuildVehicleTemplate(scene, v, VehicleRole::Player, paint);
-    if (!player) {
-      engine::Log::Error(player.error().ToString());
-      catalogue_.errors.push_back(player.error());
+    if (std::optional<LoadError> fault = CheckVehicleBlueprint(v)) {
+      engine::Log::Error(fault->ToString());
+      catalogue_.errors.push_back(*fault);
       continue;
     }
-    const VehicleMaterials own = VehicleMaterials::Stock(v.data.look, v.entry.name + " (opponent)");
-    Loaded<engine::GameObject*> opponent = BuildVehicleTemplate(scene, v, VehicleRole::Opponent, own);
-    players_.emplace_back(player.value());
-    opponents_.emplace_back(opponent.value());
-    playerMaterials_.push_back(paint);
-    opponentMaterials_.push_back(own);
+    playerMaterials_.push_back(VehicleMaterials::Stock(v.data.look, v.entry.name));
+    opponentMaterials_.push_back(VehicleMaterials::Stock(v.data.look, v.entry.name + " (opponent)"));
     kept.push_back(v);
   }
   catalogue_.vehicles = std::move(kept);
+  players_.resize(catalogue_.vehicles.size());
+  opponents_.resize(catalogue_.vehicles.size());
   built_.resize(catalogue_.tracks.size());
 }
 
 void GameContent::EnsureTemplates() {
   engine::Scene& scene = engine::SceneManager::TemplatesScene();
   for (size_t i = 0; i < catalogue_.vehicles.size(); ++i) {
-    // The blueprints read before, so they read again.
+    // The blueprints were checked when the catalogue loaded.
     if (!players_[i])
       players_[i] = BuildVehicleTemplate(scene, catalogue_.vehicles[i], VehicleRole::Player, playerMaterials_[i]).value();
     if (!opponents_[i])

@@ -21,7 +21,8 @@ class GameContent {
  public:
   // Loads from engine::Resources::ContentDirectory() on first use.
   static GameContent& Instance();
-  // Forgets everything (tests, or after the content folder changed).
+  // Forgets everything and destroys the templates (tests, the end of the
+  // game, or after the content folder changed).
   static void Reset();
 
   const ContentCatalogue& catalogue() const { return catalogue_; }

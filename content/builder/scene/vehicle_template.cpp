@@ -58,6 +58,13 @@ VehicleMaterials VehicleMaterials::Stock(const FormulaCarLook& look, const std::
   return m;
 }
 
+std::optional<LoadError> CheckVehicleBlueprint(const CatalogueVehicle& vehicle) {
+  VexaCarBlueprint bp;
+  if (LoadStatus s = ReadCarBlueprint(vehicle.data.vehicle, vehicle.data.file + ": vehicle", bp); !s)
+    return LoadError{vehicle.data.file, "vehicle", s.message};
+  return std::nullopt;
+}
+
 Loaded<GameObject*> BuildVehicleTemplate(engine::Scene& scene, const CatalogueVehicle& vehicle, VehicleRole role,
                                          const VehicleMaterials& materials) {
   const VehicleData& data = vehicle.data;

@@ -10,6 +10,7 @@
 //
 // The player's template is tagged "Player"; an opponent's carries a
 // Vexa_AICarController.
+#include <optional>
 #include <string>
 
 #include "content/builder/catalogue/content_catalogue.h"
@@ -27,6 +28,10 @@ struct VehicleMaterials {
   engine::MaterialPtr rims;
   static VehicleMaterials Stock(const FormulaCarLook& look, const std::string& name);
 };
+
+// The car builder's verdict on the vehicle's "vehicle" object, naming the
+// file; nothing when it reads.
+std::optional<LoadError> CheckVehicleBlueprint(const CatalogueVehicle& vehicle);
 
 // Builds the template in `scene` (normally the templates scene). Fails
 // with the car builder's message, naming the file, when the "vehicle"
