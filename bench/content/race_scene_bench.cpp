@@ -68,8 +68,8 @@ const bool kRegistered = [] {
   for (size_t i = 0; i < c.tracks.size(); ++i)
     benchmark::RegisterBenchmark(("BM_BuildTrackData/" + c.tracks[i].entry.sceneName).c_str(), BM_BuildTrackData, i)
         ->Unit(benchmark::kMillisecond);
-  for (const content::RaceSceneSpec& spec : content::RaceSceneSpecs())
-    benchmark::RegisterBenchmark(("BM_LoadRaceScene/" + spec.sceneName).c_str(), BM_LoadRaceScene, spec.sceneName)
+  for (const content::RaceScenePlan& plan : content::RaceScenePlans())
+    benchmark::RegisterBenchmark(("BM_LoadRaceScene/" + plan.sceneName).c_str(), BM_LoadRaceScene, plan.sceneName)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
   return true;

@@ -57,10 +57,10 @@ void Cameras(engine::Scene& scene, const BuiltTrack& track) {
 
 }  // namespace
 
-engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceSceneSpec spec) {
+engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan) {
   GameContent& content = GameContent::Instance();
   const ContentCatalogue& catalogue = content.catalogue();
-  const float steps = static_cast<float>(spec.tracks.size()) * 2.0f + 2.0f;
+  const float steps = static_cast<float>(plan.tracks.size()) * 2.0f + 2.0f;
   float done = 0.0f;
 
   engine::GameObject* controllerObject = scene.CreateGameObject("GameController");
@@ -70,7 +70,7 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceSceneSpec spec) {
   co_yield ++done / steps;
 
   std::vector<LevelObject> levels;
-  for (size_t index : spec.tracks) {
+  for (size_t index : plan.tracks) {
     const BuiltTrack& track = content.track(index);
     co_yield ++done / steps;
     levels.push_back(BuildLevelObject(scene, track, "Level " + catalogue.tracks[index].entry.name));
@@ -80,21 +80,21 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceSceneSpec spec) {
 
   for (size_t c = 0; c < catalogue.tracks.size(); ++c) {
     engine::GameObject* own = levels.front().root;
-    for (size_t k = 0; k < spec.tracks.size(); ++k)
-      if (spec.tracks[k] == c) own = levels[k].root;
+    for (size_t k = 0; k < plan.tracks.size(); ++k)
+      if (plan.tracks[k] == c) own = levels[k].root;
     controller->Levels.push_back(LevelFor(own));
     controller->FreeModeLevels.push_back(LevelFor(own));
   }
   for (const LevelObject& level : levels) controller->championshipModeTracks.push_back(LevelFor(level.root));
   controller->PlayableLevels = static_cast<int>(catalogue.tracks.size());
 
-  const BuiltTrack& first = content.track(spec.tracks.front());
+  const BuiltTrack& first = content.track(plan.tracks.front());
   engine::GameObject* raceObject = scene.CreateGameObject("RaceManager");
   auto* race = raceObject->AddComponent<RaceManager>();
   raceObject->AddComponent<DataLoader>();
   race->loadRacePreferences = true;
   race->opponentCars = content.opponentTemplates();
-  if (!spec.tournament) {
+  if (!plan.tournament) {
     race->initialCheckpointTime = first.markers.initialCheckpointTime;
     race->timeTrialStartPoint = levels.front().timeTrialStart;
   }
@@ -106,25 +106,25 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceSceneSpec spec) {
   co_yield 1.0f;
 }
 
-std::vector<RaceSceneSpec> RaceSceneSpecs() {
+std::vector<RaceScenePlan> RaceScenePlans() {
   const ContentCatalogue& catalogue = GameContent::Instance().catalogue();
-  std::vector<RaceSceneSpec> specs;
+  std::vector<RaceScenePlan> plans;
   for (size_t i = 0; i < catalogue.tracks.size(); ++i)
-    specs.push_back({catalogue.tracks[i].entry.sceneName, {i}, false});
-  RaceSceneSpec tournament{catalogue.tournament.sceneName, {}, true};
+    plans.push_back({catalogue.tracks[i].entry.sceneName, {i}, false});
+  RaceScenePlan tournament{catalogue.tournament.sceneName, {}, true};
   for (const std::string& name : catalogue.tournament.tracks)
     for (size_t i = 0; i < catalogue.tracks.size(); ++i)
       if (catalogue.tracks[i].entry.name == name) tournament.tracks.push_back(i);
-  if (!tournament.tracks.empty()) specs.push_back(tournament);
-  return specs;
+  if (!tournament.tracks.empty()) plans.push_back(tournament);
+  return plans;
 }
 
 std::vector<std::string> RegisterRaceScenes() {
   std::vector<std::string> names;
-  for (RaceSceneSpec& spec : RaceSceneSpecs()) {
-    names.push_back(spec.sceneName);
+  for (RaceScenePlan& plan : RaceScenePlans()) {
+    names.push_back(plan.sceneName);
     engine::SceneManager::RegisterScene(
-        spec.sceneName, engine::SteppedSceneBuilder([spec](engine::Scene& scene) { return BuildRaceScene(scene, spec); }));
+        plan.sceneName, engine::SteppedSceneBuilder([plan](engine::Scene& scene) { return BuildRaceScene(scene, plan); }));
   }
   return names;
 }

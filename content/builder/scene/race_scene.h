@@ -32,16 +32,16 @@
 
 namespace content {
 
-struct RaceSceneSpec {
+struct RaceScenePlan {
   std::string sceneName;
   std::vector<size_t> tracks;  // catalogue track indices the scene carries
   bool tournament = false;
 };
 
-engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceSceneSpec spec);
+engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan);
 
 // The scenes the catalogue asks for.
-std::vector<RaceSceneSpec> RaceSceneSpecs();
+std::vector<RaceScenePlan> RaceScenePlans();
 // Registers every race scene with the scene manager (stepped builders);
 // returns their names.
 std::vector<std::string> RegisterRaceScenes();
