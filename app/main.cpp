@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/window.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
 
@@ -19,16 +20,26 @@ using namespace engine;
 namespace {
 void Usage() {
   std::fprintf(stderr,
-               "usage: racer [--headless] [--data-dir DIR] [--seed N] [--frames N]\n"
+               "usage: racer [--headless] [--data-dir DIR] [--seed N] [window flags]\n"
+               "       racer demo [--data-dir DIR] [--seed N] [--frames N]\n"
                "       racer race [--track N] [--type TYPE] [--opponents K] [--laps L]\n"
                "                  [--difficulty Easy|Medium|Hard|Custom] [--vehicle V]\n"
-               "                  [--seed S] [--json] [--data-dir DIR] [--time-limit SECONDS]\n");
+               "                  [--seed S] [--json] [--data-dir DIR] [--time-limit SECONDS]\n"
+               "                  [--window] [window flags]\n"
+               "window flags: --screenshot FILE --frames N --width W --height H --fullscreen\n"
+               "              --no-vsync --msaa N --frame-time SECONDS\n");
 }
 
-int RaceMain(const std::vector<std::string>& args) {
+int RaceMain(std::vector<std::string> args) {
   std::string error;
-  auto line = CommandLine::Parse(args, RaceCommandGrammar(), error);
+  WindowOptions window;
   RaceCommandOptions options;
+  if (!ParseWindowArguments(args, window, error)) {
+    std::fprintf(stderr, "racer race: %s\n", error.c_str());
+    return 2;
+  }
+  options.window = !window.screenshotPath.empty();
+  auto line = CommandLine::Parse(args, RaceCommandGrammar(), error);
   if (!line || !ReadRaceCommandOptions(*line, options, error)) {
     std::fprintf(stderr, "racer race: %s\n", error.c_str());
     Usage();
@@ -36,36 +47,27 @@ int RaceMain(const std::vector<std::string>& args) {
   }
   // The race's own info lines would drown the table; warnings still show.
   Log::SetStderrLevel(LogLevel::Warning);
-  return RunRaceCommand(options);
+  if (options.window && !DisplayAvailable()) {
+    std::fprintf(stderr, "racer race: no display for --window; set DISPLAY or use xvfb-run\n");
+    return 3;
+  }
+  return RunRaceCommand(options, &window);
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && args[0] == "race") return RaceMain(args);
-  CommandLine::Grammar grammar{{"data-dir", "seed", "frames"}, {"headless", "help"}};
+// `racer demo`: the engine's own small scene (routines, handles, the store).
+int DemoMain(const std::vector<std::string>& args) {
+  CommandLine::Grammar grammar{{"data-dir", "seed", "frames"}, {"headless"}};
   std::string error;
   auto line = CommandLine::Parse(args, grammar, error);
-  if (!line || line->Has("help")) {
-    if (!line) std::fprintf(stderr, "racer: %s\n", error.c_str());
-    Usage();
-    return line ? 0 : 2;
-  }
-  if (!line->command().empty()) {
-    std::fprintf(stderr, "racer: unknown command '%s'\n", line->command().c_str());
-    Usage();
-    return 2;
-  }
-  const auto seed = line->Integer("seed", error);
-  const auto frames = line->Integer("frames", error);
-  if (!error.empty()) {
-    std::fprintf(stderr, "racer: %s\n", error.c_str());
+  const auto seed = line ? line->Integer("seed", error) : std::nullopt;
+  const auto frames = line ? line->Integer("frames", error) : std::nullopt;
+  if (!line || !error.empty()) {
+    std::fprintf(stderr, "racer demo: %s\n", error.c_str());
     return 2;
   }
   if (auto dir = line->Value("data-dir")) DataDirectory::SetOverride(*dir);
   Random::InitState(static_cast<uint64_t>(seed.value_or(1)));
   PlayerPrefs::OpenDefaultFile();
-
   RegisterDemoScene();
   SceneManager::LoadSceneNow("Demo");
   const RunStats stats = FrameLoop::RunHeadless(static_cast<uint64_t>(frames.value_or(150)), 0.02f);
@@ -74,4 +76,50 @@ int main(int argc, char** argv) {
               stats.wallSeconds);
   FrameLoop::Reset();
   return 0;
+}
+
+// The game: a career race on the first track in a window, driven by the
+// player with keys or a gamepad. Without a display, the headless race.
+int GameMain(std::vector<std::string> args) {
+  std::string error;
+  WindowOptions window;
+  if (!ParseWindowArguments(args, window, error)) {
+    std::fprintf(stderr, "racer: %s\n", error.c_str());
+    return 2;
+  }
+  CommandLine::Grammar grammar{{"data-dir", "seed"}, {"headless", "help"}};
+  auto line = CommandLine::Parse(args, grammar, error);
+  if (!line || line->Has("help") || !line->command().empty()) {
+    if (!line) std::fprintf(stderr, "racer: %s\n", error.c_str());
+    else if (!line->command().empty())
+      std::fprintf(stderr, "racer: unknown command '%s'\n", line->command().c_str());
+    Usage();
+    return line && line->Has("help") ? 0 : 2;
+  }
+  RaceCommandOptions options;
+  if (auto seed = line->Integer("seed", error)) options.seed = *seed;
+  if (!error.empty()) {
+    std::fprintf(stderr, "racer: %s\n", error.c_str());
+    return 2;
+  }
+  // The player's own store, unless told otherwise.
+  options.dataDir = line->Value("data-dir").value_or(DataDirectory::Path().string());
+  Log::SetStderrLevel(LogLevel::Warning);
+  if (line->Has("headless") || !DisplayAvailable()) {
+    if (!line->Has("headless"))
+      std::printf("No display: running a headless race (the player's car driven by the computer).\n");
+    return RunRaceCommand(options);
+  }
+  options.window = true;
+  options.computerDrivesPlayer = false;
+  std::printf("Arrow keys or W/A/S/D to drive, Space for the handbrake, Shift for nitro, Escape to pause.\n");
+  return RunRaceCommand(options, &window);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "race") return RaceMain(args);
+  if (!args.empty() && args[0] == "demo") return DemoMain(args);
+  return GameMain(args);
 }

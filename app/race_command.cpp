@@ -4,15 +4,19 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "app/race_hud_line.h"
 #include "app/race_results.h"
 #include "app/race_watch.h"
 #include "content/builder/scene/game_content.h"
 #include "content/builder/scene/race_scene.h"
 #include "engine/app/data_directory.h"
+#include "engine/app/application.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/window.h"
+#include "engine/scene/behaviour.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
 #include "engine/time/time.h"
@@ -20,13 +24,15 @@
 #include "race/core/race_manager.h"
 #include "race/core/race_types.h"
 #include "vehicles/ai/computer_driver.h"
+#include "vehicles/cameras/vexa_camera.h"
+#include "engine/scene/find.h"
 
 using namespace engine;
 
 CommandLine::Grammar RaceCommandGrammar() {
   return {{"track", "type", "opponents", "laps", "difficulty", "vehicle", "seed", "data-dir",
-           "time-limit", "screenshot", "frames", "width", "height", "frame-time", "msaa"},
-          {"json", "window", "headless", "fullscreen", "windowed", "no-vsync"}};
+           "time-limit"},
+          {"json", "window", "headless"}};
 }
 
 bool ReadRaceCommandOptions(const CommandLine& line, RaceCommandOptions& o, std::string& error) {
@@ -69,7 +75,7 @@ bool ReadRaceCommandOptions(const CommandLine& line, RaceCommandOptions& o, std:
     return false;
   }
   o.json = line.Has("json");
-  o.window = line.Has("window") || line.Has("screenshot");
+  o.window = o.window || line.Has("window");
   if (auto d = line.Value("data-dir")) o.dataDir = *d;
   return true;
 }
@@ -93,6 +99,41 @@ void WriteRaceSetup(const RaceCommandOptions& o, const content::CatalogueTrack& 
   PlayerPrefs::SetInt("CoinsRewardOnRaceComplete", track.entry.coinsRewardAfterCompletion);
 }
 
+// Watches a race shown in a window, once a frame, and ends the loop when
+// the race is over.
+class WindowedRaceWatch final : public Behaviour {
+  ENGINE_COMPONENT(WindowedRaceWatch)
+ public:
+  RaceWatch* watch = nullptr;  // lives on the command's stack for the whole run
+  bool computerDrivesPlayer = true;
+  void Update() override {
+    if (!watch) return;
+    if (computerDrivesPlayer) {
+      watch->HandPlayerToComputer();
+      FollowThePlayersCar();
+    }
+    watch->Sample();
+    if (watch->Done() && !quitAt_) quitAt_ = Time::unscaledTime + 3.0;  // a look at the finish
+    if (quitAt_ && Time::unscaledTime >= quitAt_) Application::Quit();
+  }
+
+ private:
+  // A car under the computer is nobody's active vehicle, so the chase
+  // camera is pointed at the player's car by hand.
+  void FollowThePlayersCar() {
+    if (following_) return;
+    RaceManager* race = RaceManager::instance.Get();
+    GameObject* player = race ? race->GetSpawnedPlayer() : nullptr;
+    if (!player) return;
+    for (Vexa_Camera* camera : FindObjectsOfType<Vexa_Camera>()) {
+      camera->SetTarget(player);
+      following_ = true;
+    }
+  }
+  double quitAt_ = 0.0;
+  bool following_ = false;
+};
+
 std::filesystem::path TemporaryStore() {
   const auto dir = std::filesystem::temp_directory_path() /
                    ("racer-race-" + std::to_string(static_cast<long long>(::getpid())));
@@ -102,7 +143,7 @@ std::filesystem::path TemporaryStore() {
 
 }  // namespace
 
-int RunRaceCommand(const RaceCommandOptions& o) {
+int RunRaceCommand(const RaceCommandOptions& o, const WindowOptions* windowOptions) {
   Random::InitState(static_cast<uint64_t>(o.seed));
   // Nothing is heard from a headless race.
   if (!o.window) AudioSystem::Instance().Open(AudioOutput::Null);
@@ -141,21 +182,37 @@ int RunRaceCommand(const RaceCommandOptions& o) {
   }
   watch.AttachToScene();
 
-  // The player's car is driven by the computer for the whole race.
-  RaceEvents::racersSpawned.Subscribe(nullptr, [&watch] { watch.HandPlayerToComputer(); });
-  watch.HandPlayerToComputer();
+  if (o.computerDrivesPlayer) {
+    // The player's car is driven by the computer for the whole race.
+    RaceEvents::racersSpawned.Subscribe(nullptr, [&watch] { watch.HandPlayerToComputer(); });
+    watch.HandPlayerToComputer();
+  }
 
   const int laps = PlayerPrefs::GetInt("Laps", 3);
   const double limit = o.timeLimit > 0 ? o.timeLimit : watch.DefaultTimeLimit(laps);
-  const RunStats stats = FrameLoop::RunHeadless(
-      static_cast<uint64_t>(limit / 0.02) + 1, 0.02f, [&watch] {
-        watch.Sample();
-        return watch.Done();
-      });
+  RunStats stats;
+  int windowCode = 0;
+  if (o.window && windowOptions) {
+    auto* shown = GameObject::Create("Race Command")->AddComponent<WindowedRaceWatch>();
+    shown->watch = &watch;
+    shown->computerDrivesPlayer = o.computerDrivesPlayer;
+    RaceHudLine::Create();
+    const double wall = Time::WallClockSeconds();
+    windowCode = RunWindowed(*windowOptions);
+    stats.simulatedSeconds = Time::time;
+    stats.wallSeconds = Time::WallClockSeconds() - wall;
+  } else {
+    stats = FrameLoop::RunHeadless(static_cast<uint64_t>(limit / 0.02) + 1, 0.02f, [&watch] {
+      watch.Sample();
+      return watch.Done();
+    });
+  }
 
   RaceResults results = watch.Collect();
   results.simulatedSeconds = stats.simulatedSeconds;
   results.wallSeconds = stats.wallSeconds;
+  if (!results.complete && results.error.empty() && o.window)
+    results.error = "the window closed before the race ended";
   if (!results.complete && results.error.empty())
     results.error = "time limit of " + std::to_string(static_cast<int>(limit)) +
                     " simulated seconds reached";
@@ -169,5 +226,9 @@ int RunRaceCommand(const RaceCommandOptions& o) {
     std::error_code ec;
     std::filesystem::remove_all(temp, ec);
   }
+  // A window closed early, or a screenshot run, ends as the window says.
+  if (o.window && windowOptions && (windowCode != 0 || !windowOptions->screenshotPath.empty() ||
+                                    windowOptions->maxFrames > 0 || !results.complete))
+    return windowCode;
   return results.complete ? 0 : 1;
 }

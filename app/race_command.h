@@ -6,6 +6,10 @@
 
 #include "app/command_line.h"
 
+namespace engine {
+struct WindowOptions;
+}
+
 struct RaceCommandOptions {
   int track = 1;          // 1-based, the career order ("Track #1" ...)
   std::string type;       // race type name; empty: the track's career type
@@ -17,6 +21,7 @@ struct RaceCommandOptions {
   bool json = false;
   std::string dataDir;    // empty: a temporary store
   bool window = false;    // show the race in a window
+  bool computerDrivesPlayer = true;  // false: the player drives (the game)
   double timeLimit = 0;   // simulated seconds before giving up; 0: from the track
 };
 
@@ -27,5 +32,7 @@ bool ReadRaceCommandOptions(const CommandLine& line, RaceCommandOptions& options
                             std::string& error);
 // Runs the race and prints the results. Returns the process exit code:
 // 0 when the race completed, 1 when it hit the time limit or could not
-// start, 2 for bad options.
-int RunRaceCommand(const RaceCommandOptions& options);
+// start, 2 for bad options. With `window` set the race is shown in a window
+// opened with `windowOptions` (the window flags of the command line).
+int RunRaceCommand(const RaceCommandOptions& options,
+                   const engine::WindowOptions* windowOptions = nullptr);

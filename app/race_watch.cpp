@@ -84,6 +84,8 @@ void RaceWatch::Sample() {
       r.stuckFor = 0.0f;
     }
   }
+  // A window run tears the scene down before the results are printed.
+  if (samples_ % 10 == 0 || Done()) snapshot_ = CollectLive();
 }
 
 bool RaceWatch::Done() const {
@@ -108,6 +110,10 @@ double RaceWatch::DefaultTimeLimit(int laps) const {
 }
 
 RaceResults RaceWatch::Collect() const {
+  return RaceManager::instance ? CollectLive() : snapshot_;
+}
+
+RaceResults RaceWatch::CollectLive() const {
   RaceResults out;
   out.track = trackName_;
   out.scene = sceneName_;

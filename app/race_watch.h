@@ -28,9 +28,12 @@ class RaceWatch {
   bool Done() const;
   // Simulated seconds a race of `laps` laps may take before it is called off.
   double DefaultTimeLimit(int laps) const;
+  // The results as they stand; after the scene is gone, as they stood at
+  // the last look.
   RaceResults Collect() const;
 
  private:
+  RaceResults CollectLive() const;
   struct Racer {
     engine::Ref<Statistics> stats;
     engine::Vector3 lastPosition{0.0f};
@@ -48,5 +51,6 @@ class RaceWatch {
   bool handedPlayer_ = false;
   bool everComplete_ = false;
   uint64_t samples_ = 0;
+  RaceResults snapshot_;
   std::vector<Racer> racers_;
 };
