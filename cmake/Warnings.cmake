@@ -5,4 +5,9 @@ function(racer_warnings target)
     -Wno-missing-field-initializers
     # GCC 12 reports false overlaps inside std::string concatenation.
     -Wno-restrict)
+  if(RACER_SANITIZE)
+    # The sanitizers' instrumentation makes GCC see uninitialised reads in
+    # standard library internals (std::function inside std::regex).
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
 endfunction()
