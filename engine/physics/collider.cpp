@@ -85,7 +85,7 @@ Rigidbody* Collider::attachedRigidbody() const {
   if (!gameObject()) return nullptr;
   for (Transform* t = transform(); t; t = t->parent())
     for (const auto& c : t->gameObject()->components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && !rb->IsDestroying() && rb->enabled())
+      if (auto* rb = ComponentCast<Rigidbody>(c.get()); rb && !rb->IsDestroying() && rb->enabled())
         return rb;
   return nullptr;
 }
