@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "race/core/race_events.h"
 #include "race/core/race_manager.h"
 #include "race/core/statistics.h"
 
@@ -27,8 +28,37 @@ RaceHudLine* RaceHudLine::Create() {
   text->fontSize = 44.0f;
   text->alignment = TextAnchor::UpperCenter;
   text->color = Color{1.0f, 1.0f, 1.0f, 1.0f};
+  // The countdown in the middle, over a dark copy a little below right so
+  // it reads on the sky and on the road alike.
+  auto makeCountdown = [canvasObject](const char* name, Vector2 offset, Color color) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(canvasObject->transform(), false);
+    auto* middle = go->AddComponent<RectTransform>();
+    middle->anchorMin = {0.0f, 0.5f};
+    middle->anchorMax = {1.0f, 0.5f};
+    middle->pivot = {0.5f, 0.5f};
+    middle->sizeDelta = {0.0f, 320.0f};
+    middle->anchoredPosition = Vector2{0.0f, 60.0f} + offset;
+    auto* big = go->AddComponent<Text>();
+    big->fontSize = 220.0f;
+    big->alignment = TextAnchor::MiddleCenter;
+    big->horizontalOverflow = HorizontalWrapMode::Overflow;
+    big->verticalOverflow = VerticalWrapMode::Overflow;
+    big->color = color;
+    return big;
+  };
+  Text* shadow = makeCountdown("Race Countdown Shadow", {6.0f, -6.0f}, Color{0.0f, 0.0f, 0.0f, 0.6f});
+  Text* big = makeCountdown("Race Countdown", {0.0f, 0.0f}, Color{1.0f, 0.85f, 0.1f, 1.0f});
+
   auto* line = canvasObject->AddComponent<RaceHudLine>();
   line->label = text;
+  line->countdown = big;
+  // Bound to the read-out: the handler goes with it.
+  const Ref<Text> shown(big), under(shadow);
+  RaceEvents::countdownText.Subscribe(line, [shown, under](const std::string& value) {
+    if (Text* t = shown.Get()) t->text = value;
+    if (Text* t = under.Get()) t->text = value;
+  });
   return line;
 }
 

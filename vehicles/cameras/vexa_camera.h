@@ -149,6 +149,9 @@ class Vexa_Camera final : public engine::Behaviour {
   void CINEMATIC(Vexa_CarControllerV3& car);
   void TOP(Vexa_CarControllerV3& car);
   void ORBIT();
+  // Where the occlusion line starts: the centre of the vehicle's own
+  // colliders (inside the car, above the road whatever its origin).
+  static engine::Vector3 OcclusionOrigin(const Vexa_CarControllerV3& car);
   // Pulls the rig in front of whatever lies between it and the vehicle.
   void Occlusion(Vexa_CarControllerV3& car);
   // Whether something other than vehicles lies between the vehicle and the rig.

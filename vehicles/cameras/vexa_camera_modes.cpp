@@ -6,6 +6,8 @@
 #include "engine/math/mathf.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/bounds.h"
 #include "engine/time/time.h"
 #include "vehicles/cameras/camera_follow_math.h"
 #include "vehicles/cameras/vexa_camera.h"
@@ -181,8 +183,30 @@ void Vexa_Camera::TOP(Vexa_CarControllerV3& car) {
     p->SetLocalPosition({0.0f, 0.0f, -topCameraDistance});
 }
 
+engine::Vector3 Vexa_Camera::OcclusionOrigin(const Vexa_CarControllerV3& car) {
+  // The centre of the vehicle's own colliders lies inside its hull; its
+  // origin may sit on or just under the road, and a line from there meets
+  // the road's underside.
+  bool any = false;
+  engine::Bounds all;
+  for (const engine::Collider* c : car.GetComponentsInChildren<engine::Collider>()) {
+    if (c->isTrigger) continue;
+    engine::Bounds b;
+    c->GetBounds(b.min, b.max);
+    if (any) {
+      all.Encapsulate(b);
+    } else {
+      all = b;
+      any = true;
+    }
+  }
+  if (any) return all.center();
+  if (const engine::Rigidbody* body = car.rigid.Get()) return body->worldCenterOfMass();
+  return car.transform()->position();
+}
+
 void Vexa_Camera::Occlusion(Vexa_CarControllerV3& car) {
-  const Vector3 from = car.transform()->position();
+  const Vector3 from = OcclusionOrigin(car);
   const Vector3 to = transform()->position();
   const float distance = Vec3::Distance(from, to);
   if (distance < 1e-4f) return;
@@ -196,7 +220,7 @@ void Vexa_Camera::Occlusion(Vexa_CarControllerV3& car) {
 }
 
 bool Vexa_Camera::Occluded(Vexa_CarControllerV3& car) const {
-  const Vector3 from = car.transform()->position();
+  const Vector3 from = OcclusionOrigin(car);
   const Vector3 to = transform()->position();
   const float distance = Vec3::Distance(from, to);
   if (distance < 1e-4f) return false;
