@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/triangle_contacts.h"
 #include "engine/physics/world_impl.h"
 #include "engine/scene/scene_manager.h"
 
@@ -50,6 +51,7 @@ WorldImpl::WorldImpl(Scene& s)
   // box sliding over triangles stays on its face.
   config.setConvexConvexMultipointIterations(3, 3);
   InstallCallbacks();
+  InstallBoxTriangleContacts(dispatcher);
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);
   world.getSolverInfo().m_splitImpulse = 1;
