@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/world_impl.h"
+
 namespace engine::physics_detail {
 namespace {
 
@@ -77,6 +79,43 @@ struct ChildHits final : btCollisionWorld::RayResultCallback {
   }
 };
 
+// A static mesh section's ray tree, when `shape` is one.
+const RayTree* SectionRays(const btCollisionShape* shape) {
+  const ColliderRecord* c = ColliderOfShape(shape);
+  const int i = shape->getUserIndex();
+  if (!c || i < 0 || static_cast<size_t>(i) >= c->sections.size()) return nullptr;
+  const MeshSection& section = *c->sections[static_cast<size_t>(i)];
+  return section.shape.get() == shape ? section.rays.get() : nullptr;
+}
+
+// Hits of a section's tree reach the callback as Bullet's mesh ray test
+// reports them: world normal, part 0 and the triangle's index.
+struct SectionHits final : RayTree::Hits {
+  const btCollisionObject* object;
+  const btMatrix3x3* basis;
+  btCollisionWorld::RayResultCallback* callback;
+  SectionHits(const btCollisionObject* o, const btMatrix3x3* b,
+              btCollisionWorld::RayResultCallback* cb)
+      : object(o), basis(b), callback(cb) {}
+  float Hit(int triangle, float fraction, const btVector3& normal) override {
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = 0;
+    info.m_triangleIndex = triangle;
+    const btVector3 worldNormal = *basis * normal;
+    btCollisionWorld::LocalRayResult result(object, &info, worldNormal, fraction);
+    return callback->addSingleResult(result, true);
+  }
+};
+
+void MeshRay(const btVector3& from, const btVector3& to, const btCollisionObject* object,
+             const RayTree& tree, const btTransform& pose,
+             btCollisionWorld::RayResultCallback& callback) {
+  // In the mesh's own space, as btCollisionWorld::rayTestSingle does.
+  const btTransform toLocal = pose.inverse();
+  SectionHits hits(object, &pose.getBasis(), &callback);
+  tree.Cast(toLocal * from, toLocal * to, callback.m_closestHitFraction, callback.m_flags, hits);
+}
+
 // Walks the broadphase as btCollisionWorld::rayTest does.
 struct Walker final : btBroadphaseRayCallback {
   btVector3 from, to;
@@ -126,6 +165,12 @@ void RayTestObject(const btVector3& from, const btVector3& to, const btCollision
       }
       return;
     }
+    case TRIANGLE_MESH_SHAPE_PROXYTYPE:
+      if (const RayTree* tree = SectionRays(shape)) {
+        MeshRay(from, to, object, *tree, pose, callback);
+        return;
+      }
+      [[fallthrough]];
     default:
       btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                       btTransform(btQuaternion::getIdentity(), to),

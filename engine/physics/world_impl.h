@@ -14,6 +14,7 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/layer_matrix.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/ray_tree.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 
@@ -66,6 +67,7 @@ struct MeshSection {
   std::unique_ptr<btTriangleIndexVertexArray> array;
   std::unique_ptr<btBvhTriangleMeshShape> shape;
   std::unique_ptr<btTriangleInfoMap> edges;  // smooths contacts over inner edges
+  std::unique_ptr<RayTree> rays;             // ray casts; the shape's user index is this section's
   std::unique_ptr<btCollisionObject> object;
   ObjectInfo info;
 };
