@@ -21,6 +21,7 @@
 #include "engine/time/frame_loop.h"
 #include "engine/time/time.h"
 #include "race/core/race_events.h"
+#include "race/core/race_links.h"
 #include "race/core/race_manager.h"
 #include "race/core/race_types.h"
 #include "vehicles/ai/computer_driver.h"
@@ -171,6 +172,14 @@ int RunRaceCommand(const RaceCommandOptions& o, const WindowOptions* windowOptio
   const auto& track = catalogue.tracks[static_cast<size_t>(o.track - 1)];
   const auto& vehicle = catalogue.vehicles[static_cast<size_t>(o.vehicle - 1)];
   WriteRaceSetup(o, track, vehicle);
+  // A time trial's timed run starts at its start line, which the time-trial
+  // component of the player's car watches; without it the race never starts.
+  if (PlayerPrefs::GetString("RaceType") == "TimeTrial" && !RaceLinks::addTimeTrialParts) {
+    std::fprintf(stderr,
+                 "racer race: time trials need the time-trial start-line component, which this "
+                 "build does not have yet\n");
+    return 1;
+  }
 
   content::RegisterRaceScenes();
   RaceWatch watch;

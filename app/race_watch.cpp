@@ -56,11 +56,12 @@ void RaceWatch::RefreshRacers() {
 }
 
 void RaceWatch::Sample() {
-  HandPlayerToComputer();
   // Racers appear at spawn and never change after; a look now and then is enough.
   if (racers_.empty() || ++samples_ % 50 == 0) RefreshRacers();
   RaceManager* race = RaceManager::instance.Get();
-  if (race && race->raceState == RaceState::Complete) everComplete_ = true;
+  // The race is over for the player when it completes or the player is out.
+  if (race && (race->raceState == RaceState::Complete || race->raceState == RaceState::KnockedOut))
+    everComplete_ = true;
   const bool racing = race && race->raceStarted;
   const float dt = Time::deltaTime;
   for (Racer& r : racers_) {
