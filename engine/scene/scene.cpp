@@ -19,6 +19,7 @@ Scene::~Scene() {
     go->transform()->children_.clear();
   }
   live_.clear();
+  for (auto& list : hooked_) list.clear();
   pendingStart_.clear();
   objects_.clear();
   for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) {
@@ -45,6 +46,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 void Scene::RegisterComponent(Component* c) {
   live_.push_back(c);
+  Track(c);
   pendingStart_.push_back(c);
 }
 
@@ -93,38 +95,50 @@ void Scene::RunStart() {
                       pendingStart_.end());
 }
 
-void Scene::RunFixedUpdate() {
-  const size_t count = live_.size();
+// A component whose bit is clear never has the hook again (the default
+// hook clears it on its first call), so it leaves the list.
+template <Scene::Hook H>
+void Scene::RunHook() {
+  constexpr uint8_t bit = H == kFixedHook    ? Component::kFixedUpdate
+                          : H == kUpdateHook ? Component::kUpdate
+                                             : Component::kLateUpdate;
+  std::vector<Component*>& list = hooked_[H];
+  // Components added while the hooks run wait for the next pass.
+  const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = live_[i];
-    if (c && c->started_ && (c->hooks_ & Component::kFixedUpdate) && !c->IsDestroying() &&
-        c->isActiveAndEnabled())
+    Component* c = list[i];
+    if (!c) continue;
+    if (!(c->hooks_ & bit)) {
+      list[i] = nullptr;
+      continue;
+    }
+    if (!c->started_ || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
+    if constexpr (H == kFixedHook) {
       c->FixedUpdate();
+    } else if constexpr (H == kUpdateHook) {
+      c->Update();
+    } else {
+      c->LateUpdate();
+    }
   }
 }
+
+void Scene::RunFixedUpdate() { RunHook<kFixedHook>(); }
 
 void Scene::StepSystems(float dt) {
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(dt);
 }
 
-void Scene::RunUpdate() {
-  const size_t count = live_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = live_[i];
-    if (c && c->started_ && (c->hooks_ & Component::kUpdate) && !c->IsDestroying() &&
-        c->isActiveAndEnabled())
-      c->Update();
-  }
+void Scene::RunUpdate() { RunHook<kUpdateHook>(); }
+
+void Scene::RunLateUpdate() { RunHook<kLateHook>(); }
+
+void Scene::Track(Component* c) {
+  for (auto& list : hooked_) list.push_back(c);
 }
 
-void Scene::RunLateUpdate() {
-  const size_t count = live_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = live_[i];
-    if (c && c->started_ && (c->hooks_ & Component::kLateUpdate) && !c->IsDestroying() &&
-        c->isActiveAndEnabled())
-      c->LateUpdate();
-  }
+void Scene::Untrack(Component* c) {
+  for (auto& list : hooked_) std::replace(list.begin(), list.end(), c, static_cast<Component*>(nullptr));
 }
 
 void Scene::MarkForDestroy(GameObject* object) {
@@ -157,6 +171,7 @@ void Scene::TearDown(Component* c) {
   }
   if (auto* b = dynamic_cast<Behaviour*>(c)) RoutineScheduler::Instance().StopAll(b);
   std::replace(live_.begin(), live_.end(), c, static_cast<Component*>(nullptr));
+  Untrack(c);
   std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
 }
 
@@ -207,6 +222,7 @@ void Scene::ProcessDestroys() {
       if (GameObject* go = ref.Get()) DestroyNow(go);
   }
   live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+  for (auto& list : hooked_) list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
 }
 
 void Scene::Unload() {
@@ -222,6 +238,7 @@ void Scene::Unload() {
   systems_.clear();
   systemOrder_.clear();
   live_.clear();
+  for (auto& list : hooked_) list.clear();
   pendingStart_.clear();
 }
 
@@ -233,6 +250,7 @@ std::unique_ptr<GameObject> Scene::TakeObject(GameObject* object) {
   objects_.erase(it);
   for (const auto& c : owned->components_) {
     std::replace(live_.begin(), live_.end(), c.get(), static_cast<Component*>(nullptr));
+    Untrack(c.get());
     std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(),
                  static_cast<Component*>(nullptr));
   }
@@ -243,6 +261,7 @@ void Scene::AdoptObject(std::unique_ptr<GameObject> object) {
   object->scene_ = this;
   for (const auto& c : object->components_) {
     live_.push_back(c.get());
+    Track(c.get());
     if (!c->started_) pendingStart_.push_back(c.get());
   }
   objects_.push_back(std::move(object));

@@ -84,12 +84,21 @@ class Scene {
   void TearDown(GameObject* object);
   void TearDown(Component* c);
   void EraseObject(GameObject* object);
+  // The per-frame hooks: `hooked_` lists, for each of FixedUpdate, Update
+  // and LateUpdate, the components that may still have it, in creation
+  // order (a subsequence of live_; nulls compacted at frame end).
+  enum Hook { kFixedHook, kUpdateHook, kLateHook, kHookCount };
+  void Track(Component* c);
+  void Untrack(Component* c);
+  template <Hook H>
+  void RunHook();
 
   std::string name_;
   Kind kind_;
   bool running_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> live_;  // creation order; nulls compacted at frame end
+  std::vector<Component*> hooked_[kHookCount];
   std::vector<Component*> pendingStart_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core_fixture.h"
+#include "engine/scene/instantiate.h"
 
 using namespace engine;
 
@@ -149,4 +150,58 @@ TEST_F(LifecycleTest, OnDestroyRunsOnlyForAwokenComponents) {
   Frames(1);
   EXPECT_EQ(Count("s.OnDestroy"), 0);
   EXPECT_EQ(Count("s.Awake"), 0);
+}
+
+namespace {
+// Destroys its victim at once from Update, and copies its model once.
+class Killer : public Behaviour {
+  ENGINE_COMPONENT(Killer)
+ public:
+  Ref<GameObject> victim, model;
+  void Update() override {
+    gEvents.push_back("killer.Update");
+    if (GameObject* v = victim.Get()) DestroyImmediate(v);
+    if (GameObject* m = model.Get()) {
+      model = nullptr;
+      Instantiate(m)->GetComponent<Recorder>()->label = "copy";
+    }
+  }
+};
+// Only a late hook: the per-frame loops drop its other hooks.
+class LateOnly : public Behaviour {
+  ENGINE_COMPONENT(LateOnly)
+ public:
+  void LateUpdate() override { gEvents.push_back("late.LateUpdate"); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, HooksKeepCreationOrderThroughImmediateDestroysAndCopies) {
+  auto add = [&](const char* label) {
+    return scene().CreateGameObject(label)->AddComponent<Recorder>(label)->gameObject();
+  };
+  GameObject* a = add("a");
+  auto* killer = scene().CreateGameObject("killer")->AddComponent<Killer>();
+  killer->victim = add("victim");
+  scene().CreateGameObject("late")->AddComponent<LateOnly>();
+  add("d");
+  Frames(1);
+  auto updates = [&] {
+    std::vector<std::string> out;
+    for (const auto& e : gEvents)
+      if (e.ends_with(".Update") || e.ends_with(".LateUpdate")) out.push_back(e);
+    return out;
+  };
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a.Update", "killer.Update", "d.Update", "a.LateUpdate",
+                                                 "late.LateUpdate", "d.LateUpdate"}));
+  EXPECT_EQ(Count("victim.OnDestroy"), 1);
+
+  // A copy made during Update updates from the next frame, after everything
+  // made before it.
+  killer->model = a;
+  gEvents.clear();
+  Frames(2);
+  EXPECT_EQ(updates(),
+            (std::vector<std::string>{"a.Update", "killer.Update", "d.Update", "a.LateUpdate", "late.LateUpdate",
+                                      "d.LateUpdate", "a.Update", "killer.Update", "d.Update", "copy.Update",
+                                      "a.LateUpdate", "late.LateUpdate", "d.LateUpdate", "copy.LateUpdate"}));
 }
