@@ -13,6 +13,7 @@
 #include "race/core/finish_point.h"
 #include "race/core/waypoint_circuit.h"
 #include "vehicles/ai/vexa_ai_brake_zone.h"
+#include "content/builder/scene/scene_parts.h"
 
 namespace content {
 namespace {
@@ -22,19 +23,8 @@ using engine::Vector3;
 
 // One material for everything drawn with vertex colours.
 const engine::MaterialPtr& PaintedMaterial() {
-  static const engine::MaterialPtr material = [] {
-    auto m = engine::MakeMaterial(engine::Color::White());
-    m->name = "Track";
-    m->specular = 0.05f;
-    return m;
-  }();
+  static const engine::MaterialPtr material = VertexColourMaterial("Track", 0.05f);
   return material;
-}
-
-GameObject* Child(engine::Scene& scene, const std::string& name, GameObject* parent) {
-  GameObject* go = scene.CreateGameObject(name, parent->transform());
-  go->SetLayer(parent->layer());
-  return go;
 }
 
 GameObject* Drawn(engine::Scene& scene, GameObject* parent, const engine::MeshPtr& mesh) {

@@ -9,6 +9,7 @@
 #include "vehicles/ai/vexa_ai_car_controller.h"
 #include "vehicles/car/car_builder.h"
 #include "vehicles/car/vexa_car_controller.h"
+#include "content/builder/scene/scene_parts.h"
 
 namespace content {
 namespace {
@@ -17,19 +18,8 @@ using engine::GameObject;
 
 // Everything not painted is drawn with its vertex colours.
 const engine::MaterialPtr& DetailMaterial() {
-  static const engine::MaterialPtr material = [] {
-    auto m = engine::MakeMaterial(engine::Color::White());
-    m->name = "Formula car details";
-    m->specular = 0.35f;
-    return m;
-  }();
+  static const engine::MaterialPtr material = VertexColourMaterial("Formula car details", 0.35f);
   return material;
-}
-
-GameObject* Child(engine::Scene& scene, const std::string& name, GameObject* parent) {
-  GameObject* go = scene.CreateGameObject(name, parent->transform());
-  go->SetLayer(parent->layer());
-  return go;
 }
 
 GameObject* Drawn(engine::Scene& scene, const std::string& name, GameObject* parent, const engine::MeshPtr& mesh,
