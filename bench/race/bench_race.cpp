@@ -1,0 +1,163 @@
+// Whole headless races: 8 cars (7 opponents and the player's car, driven by
+// the computer) on a shipped track, from the starting grid to the last car
+// over the line, at a fixed frame time of 0.02 s. Only the frames are timed,
+// not the scene load. Reports the simulation speed ("ratio": simulated
+// seconds per wall second; the target is at least 300 on one core),
+// "us_per_car_step" (wall time per car and physics step, everything
+// included; the budget for 300x is about 8 µs), the simulated race length
+// and whether every car finished. The same seed gives the same race, so a
+// change can be compared run against run.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "content/builder/scene/game_content.h"
+#include "content/builder/scene/race_scene.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/scene/find.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/services/analytics.h"
+#include "engine/time/frame_loop.h"
+#include "engine/time/time.h"
+#include "race/core/race_events.h"
+#include "race/core/race_manager.h"
+#include "race/core/race_types.h"
+#include "race/core/statistics.h"
+#include "vehicles/ai/computer_driver.h"
+
+namespace {
+
+constexpr int kOpponents = 7;
+constexpr int kCars = kOpponents + 1;
+constexpr float kFrameSeconds = 0.02f;
+constexpr uint64_t kSeed = 1;
+
+struct Quiet {
+  Quiet() {
+    setenv("RACER_AUDIO", "null", 0);
+    engine::Log::SetStderrEnabled(false);
+    engine::PlayerPrefs::UseMemory();
+    engine::Analytics::SetCurrent(nullptr);
+    engine::AudioSystem::Instance().Open(engine::AudioOutput::Null);
+  }
+  ~Quiet() { engine::Log::SetStderrEnabled(true); }
+};
+
+// The set-up keys of a career race on `track`, as the race command writes
+// them, with 7 opponents, `laps` laps and the first car for the player.
+void WriteRaceSetup(const content::CatalogueTrack& track, size_t trackIndex, int laps) {
+  const auto& vehicle = content::GameContent::Instance().catalogue().vehicles.front();
+  engine::PlayerPrefs::SetInt("SelectedTrack", static_cast<int>(trackIndex));
+  engine::PlayerPrefs::SetInt("TrackIndex", static_cast<int>(trackIndex));
+  engine::PlayerPrefs::SetInt("PlayerVehicleIndex", 0);
+  engine::PlayerPrefs::SetString("PlayerVehicle", vehicle.entry.resourceName);
+  engine::PlayerPrefs::SetString("RaceType", "Circuit");
+  engine::PlayerPrefs::SetString("AiDifficulty", track.entry.aiDifficulty);
+  engine::PlayerPrefs::SetInt("Opponents", kOpponents);
+  engine::PlayerPrefs::SetInt("Laps", laps);
+  engine::PlayerPrefs::SetInt("CoinsRewardOnRaceComplete", track.entry.coinsRewardAfterCompletion);
+}
+
+bool HandPlayerToComputer() {
+  RaceManager* race = RaceManager::instance.Get();
+  engine::GameObject* player = race ? race->GetSpawnedPlayer() : nullptr;
+  return player && HandToComputerDriver(*player) != nullptr;
+}
+
+// Ends the race as the race command does: every car over the line (or out)
+// once the race was complete.
+class RaceEnd {
+ public:
+  bool Over() {
+    // Racers appear at spawn and never change after; a look now and then
+    // is enough (the look-up walks the whole scene).
+    if (racers_.empty() || ++checks_ % 50 == 0) {
+      racers_.clear();
+      for (Statistics* s : engine::FindObjectsOfType<Statistics>()) racers_.emplace_back(s);
+    }
+    RaceManager* race = RaceManager::instance.Get();
+    if (!race) return false;
+    if (race->raceState == RaceState::Complete) everComplete_ = true;
+    if (!everComplete_) return false;
+    for (const engine::Ref<Statistics>& ref : racers_)
+      if (Statistics* s = ref.Get(); s && !s->finishedRace && !s->knockedOut) return false;
+    return true;
+  }
+
+ private:
+  std::vector<engine::Ref<Statistics>> racers_;
+  uint64_t checks_ = 0;
+  bool everComplete_ = false;
+};
+
+struct RaceRun {
+  engine::RunStats stats;
+  bool finished = false;
+};
+
+RaceRun RunRace(const content::CatalogueTrack& track, size_t trackIndex, int laps) {
+  engine::FrameLoop::Reset();
+  engine::Random::InitState(kSeed);
+  WriteRaceSetup(track, trackIndex, laps);
+  content::RegisterRaceScenes();
+  RaceRun run;
+  if (!engine::SceneManager::LoadSceneNow(track.entry.sceneName)) return run;
+  bool handed = false;
+  RaceEvents::racersSpawned.Subscribe(nullptr, [&handed] { handed = handed || HandPlayerToComputer(); });
+  handed = HandPlayerToComputer();
+  // A lap at 8 m/s on average, plus the grid and the countdown.
+  const double limit = 60.0 + laps * track.layout.length() / 8.0;
+  RaceEnd end;
+  run.stats = engine::FrameLoop::RunHeadless(static_cast<uint64_t>(limit / kFrameSeconds) + 1, kFrameSeconds,
+                                             [&end, &handed] {
+                                               handed = handed || HandPlayerToComputer();
+                                               return end.Over();
+                                             });
+  run.finished = end.Over();
+  RaceEvents::racersSpawned.Unsubscribe(nullptr);
+  engine::FrameLoop::Reset();
+  return run;
+}
+
+void BM_Race(benchmark::State& state, size_t trackIndex, int laps) {
+  Quiet quiet;
+  const content::CatalogueTrack& track = content::GameContent::Instance().catalogue().tracks[trackIndex];
+  double simulated = 0.0, wall = 0.0;
+  uint64_t steps = 0;
+  bool finished = true;
+  for (auto _ : state) {
+    const RaceRun run = RunRace(track, trackIndex, laps);
+    state.SetIterationTime(run.stats.wallSeconds);
+    simulated += run.stats.simulatedSeconds;
+    wall += run.stats.wallSeconds;
+    steps += static_cast<uint64_t>(run.stats.simulatedSeconds / engine::Time::fixedDeltaTime + 0.5);
+    finished = finished && run.finished;
+  }
+  state.counters["ratio"] = wall > 0.0 ? simulated / wall : 0.0;
+  state.counters["us_per_car_step"] = steps > 0 ? wall * 1e6 / static_cast<double>(steps * kCars) : 0.0;
+  state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
+  state.counters["all_finished"] = finished ? 1 : 0;
+}
+
+// The race (track 1, 2 laps), then one lap of every shipped track.
+const bool kRegistered = [] {
+  Quiet quiet;
+  const auto& tracks = content::GameContent::Instance().catalogue().tracks;
+  auto add = [&](size_t i, int laps) {
+    const std::string name = "BM_Race/" + tracks[i].entry.sceneName + "/laps:" + std::to_string(laps);
+    benchmark::RegisterBenchmark(name.c_str(), BM_Race, i, laps)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+  };
+  if (!tracks.empty()) add(0, 2);
+  for (size_t i = 0; i < tracks.size(); ++i) add(i, 1);
+  return true;
+}();
+
+}  // namespace
