@@ -27,6 +27,7 @@ Scene::~Scene() {
       if (system.get() == *it) system.reset();
   }
   systems_.clear();
+  systemKeys_.clear();
 }
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
@@ -236,6 +237,7 @@ void Scene::Unload() {
       if (system.get() == *it) system.reset();
   }
   systems_.clear();
+  systemKeys_.clear();
   systemOrder_.clear();
   live_.clear();
   for (auto& list : hooked_) list.clear();

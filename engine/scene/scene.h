@@ -41,17 +41,21 @@ class Scene {
   std::vector<GameObject*> GetRootGameObjects() const;
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
+  // Called every frame by the systems' users: a scan of a few keys.
   template <class T>
   T* GetSystem() const {
-    auto it = systems_.find(std::type_index(typeid(T)));
-    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    for (const auto& [key, slot] : systemKeys_)
+      if (key == SystemKey<T>()) return static_cast<T*>(slot->get());
+    return nullptr;
   }
   template <class T, class... Args>
   T& GetOrAddSystem(Args&&... args) {
     if (T* existing = GetSystem<T>()) return *existing;
     auto system = std::make_unique<T>(*this, std::forward<Args>(args)...);
     T& ref = *system;
-    systems_[std::type_index(typeid(T))] = std::move(system);
+    auto& slot = systems_[std::type_index(typeid(T))];
+    slot = std::move(system);
+    systemKeys_.emplace_back(SystemKey<T>(), &slot);
     systemOrder_.push_back(&ref);
     return ref;
   }
@@ -102,7 +106,15 @@ class Scene {
   std::vector<Component*> pendingStart_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
+  template <class T>
+  static const void* SystemKey() {
+    static const char key = 0;
+    return &key;
+  }
   std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
+  // Each system's type key and its slot in systems_ (which reads null while
+  // the systems are torn down).
+  std::vector<std::pair<const void*, const std::unique_ptr<SceneSystem>*>> systemKeys_;
   std::vector<SceneSystem*> systemOrder_;
 };
 
