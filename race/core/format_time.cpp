@@ -1,7 +1,22 @@
 #include "race/core/format_time.h"
 
 #include <cmath>
-#include <cstdio>
+
+namespace {
+
+// Two digits at least, as "%02lld" writes a value of 0 or more.
+void AppendTwoDigits(std::string& out, long long value) {
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0 && n < 24);
+  if (n < 2) digits[n++] = '0';
+  while (n > 0) out.push_back(digits[--n]);
+}
+
+}  // namespace
 
 std::string FormatRaceTime(float seconds) {
   if (!(seconds > 0.0f)) return "00:00:00";  // also NaN
@@ -11,7 +26,13 @@ std::string FormatRaceTime(float seconds) {
   const long long minutes = static_cast<long long>(std::floor(seconds / 60.0f));
   const long long wholeSeconds = static_cast<long long>(seconds) % 60;
   const long long hundredths = static_cast<long long>(seconds * 100.0f) % 100;
-  char text[64];
-  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", minutes, wholeSeconds, hundredths);
+  // Every frame for every racer's clocks: no printf.
+  std::string text;
+  text.reserve(15);
+  AppendTwoDigits(text, minutes);
+  text.push_back(':');
+  AppendTwoDigits(text, wholeSeconds);
+  text.push_back(':');
+  AppendTwoDigits(text, hundredths);
   return text;
 }

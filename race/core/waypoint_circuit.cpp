@@ -49,6 +49,8 @@ void WaypointCircuit::CachePositionsAndDistances() {
   }
   Length = distances[n];
   cached_ = Length > 0.0f;
+  // Nondecreasing unless a node sat at a non-finite position.
+  sortedDistances_ = std::is_sorted(distances.begin(), distances.end());
 }
 
 bool WaypointCircuit::EnsureCached() {
@@ -72,8 +74,14 @@ Vector3 WaypointCircuit::GetRoutePosition(float dist) {
   const int n = numPoints;
   dist = dist - Length * std::floor(dist / Length);   // floored remainder
   if (!(dist >= 0.0f && dist < Length)) dist = 0.0f;  // rounding at the very end, or NaN
+  // The first point not before `dist` (several look-ups per racer a frame).
   int point = 0;
-  while (point < n && distances[point] < dist) ++point;
+  if (sortedDistances_ && distances.size() >= static_cast<size_t>(n)) {
+    point = static_cast<int>(std::lower_bound(distances.begin(), distances.begin() + n, dist) -
+                             distances.begin());
+  } else {
+    while (point < n && distances[point] < dist) ++point;
+  }
   p1n = ((point - 1) % n + n) % n;
   p2n = point;
   i = engine::Mathf::InverseLerp(distances[p1n], distances[p2n], dist);

@@ -64,6 +64,7 @@ class WaypointCircuit final : public engine::Behaviour {
  private:
   bool EnsureCached();
   bool cached_ = false;
+  bool sortedDistances_ = false;
   bool triedCache_ = false;
   bool warned_ = false;
 };
