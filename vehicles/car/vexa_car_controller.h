@@ -36,7 +36,7 @@
 
 class Vexa_WheelCollider;
 
-class Vexa_CarControllerV3 : public engine::Behaviour, public VexaCarTuning, public RaceVehicle {
+class Vexa_CarControllerV3 final : public engine::Behaviour, public VexaCarTuning, public RaceVehicle {
   ENGINE_COMPONENT(Vexa_CarControllerV3)
  public:
   Vexa_CarControllerV3() = default;

@@ -8,7 +8,7 @@
 
 class Vexa_CarControllerV3;
 
-class Vexa_Chassis : public engine::Behaviour {
+class Vexa_Chassis final : public engine::Behaviour {
   ENGINE_COMPONENT(Vexa_Chassis)
  public:
   void Start() override;

@@ -38,7 +38,7 @@ struct VexaWheelTuning {
   float camber = 0.0f;  // degrees, visual
 };
 
-class Vexa_WheelCollider : public engine::Behaviour, public VexaWheelTuning {
+class Vexa_WheelCollider final : public engine::Behaviour, public VexaWheelTuning {
   ENGINE_COMPONENT(Vexa_WheelCollider)
  public:
   engine::Ref<Vexa_CarControllerV3> carController;  // the vehicle above (found when unset)
