@@ -52,6 +52,11 @@ void ParticleSystem::Update() {
   const float dt = Time::deltaTime;
   if (dt <= 0.0f) return;
   auto& ps = *particles_;
+  // Most systems (a car's smoke and sparks) sit idle most of the race.
+  if (ps.empty() && !(emitting && rate > 0.0f)) {
+    *emitDebt_ = 0.0f;
+    return;
+  }
   for (Particle& p : ps) {
     p.age += dt;
     p.velocity.y -= gravity * dt;
