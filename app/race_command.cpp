@@ -114,7 +114,9 @@ class WindowedRaceWatch final : public Behaviour {
       FollowThePlayersCar();
     }
     watch->Sample();
-    if (watch->Done() && !quitAt_) quitAt_ = Time::unscaledTime + 3.0;  // a look at the finish
+    // The race command closes its window a moment after the finish; the
+    // game stays until the player closes it.
+    if (computerDrivesPlayer && watch->Done() && !quitAt_) quitAt_ = Time::unscaledTime + 3.0;
     if (quitAt_ && Time::unscaledTime >= quitAt_) Application::Quit();
   }
 
