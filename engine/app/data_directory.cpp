@@ -42,7 +42,7 @@ std::filesystem::path WithTrailingSeparator(std::filesystem::path path) {
 
 std::filesystem::path DataDirectory::DefaultPath() {
   const std::string product(Application::productName());
-  // The base directory specification says relative values are to be ignored.
+  // The XDG base directory rules say relative values are to be ignored.
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   if (dataHome != nullptr && dataHome[0] == '/') {
     return WithTrailingSeparator(std::filesystem::path(dataHome) / product);

@@ -116,7 +116,7 @@ std::unique_ptr<NavMeshRuntime> BuildNavMesh(const SourceGeometry& geometry,
   // the next tile in order, and add them to the mesh in tile order, so the
   // result does not depend on the threads.
   struct Job {
-    TileSpec spec;
+    TileSpec tile;
     const std::vector<int>* triangles;
     TileData data;
     std::string error;
@@ -128,14 +128,14 @@ std::unique_ptr<NavMeshRuntime> BuildNavMesh(const SourceGeometry& geometry,
       const std::vector<int>& tris = bins[static_cast<size_t>(z) * grid.width + x];
       if (tris.empty()) continue;
       Job job;
-      job.spec.x = x;
-      job.spec.y = z;
-      job.spec.boundsMin[0] = grid.originX + static_cast<float>(x) * grid.size;
-      job.spec.boundsMin[1] = geometry.boundsMin.y;
-      job.spec.boundsMin[2] = grid.originZ + static_cast<float>(z) * grid.size;
-      job.spec.boundsMax[0] = job.spec.boundsMin[0] + grid.size;
-      job.spec.boundsMax[1] = geometry.boundsMax.y;
-      job.spec.boundsMax[2] = job.spec.boundsMin[2] + grid.size;
+      job.tile.x = x;
+      job.tile.y = z;
+      job.tile.boundsMin[0] = grid.originX + static_cast<float>(x) * grid.size;
+      job.tile.boundsMin[1] = geometry.boundsMin.y;
+      job.tile.boundsMin[2] = grid.originZ + static_cast<float>(z) * grid.size;
+      job.tile.boundsMax[0] = job.tile.boundsMin[0] + grid.size;
+      job.tile.boundsMax[1] = geometry.boundsMax.y;
+      job.tile.boundsMax[2] = job.tile.boundsMin[2] + grid.size;
       job.triangles = &tris;
       jobs.push_back(std::move(job));
     }
@@ -144,7 +144,7 @@ std::unique_ptr<NavMeshRuntime> BuildNavMesh(const SourceGeometry& geometry,
   const auto work = [&] {
     for (size_t i = next.fetch_add(1); i < jobs.size(); i = next.fetch_add(1)) {
       Job& job = jobs[i];
-      job.failed = !BuildTile(geometry, *job.triangles, config, job.spec, job.data, job.error);
+      job.failed = !BuildTile(geometry, *job.triangles, config, job.tile, job.data, job.error);
     }
   };
   RunOnWorkers(WorkerCount(settings.buildThreads, jobs.size()), work);
@@ -163,7 +163,7 @@ std::unique_ptr<NavMeshRuntime> BuildNavMesh(const SourceGeometry& geometry,
     if (!job.data.data) continue;
     maxTilePolys = std::max(maxTilePolys, job.data.polygons);
     report.polygons += job.data.polygons;
-    built.push_back(BuiltTile{job.spec.x, job.spec.y, std::move(job.data)});
+    built.push_back(BuiltTile{job.tile.x, job.tile.y, std::move(job.data)});
   }
   if (built.empty()) {
     report.ok = true;

@@ -29,9 +29,9 @@ struct DetailFree {
   void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
 };
 
-std::string Where(const TileSpec& spec, const char* step) {
-  return std::string(step) + " failed in tile (" + std::to_string(spec.x) + ", " +
-         std::to_string(spec.y) + ")";
+std::string Where(const TileSpec& tile, const char* step) {
+  return std::string(step) + " failed in tile (" + std::to_string(tile.x) + ", " +
+         std::to_string(tile.y) + ")";
 }
 
 // Marks each triangle with its source's area, or as not walkable when it is
@@ -101,7 +101,7 @@ TileConfig MakeTileConfig(const NavMeshBuildSettings& settings) {
 }
 
 bool BuildTile(const SourceGeometry& geometry, const std::vector<int>& triangles,
-               const TileConfig& config, const TileSpec& spec, TileData& out, std::string& error) {
+               const TileConfig& config, const TileSpec& tile, TileData& out, std::string& error) {
   out = TileData();
   if (triangles.empty()) return true;
   const NavMeshBuildSettings& s = config.settings;
@@ -124,8 +124,8 @@ bool BuildTile(const SourceGeometry& geometry, const std::vector<int>& triangles
   cfg.height = cfg.width;
   cfg.detailSampleDist = s.cellSize * s.detailSampleDistance;
   cfg.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
-  rcVcopy(cfg.bmin, spec.boundsMin);
-  rcVcopy(cfg.bmax, spec.boundsMax);
+  rcVcopy(cfg.bmin, tile.boundsMin);
+  rcVcopy(cfg.bmax, tile.boundsMax);
   const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
   cfg.bmin[0] -= border;
   cfg.bmin[2] -= border;
@@ -140,13 +140,13 @@ bool BuildTile(const SourceGeometry& geometry, const std::vector<int>& triangles
   std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
                                      cfg.cs, cfg.ch)) {
-    error = Where(spec, "creating the height field");
+    error = Where(tile, "creating the height field");
     return false;
   }
   if (!rcRasterizeTriangles(
           &ctx, geometry.vertices.data(), static_cast<int>(geometry.vertices.size() / 3),
           tris.data(), areas.data(), static_cast<int>(areas.size()), *solid, cfg.walkableClimb)) {
-    error = Where(spec, "rasterising");
+    error = Where(tile, "rasterising");
     return false;
   }
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
@@ -156,13 +156,13 @@ bool BuildTile(const SourceGeometry& geometry, const std::vector<int>& triangles
   std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
   if (!chf ||
       !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
-    error = Where(spec, "compacting the height field");
+    error = Where(tile, "compacting the height field");
     return false;
   }
   solid.reset();
   if (chf->spanCount == 0) return true;
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
-    error = Where(spec, "eroding the walkable area");
+    error = Where(tile, "eroding the walkable area");
     return false;
   }
 
@@ -181,32 +181,32 @@ bool BuildTile(const SourceGeometry& geometry, const std::vector<int>& triangles
       break;
   }
   if (!regions) {
-    error = Where(spec, "building regions");
+    error = Where(tile, "building regions");
     return false;
   }
 
   std::unique_ptr<rcContourSet, ContoursFree> contours(rcAllocContourSet());
   if (!contours ||
       !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
-    error = Where(spec, "tracing contours");
+    error = Where(tile, "tracing contours");
     return false;
   }
   if (contours->nconts == 0) return true;
 
   std::unique_ptr<rcPolyMesh, PolyMeshFree> poly(rcAllocPolyMesh());
   if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) {
-    error = Where(spec, "building polygons");
+    error = Where(tile, "building polygons");
     return false;
   }
   std::unique_ptr<rcPolyMeshDetail, DetailFree> detail(rcAllocPolyMeshDetail());
   if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist,
                                         cfg.detailSampleMaxError, *detail)) {
-    error = Where(spec, "building the height detail");
+    error = Where(tile, "building the height detail");
     return false;
   }
   if (poly->npolys == 0) return true;
   if (poly->nverts >= 0xffff) {
-    error = Where(spec, "packing (too many vertices; use smaller tiles)");
+    error = Where(tile, "packing (too many vertices; use smaller tiles)");
     return false;
   }
   // Every walkable polygon can be used; areas keep the source's area.
@@ -228,8 +228,8 @@ bool BuildTile(const SourceGeometry& geometry, const std::vector<int>& triangles
   params.walkableHeight = s.agentHeight;
   params.walkableRadius = s.agentRadius;
   params.walkableClimb = s.agentMaxClimb;
-  params.tileX = spec.x;
-  params.tileY = spec.y;
+  params.tileX = tile.x;
+  params.tileY = tile.y;
   params.tileLayer = 0;
   rcVcopy(params.bmin, poly->bmin);
   rcVcopy(params.bmax, poly->bmax);
@@ -237,7 +237,7 @@ bool BuildTile(const SourceGeometry& geometry, const std::vector<int>& triangles
   params.ch = cfg.ch;
   params.buildBvTree = true;
   if (!dtCreateNavMeshData(&params, &out.data, &out.size)) {
-    error = Where(spec, "packing the tile");
+    error = Where(tile, "packing the tile");
     out = TileData();
     return false;
   }

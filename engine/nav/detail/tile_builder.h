@@ -47,6 +47,6 @@ TileConfig MakeTileConfig(const NavMeshBuildSettings& settings);
 // triangle list). An empty result (no data, true) means no walkable surface
 // in the tile; false means Recast failed, with `error` saying where.
 bool BuildTile(const SourceGeometry& geometry, const std::vector<int>& triangles,
-               const TileConfig& config, const TileSpec& spec, TileData& out, std::string& error);
+               const TileConfig& config, const TileSpec& tile, TileData& out, std::string& error);
 
 }  // namespace engine::nav_detail

@@ -71,10 +71,10 @@ void main() {
     float diffuse = max(dot(n, toLight), 0.0);
     vec3 toEye = normalize(uCameraPosition - vWorld);
     vec3 h = normalize(toLight + toEye);
-    float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), uShininess) * uSpecular : 0.0;
+    float specularTerm = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), uShininess) * uSpecular : 0.0;
     // Light from the sky above, a little bounced from the ground below.
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    color = color * (ambient + uSunColor * diffuse) + uSunColor * spec;
+    color = color * (ambient + uSunColor * diffuse) + uSunColor * specularTerm;
   }
   color += uEmission;
   color = ApplyFog(color, length(vWorld - uCameraPosition));

@@ -212,18 +212,18 @@ void RaceFixture::LoadRace(const LoopTrackOptions& options,
     cps->AddComponent<CheckpointContainer>();
     checkpointObjects_.clear();
     for (size_t k = 0; k < options_.checkpoints.size(); ++k) {
-      const CheckpointSpec& spec = options_.checkpoints[k];
+      const CheckpointSpec& planned = options_.checkpoints[k];
       GameObject* cp =
           scene.CreateGameObject("Checkpoint " + std::to_string(k + 1), cps->transform());
       cp->transform()->SetPositionAndRotation(
-          LoopPoint(spec.routeDistance),
-          engine::Quat::LookRotation(LoopDirection(spec.routeDistance)));
+          LoopPoint(planned.routeDistance),
+          engine::Quat::LookRotation(LoopDirection(planned.routeDistance)));
       auto* box = cp->AddComponent<engine::BoxCollider>();
       box->isTrigger = true;
       box->size = kTriggerSize;
       auto* checkpoint = cp->AddComponent<Checkpoint>();
-      checkpoint->checkpointType = spec.type;
-      checkpoint->timeToAdd = spec.timeToAdd;
+      checkpoint->checkpointType = planned.type;
+      checkpoint->timeToAdd = planned.timeToAdd;
       checkpointObjects_.push_back(cp);
     }
 
