@@ -62,17 +62,34 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
   return text;
 }
 
-std::vector<std::string> Resources::LoadLines(std::string_view name) {
+namespace {
+std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
-  auto text = LoadText(name);
-  if (!text) return lines;
-  std::istringstream in(*text);
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty()) lines.push_back(line);
   }
   return lines;
+}
+}  // namespace
+
+std::vector<std::string> Resources::LoadLines(std::string_view name) {
+  auto text = LoadText(name);
+  return text ? SplitLines(*text) : std::vector<std::string>{};
+}
+
+std::optional<std::vector<std::string>> Resources::FindLines(std::string_view name) {
+  if (!PlainSegment(name)) return std::nullopt;
+  auto text = ReadFile(ContentDir() + "/resources/" + std::string(name) + ".txt");
+  if (!text) return std::nullopt;
+  return SplitLines(*text);
+}
+
+std::optional<std::string> Resources::ReadContentFile(std::string_view relativePath) {
+  auto path = ContentPath(relativePath);
+  return path ? ReadFile(*path) : std::nullopt;
 }
 
 }  // namespace engine

@@ -20,6 +20,12 @@ class Resources {
   static std::optional<std::string> LoadText(std::string_view name);
   // The lines of a text resource, without line ends; empty lines dropped.
   static std::vector<std::string> LoadLines(std::string_view name);
+  // The same, but nothing when the resource is absent, and no log line:
+  // for callers that report a missing resource in their own words.
+  static std::optional<std::vector<std::string>> FindLines(std::string_view name);
+  // The text of a file under content/ (see ContentPath); nothing when the
+  // path is refused or the file is absent.
+  static std::optional<std::string> ReadContentFile(std::string_view relativePath);
   // Full path of a file under content/ (relative path with plain segments).
   static std::optional<std::string> ContentPath(std::string_view relativePath);
   static std::optional<std::string> ReadFile(const std::string& path);

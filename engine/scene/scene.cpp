@@ -22,12 +22,13 @@ Scene::~Scene() {
   for (auto& list : hooked_) list.clear();
   pendingStart_.clear();
   objects_.clear();
-  for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) {
-    for (auto& [type, system] : systems_)
-      if (system.get() == *it) system.reset();
-  }
+  DestroySystems();
+}
+
+void Scene::DestroySystems() {
+  // Last made, first gone: a later system may use an earlier one.
+  for (size_t i = systems_.size(); i-- > 0;) systems_[i].system.reset();
   systems_.clear();
-  systemKeys_.clear();
 }
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
@@ -75,7 +76,7 @@ void Scene::Activate() {
   std::vector<Component*> due(pendingStart_.begin(), pendingStart_.end());
   for (Component* c : due) StartIfDue(c, true);
   // Index loops: a system may add another while it runs.
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnSceneStarted();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnSceneStarted();
 }
 
 void Scene::StartIfDue(Component* c, bool force) {
@@ -127,7 +128,7 @@ void Scene::RunHook() {
 void Scene::RunFixedUpdate() { RunHook<kFixedHook>(); }
 
 void Scene::StepSystems(float dt) {
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(dt);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->FixedStep(dt);
 }
 
 void Scene::RunUpdate() { RunHook<kUpdateHook>(); }
@@ -232,13 +233,7 @@ void Scene::Unload() {
   // Objects destroyed from OnDestroy of others may remain; drop them all.
   while (!objects_.empty()) DestroyNow(objects_.front()->transform()->root()->gameObject());
   running_ = false;
-  for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) {
-    for (auto& [type, system] : systems_)
-      if (system.get() == *it) system.reset();
-  }
-  systems_.clear();
-  systemKeys_.clear();
-  systemOrder_.clear();
+  DestroySystems();
   live_.clear();
   for (auto& list : hooked_) list.clear();
   pendingStart_.clear();

@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/game_object.h"
@@ -44,8 +42,8 @@ class Scene {
   // Called every frame by the systems' users: a scan of a few keys.
   template <class T>
   T* GetSystem() const {
-    for (const auto& [key, slot] : systemKeys_)
-      if (key == SystemKey<T>()) return static_cast<T*>(slot->get());
+    for (const SystemEntry& entry : systems_)
+      if (entry.key == SystemKey<T>()) return static_cast<T*>(entry.system.get());
     return nullptr;
   }
   template <class T, class... Args>
@@ -53,10 +51,7 @@ class Scene {
     if (T* existing = GetSystem<T>()) return *existing;
     auto system = std::make_unique<T>(*this, std::forward<Args>(args)...);
     T& ref = *system;
-    auto& slot = systems_[std::type_index(typeid(T))];
-    slot = std::move(system);
-    systemKeys_.emplace_back(SystemKey<T>(), &slot);
-    systemOrder_.push_back(&ref);
+    systems_.push_back(SystemEntry{SystemKey<T>(), std::move(system)});
     return ref;
   }
 
@@ -111,11 +106,13 @@ class Scene {
     static const char key = 0;
     return &key;
   }
-  std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
-  // Each system's type key and its slot in systems_ (which reads null while
-  // the systems are torn down).
-  std::vector<std::pair<const void*, const std::unique_ptr<SceneSystem>*>> systemKeys_;
-  std::vector<SceneSystem*> systemOrder_;
+  // In creation order; a torn-down system reads null until the list clears.
+  struct SystemEntry {
+    const void* key;
+    std::unique_ptr<SceneSystem> system;
+  };
+  std::vector<SystemEntry> systems_;
+  void DestroySystems();
 };
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 // race_manager_flow.cpp.
 #include "race/core/race_manager.h"
 
-#include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -230,10 +229,8 @@ void RaceManager::SpawnRacers() {
 }
 
 void RaceManager::LoadRacerNames() {
-  const std::optional<std::string> path =
-      engine::Resources::ContentPath("resources/" + opponentNames + ".txt");
-  std::error_code ec;
-  if (!path || !std::filesystem::is_regular_file(*path, ec)) {
+  std::optional<std::vector<std::string>> names = engine::Resources::FindLines(opponentNames);
+  if (!names) {
     Log::Warning(
         "Names not found! Please add a .txt file named 'RacerNames' with a list of names to "
         "/Resources "
@@ -241,8 +238,7 @@ void RaceManager::LoadRacerNames() {
     return;
   }
   // Lines without their "\r"; blank lines are not names.
-  for (std::string& line : engine::Resources::LoadLines(opponentNames))
-    opponentNamesList.push_back(std::move(line));
+  for (std::string& line : *names) opponentNamesList.push_back(std::move(line));
 }
 
 std::string RaceManager::NextOpponentName(int startPosition) {

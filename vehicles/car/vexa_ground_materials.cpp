@@ -17,8 +17,7 @@ std::unique_ptr<Vexa_GroundMaterials>& Slot() {
 
 Vexa_GroundMaterials LoadShipped() {
   Vexa_GroundMaterials table;
-  const auto path = engine::Resources::ContentPath(kTableFile);
-  const auto text = path ? engine::Resources::ReadFile(*path) : std::nullopt;
+  const auto text = engine::Resources::ReadContentFile(kTableFile);
   if (!text) {
     engine::Log::Error(std::string("Ground materials not found: ") + kTableFile);
     return table;

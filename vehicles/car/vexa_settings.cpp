@@ -14,8 +14,7 @@ std::unique_ptr<Vexa_Settings>& Slot() {
 
 Vexa_Settings LoadShipped() {
   Vexa_Settings settings;
-  const auto path = engine::Resources::ContentPath(kSettingsFile);
-  const auto text = path ? engine::Resources::ReadFile(*path) : std::nullopt;
+  const auto text = engine::Resources::ReadContentFile(kSettingsFile);
   if (!text) {
     engine::Log::Error(std::string("Vehicle settings not found: ") + kSettingsFile +
                        "; using the defaults");
