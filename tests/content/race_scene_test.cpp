@@ -158,6 +158,9 @@ TEST_F(ContentSceneTest, CareerRaceOnTheShortTrackSpawnsOnTheGridAndTheCarsDrive
     auto* tracker = s->GetComponent<ProgressTracker>();
     ASSERT_NE(tracker, nullptr);
     EXPECT_GT(tracker->progressDistance, 40.0f) << s->name() << " drove off";
+    // The pole car too has counted the lap's first path node.
+    ASSERT_FALSE(s->passednodes.empty());
+    EXPECT_TRUE(s->passednodes[0]) << s->name() << " passed the first node";
     const engine::Vector3 up = s->transform()->up();
     EXPECT_GT(up.y, 0.8f) << s->name() << " stays on its wheels";
   }

@@ -17,6 +17,11 @@ float BrakeZoneBrake(float speed, float targetSpeed) {
   return Lerp(0.0f, 1.0f, (speed - targetSpeed) / targetSpeed);
 }
 
+float RouteSteerFromLocal(float localX, float localZ) {
+  if (localZ < 0.0f) return localX < 0.0f ? -1.0f : 1.0f;
+  return Clamp(1.5f * localX, -1.0f, 1.0f);
+}
+
 DriverInputs DriveTowardsRoute(const DriveSituation& s) {
   DriverInputs out;
   if (s.inBrakeZone) {

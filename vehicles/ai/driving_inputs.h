@@ -26,6 +26,13 @@ struct DriverInputs {
 // Full brake, no gas, wheels straight: the driver holds the vehicle.
 inline constexpr DriverInputs kHoldInputs{0.0f, 0.0f, 1.0f};
 
+// s0 from the route direction in the vehicle's own frame (x right, z
+// forward, about unit length): 1.5 x its sideways part, clamped to -1..1. A route
+// that lies behind the vehicle (after a spin) takes full lock towards its
+// side, to the right when it is dead astern: its sideways part alone would
+// be near 0 there and the vehicle would drive on away from its route.
+float RouteSteerFromLocal(float localX, float localZ);
+
 // In a brake zone the gas fades out towards the zone's speed and the brake
 // comes in above it, reaching full brake at twice the speed. A zone whose
 // target speed is 0 (or less) asks for a stop: gas 0, brake 1.

@@ -330,7 +330,7 @@ float Vexa_AICarController::RouteSteer(const Vector3& destination) {
     desired = Vec3::Normalized(desired);
   }
   const Vector3 local = transform()->InverseTransformDirection(desired);
-  return engine::Mathf::Clamp(1.5f * local.x, -1.0f, 1.0f);
+  return RouteSteerFromLocal(local.x, local.z);
 }
 
 void Vexa_AICarController::CastRays() {

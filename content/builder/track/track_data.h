@@ -45,7 +45,11 @@ struct MarkerSettings {
   float nodeSpacing = 15.0f;  // 10 .. 20 m between path nodes
   int gridSlots = 10;          // starting positions, at least 8
   float gridRowSpacing = 8.0f;
-  float gridFirstRow = 6.0f;   // distance of the pole position behind the line
+  // Distance of the pole position behind the line. A racer's tracking point
+  // runs 20 m ahead of it and a path node counts within 10 m of that point,
+  // so the pole must stand well over 10 m short of the first node (half a
+  // node spacing after the line), or its first lap would not count.
+  float gridFirstRow = 12.0f;
   float timeTrialStartDistance = 30.0f;  // behind the line
   // Lap fractions (0 .. 1, exclusive) of the time checkpoints and the speed
   // traps; placed from the layout when absent.

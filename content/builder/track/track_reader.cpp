@@ -148,7 +148,7 @@ Loaded<TrackData> ParseTrackData(const Json& j, const std::string& file, const s
     ms.gridSlots = r.InRange(r.IntOr(*m, "gridSlots", "markers", ms.gridSlots), 8, 24, "markers.gridSlots");
     ms.gridRowSpacing = r.InRange(r.FloatOr(*m, "gridRowSpacing", "markers", ms.gridRowSpacing), 6.0f,
                                   20.0f, "markers.gridRowSpacing");
-    ms.gridFirstRow = r.InRange(r.FloatOr(*m, "gridFirstRow", "markers", ms.gridFirstRow), 3.0f, 50.0f,
+    ms.gridFirstRow = r.InRange(r.FloatOr(*m, "gridFirstRow", "markers", ms.gridFirstRow), 10.0f, 50.0f,
                                 "markers.gridFirstRow");
     ms.timeTrialStartDistance =
         r.InRange(r.FloatOr(*m, "timeTrialStartDistance", "markers", ms.timeTrialStartDistance), 5.0f,

@@ -107,4 +107,27 @@ TEST(FeedVehicle, SmoothedSteerMovesByTwentyTimesTheStep) {
   EXPECT_FLOAT_EQ(FeedVehicle(driver, 1, 0.0f, 0.0f, 0.1f, settings).steerInput, 1.0f);
 }
 
+struct SteerCase {
+  const char* name;
+  float x, z;
+  float steer;
+};
+
+class RouteSteerLaw : public ::testing::TestWithParam<SteerCase> {};
+
+TEST_P(RouteSteerLaw, SidewaysPartAheadFullLockWhenTheRouteIsBehind) {
+  const SteerCase& c = GetParam();
+  EXPECT_NEAR(RouteSteerFromLocal(c.x, c.z), c.steer, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DriveLaw, RouteSteerLaw,
+    ::testing::Values(SteerCase{"StraightAhead", 0.0f, 1.0f, 0.0f},
+                      SteerCase{"SlightlyRight", 0.2f, 0.98f, 0.3f},
+                      SteerCase{"SharpLeftClamped", -0.9f, 0.44f, -1.0f},
+                      SteerCase{"BehindOnTheLeft", -0.1f, -0.99f, -1.0f},
+                      SteerCase{"BehindOnTheRight", 0.1f, -0.99f, 1.0f},
+                      SteerCase{"DeadAstern", 0.0f, -1.0f, 1.0f}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace
