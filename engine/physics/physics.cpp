@@ -19,8 +19,14 @@ Transform* RaycastHit::transform() const {
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                       float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+  return Raycast(origin, direction, hit, maxDistance, layerMask, triggers, nullptr);
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                      float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers,
+                      const Rigidbody* ignore) {
   PhysicsWorld* world = PhysicsWorld::Active();
-  return world && world->Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+  return world && world->Raycast(origin, direction, hit, maxDistance, layerMask, triggers, ignore);
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,

@@ -31,6 +31,13 @@ class Physics {
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                       float maxDistance = 1e30f, uint32_t layerMask = Layers::AllLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+  // As above, passing through every collider that moves with `ignore` (its
+  // compound and its triggers), so a ray from inside a car finds the
+  // nearest thing that is not the car in one cast. A null `ignore` ignores
+  // nothing.
+  static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                      float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers,
+                      const Rigidbody* ignore);
   static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = 1e30f,
                       uint32_t layerMask = Layers::AllLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);

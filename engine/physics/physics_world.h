@@ -37,9 +37,11 @@ class PhysicsWorld final : public SceneSystem {
   void FixedStep(float dt) override;
 
   // Queries (Physics:: forwards here for the active scene). Rays need a
-  // non-zero direction; distances are clamped to 100 km.
+  // non-zero direction; distances are clamped to 100 km. A ray skips every
+  // collider moving with `ignore`, before any shape is tested.
   bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-               uint32_t layerMask, QueryTriggerInteraction triggers);
+               uint32_t layerMask, QueryTriggerInteraction triggers,
+               const Rigidbody* ignore = nullptr);
   std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                      float maxDistance, uint32_t layerMask,
                                      QueryTriggerInteraction triggers);

@@ -22,10 +22,12 @@ constexpr float kMaxQueryDistance = 1e5f;
 struct QueryFilter {
   uint32_t mask;
   bool triggers;
+  const physics_detail::BodyRecord* ignore = nullptr;  // objects moving with it are skipped
   bool ObjectPasses(const btCollisionObject* o) const {
     const ObjectInfo* info = InfoOf(o);
     if (!info) return false;
     if (info->trigger && !triggers) return false;
+    if (ignore && info->body == ignore) return false;
     return (info->layers.layers & mask) != 0;
   }
   bool ColliderPasses(const ColliderRecord* c) const {
@@ -142,13 +144,17 @@ RaycastHit MakeHit(ColliderRecord* c, const Vector3& point, const btVector3& nor
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                            float maxDistance, uint32_t layerMask,
-                           QueryTriggerInteraction triggers) {
+                           QueryTriggerInteraction triggers, const Rigidbody* ignore) {
   Vector3 dir;
   float length;
   if (!Ray(origin, direction, maxDistance, dir, length)) return false;
   impl_->SyncStructure();
   const btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * length);
-  RayCollector cb({layerMask, triggers == QueryTriggerInteraction::Collide}, from, to, false);
+  // Read after the sync: a body enabled this frame has its record only now.
+  const physics_detail::BodyRecord* skip =
+      ignore ? physics_detail::Access::Record(*ignore) : nullptr;
+  RayCollector cb({layerMask, triggers == QueryTriggerInteraction::Collide, skip}, from, to,
+                  false);
   physics_detail::RayTestWorld(impl_->world, from, to, cb);
   if (cb.hits.empty()) return false;
   const auto& h = cb.hits.front();

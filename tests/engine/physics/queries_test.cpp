@@ -114,6 +114,87 @@ TEST_F(QueriesTest, RayNamesTheChildColliderAndItsBody) {
   EXPECT_EQ(hit.collider->gameObject(), ground_);
 }
 
+TEST_F(QueriesTest, RaycastIgnoringABodyPassesAllItsCollidersInOneCast) {
+  // A car of several boxes around the ray's start (chassis z -2..2, nose
+  // 1.8..2.8, wing 2.7..3.3, tail -2.8..-1.8) with a trigger ahead of it
+  // (3.5..4.5), in front of the scene's trigger (4.5) and wall (9.5).
+  auto makeCar = [](const char* name, const Vector3& at) {
+    GameObject* car = GameObject::Create(name);
+    car->transform()->SetPosition(at);
+    auto* rb = car->AddComponent<engine::Rigidbody>();
+    rb->useGravity = false;
+    rb->isKinematic = true;
+    const Vector3 parts[][2] = {{{0.0f, 0.0f, 0.0f}, {2.0f, 0.6f, 4.0f}},
+                                {{0.0f, 0.0f, 2.3f}, {1.0f, 0.4f, 1.0f}},
+                                {{0.0f, 0.0f, 3.0f}, {2.0f, 0.1f, 0.6f}},
+                                {{0.0f, 0.0f, -2.3f}, {1.0f, 0.4f, 1.0f}}};
+    for (const auto& p : parts) {
+      GameObject* part = GameObject::Create("Part");
+      part->transform()->SetParent(car->transform(), false);
+      part->transform()->SetLocalPosition(p[0]);
+      part->AddComponent<engine::BoxCollider>()->size = p[1];
+    }
+    GameObject* zone = GameObject::Create("CarZone");
+    zone->transform()->SetParent(car->transform(), false);
+    zone->transform()->SetLocalPosition({0.0f, 0.0f, 4.0f});
+    auto* trigger = zone->AddComponent<engine::BoxCollider>();
+    trigger->size = {2.0f, 2.0f, 1.0f};
+    trigger->isTrigger = true;
+    return rb;
+  };
+  engine::Rigidbody* self = makeCar("Self", {0.0f, 1.0f, 0.0f});
+  engine::Rigidbody* other = makeCar("Other", {-20.0f, 1.0f, 0.0f});
+  Step();
+  const Vector3 from{0.0f, 1.0f, 0.0f};
+
+  struct Case {
+    const char* name;
+    Vector3 direction;
+    QueryTriggerInteraction triggers;
+    const engine::Rigidbody* ignore;
+    const char* expected;  // nullptr: no hit
+    float distance;
+  };
+  const Case cases[] = {
+      {"own nose first", engine::Vec3::forward, QueryTriggerInteraction::Ignore, nullptr, "Part",
+       1.8f},
+      {"own tail first", engine::Vec3::back, QueryTriggerInteraction::Ignore, nullptr, "Part",
+       1.8f},
+      {"past nose and wing to the wall", engine::Vec3::forward, QueryTriggerInteraction::Ignore,
+       self, "Wall", 9.5f},
+      {"past the own trigger to the scene's", engine::Vec3::forward,
+       QueryTriggerInteraction::Collide, self, "Zone", 4.5f},
+      {"past the tail to nothing", engine::Vec3::back, QueryTriggerInteraction::Ignore, self,
+       nullptr, 0.0f},
+      {"the other car still counts", engine::Vec3::left, QueryTriggerInteraction::Ignore, self,
+       "Part", 19.0f},
+      {"ignoring the other car instead", engine::Vec3::forward, QueryTriggerInteraction::Ignore,
+       other, "Part", 1.8f},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    const bool any = Physics::Raycast(from, c.direction, hit, 100.0f, Layers::AllLayers,
+                                      c.triggers, c.ignore);
+    if (!c.expected) {
+      EXPECT_FALSE(any) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(any) << c.name;
+    EXPECT_EQ(hit.collider->gameObject()->name(), c.expected) << c.name;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
+    if (c.ignore) {
+      EXPECT_NE(hit.rigidbody(), c.ignore) << c.name;
+    }
+  }
+  // The other car, ignored, lets a ray through to nothing behind it.
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Raycast({-10.0f, 1.0f, 0.0f}, engine::Vec3::left, hit, 30.0f,
+                               Layers::AllLayers, QueryTriggerInteraction::Ignore, nullptr));
+  EXPECT_EQ(hit.rigidbody(), other);
+  EXPECT_FALSE(Physics::Raycast({-10.0f, 1.0f, 0.0f}, engine::Vec3::left, hit, 30.0f,
+                                Layers::AllLayers, QueryTriggerInteraction::Ignore, other));
+}
+
 TEST_F(QueriesTest, SphereCastStopsAtTheSurfaceMinusItsRadius) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::SphereCast({0.0f, 1.0f, 0.0f}, 0.5f, engine::Vec3::forward, hit));
