@@ -92,6 +92,59 @@ TEST_F(NavTest, AgentFindsItsWayRoundTheObstacle) {
       << "faces the way it last moved";
 }
 
+// The agent steers for the first corner of its straightened path that lies
+// more than 0.1 m away, as the whole path from where it stands shows, also
+// when a corner right beside it has to be passed over, and at the end.
+TEST_F(NavTest, SteeringTargetIsTheFirstCornerOfThePathFarEnoughAway) {
+  Ref<NavMeshAgent> agent;
+  Load([&](Scene& s) {
+    AddSource(s, "floor", SquareFloor(30.0f));
+    AddSource(s, "block", Box({-3, 0, -3}, {3, 2, 3}));
+    AddSource(s, "second block", Box({6, 0, -12}, {9, 2, 2}));
+    agent = AddAgent(s, {-10, 0, 0.5f});
+    agent->updatePosition = false;
+    agent->updateRotation = false;
+  });
+  NavMeshPath around;
+  ASSERT_TRUE(nav().CalculatePath({-10, 0, 0.5f}, {12, 0, -10}, around));
+  ASSERT_GE(around.corners.size(), 4u) << "round both blocks";
+  const Vector3 first = around.corners[1];
+  const Vector3 besideFirst = first + glm::normalize(around.corners[0] - first) * 0.05f;
+  struct Case {
+    const char* name;
+    Vector3 from, to;
+  };
+  const Case cases[] = {
+      {"round both blocks", {-10, 0, 0.5f}, {12, 0, -10}},
+      {"a corner 5 cm ahead is passed over", besideFirst, {12, 0, -10}},
+      {"straight to the end", {-10, 0, 10}, {10, 0, 10}},
+      {"at the end", {-10, 0, 10}, {-10, 0, 10.05f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(agent->Warp(c.from));
+    ASSERT_TRUE(agent->SetDestination(c.to));
+    NavMeshPath path;
+    ASSERT_TRUE(nav().CalculatePath(c.from, c.to, path));
+    const Vector3 at = agent->nextPosition();
+    size_t expected = path.corners.size() - 1;
+    for (size_t i = 1; i < path.corners.size(); ++i)
+      if (glm::distance(path.corners[i], at) > 0.1f) {
+        expected = i;
+        break;
+      }
+    EXPECT_LT(glm::distance(agent->steeringTarget(), path.corners[expected]), 1e-3f) << "corner " << expected;
+    const bool last = expected + 1 == path.corners.size();
+    const float speed = glm::length(agent->desiredVelocity());
+    if (!last) {
+      EXPECT_NEAR(speed, agent->speed, 1e-3f);
+    }
+    if (glm::distance(path.corners[expected], at) <= 0.1f) {
+      EXPECT_EQ(speed, 0.0f) << "arrived";
+    }
+  }
+}
+
 // The opponent driver's navigator: moved onto the car's front axle every
 // frame by someone else. The agent re-finds its polygon from there, its
 // desired velocity is worked out from the new place, and it never moves
