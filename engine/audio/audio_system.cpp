@@ -253,15 +253,21 @@ void AudioSystem::SyncVoice(AudioVoice& voice, float gain, float pitch, bool loo
   }
 }
 
+// A main clip replaced since it started stops (and is not heard again).
+void AudioSystem::StopReplacedClip(AudioSource& source) {
+  AudioVoice& main = *source.main_;
+  if (main.state != AudioVoice::State::Stopped && main.clip != source.clip) {
+    main.state = AudioVoice::State::Stopped;
+    main.position = 0.0;
+  }
+}
+
 void AudioSystem::SyncSource(AudioSource& source, const ListenerPose& listener) {
   AudioVoice& main = *source.main_;
   auto& shots = *source.shots_;
   if (main.state == AudioVoice::State::Stopped && shots.empty() && !main.device) return;
   if (!InRunningScene(source)) return;
-  if (main.state != AudioVoice::State::Stopped && main.clip != source.clip) {
-    main.state = AudioVoice::State::Stopped;
-    main.position = 0.0;
-  }
+  StopReplacedClip(source);
   const Vector3 position = source.transform()->position();
   const float blend = Mathf::IsFinite(source.spatialBlend) ? Mathf::Clamp01(source.spatialBlend) : 0.0f;
   const float distance = Vec3::Distance(position, listener.position);
@@ -355,6 +361,15 @@ void AudioSystem::PlaceAll() {
     Log::Warning("There are " + std::to_string(active) +
                  " audio listeners active; sound is heard from the first one");
   warnedListeners_ = active;
+  const bool mixing = device_->kind() != AlDevice::Kind::None;
+  if (!mixing) {
+    // Nothing is heard: no placing, no gains. Voices hold no device source
+    // here, so only the clip bookkeeping is left; playback still advances
+    // in Audio().
+    for (AudioSource* s : sources_)
+      if (s->main_->state != AudioVoice::State::Stopped && InRunningScene(*s)) StopReplacedClip(*s);
+    return;
+  }
   if (ears) {
     const Transform* t = ears->transform();
     pose.position = t->position();
@@ -363,14 +378,11 @@ void AudioSystem::PlaceAll() {
     ToAl(t->up(), pose.alUp);
   }
 
-  const bool mixing = device_->kind() != AlDevice::Kind::None;
-  if (mixing) {
-    device_->BeginUpdates();
-    const float volume = Mathf::IsFinite(AudioListener::volume) ? Mathf::Clamp01(AudioListener::volume) : 0.0f;
-    device_->SetListener(volume, pose.alPosition, pose.alForward, pose.alUp);
-  }
+  device_->BeginUpdates();
+  const float volume = Mathf::IsFinite(AudioListener::volume) ? Mathf::Clamp01(AudioListener::volume) : 0.0f;
+  device_->SetListener(volume, pose.alPosition, pose.alForward, pose.alUp);
   for (AudioSource* s : sources_) SyncSource(*s, pose);
-  if (mixing) device_->EndUpdates();
+  device_->EndUpdates();
 }
 
 void AudioSystem::Audio() {

@@ -85,6 +85,7 @@ class AudioSystem final : public EngineSystem {
   ~AudioSystem() override;
   void EnsureOutput();
   void PlaceAll();
+  void StopReplacedClip(AudioSource& source);
   void SyncSource(AudioSource& source, const audio_detail::ListenerPose& listener);
   void SyncVoice(AudioVoice& voice, float gain, float pitch, bool loop, const float alPosition[3],
                  bool positional);

@@ -210,6 +210,26 @@ TEST_P(AudioEndTest, ListenerPauseHoldsTheClock) {
   EXPECT_FALSE(silent->isPlaying());
 }
 
+TEST_P(AudioEndTest, AReplacedClipStopsAndOneShotsRunOut) {
+  ASSERT_EQ(AudioSystem::Instance().Open(GetParam(), kRate), GetParam());
+  AudioSource* source = MakeSource(Tone(441.0f, 1.0f), {30, 0, 0});
+  source->spatialBlend = 1.0f;
+  source->Play();
+  Frames(2);
+  source->clip = Tone(882.0f, 1.0f);
+  Frames(1);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_EQ(AudioSystem::Instance().playingVoiceCount(), 0) << "the old clip's voice stopped";
+  source->Play();
+  source->PlayOneShot(Tone(441.0f, 0.1f));
+  Frames(3);
+  EXPECT_EQ(AudioSystem::Instance().playingVoiceCount(), 2);
+  EXPECT_NEAR(source->time(), 0.06f, 0.001f);
+  Frames(3);
+  EXPECT_EQ(AudioSystem::Instance().playingVoiceCount(), 1) << "the one-shot ended after 0.1 s";
+  EXPECT_TRUE(source->isPlaying());
+}
+
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioEndTest,
                          ::testing::Values(AudioOutput::Loopback, AudioOutput::Null),
                          [](const auto& info) { return std::string(ToString(info.param)); });
