@@ -79,9 +79,19 @@ void Transform::SetPosition(const Vector3& p) {
 void Transform::SetRotation(const Quaternion& q) {
   SetLocalRotation(parent_ ? Quat::Inverse(parent_->rotation()) * q : q);
 }
+// Both local values from one look at the parent, then one walk of the
+// children (the physics write-back and the wheel visuals call it for every
+// body and wheel each step).
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-  SetPosition(p);
-  SetRotation(q);
+  if (parent_) {
+    parent_->UpdateWorld();
+    localPosition_ = parent_->InverseTransformPoint(p);
+    localRotation_ = Quat::Normalize(Quat::Inverse(parent_->worldRotation_) * q);
+  } else {
+    localPosition_ = p;
+    localRotation_ = Quat::Normalize(q);
+  }
+  MarkDirty();
 }
 Vector3 Transform::eulerAngles() const { return Quat::EulerAngles(rotation()); }
 void Transform::SetEulerAngles(const Vector3& d) { SetRotation(Quat::Euler(d)); }

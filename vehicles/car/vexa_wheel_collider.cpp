@@ -183,5 +183,6 @@ void Vexa_WheelCollider::Update() {
   engine::Vector3 position;
   engine::Quaternion rotation;
   wc->GetWorldPose(position, rotation);
-  pivot->SetPositionAndRotation(position, rotation * engine::Quat::AngleAxis(camber, engine::Vec3::forward));
+  if (camber != 0.0f) rotation = rotation * engine::Quat::AngleAxis(camber, engine::Vec3::forward);
+  pivot->SetPositionAndRotation(position, rotation);
 }

@@ -66,3 +66,42 @@ TEST_F(CoreTest, FindByPathAndSiblingOrder) {
   n0->SetSiblingIndex(1);
   EXPECT_EQ(root->GetChild(0)->gameObject()->name(), "Node1");
 }
+
+// One call sets the world pose under any parent, as the two separate calls
+// do, and every descendant sees the change.
+TEST_F(CoreTest, SetPositionAndRotationPlacesTheWorldPoseAndFlagsDescendants) {
+  struct Case {
+    const char* name;
+    bool parented;
+    Vector3 parentPosition, parentEuler, parentScale;
+  };
+  const Case cases[] = {
+      {"root", false, {}, {}, {1, 1, 1}},
+      {"moved, turned and scaled parent", true, {3, 1, -2}, {10, 70, -20}, {2, 0.5f, 1.5f}},
+  };
+  const Vector3 at{4, 2, 7};
+  const Quaternion turn = Quat::Euler({5, -40, 12});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Transform* parent = scene().CreateGameObject("body")->transform();
+    parent->SetPosition(c.parentPosition);
+    parent->SetEulerAngles(c.parentEuler);
+    parent->SetLocalScale(c.parentScale);
+    Transform* one = scene().CreateGameObject("one", c.parented ? parent : nullptr)->transform();
+    Transform* two = scene().CreateGameObject("two", c.parented ? parent : nullptr)->transform();
+    Transform* child = scene().CreateGameObject("child", one)->transform();
+    child->SetLocalPosition({0, 0, 1});
+    (void)child->position();
+    child->hasChanged = false;
+
+    one->SetPositionAndRotation(at, turn);
+    two->SetPosition(at);
+    two->SetRotation(turn);
+    ExpectNear(one->position(), at);
+    EXPECT_LT(Quat::Angle(one->rotation(), turn), 0.01f);
+    ExpectNear(one->localPosition(), two->localPosition(), 1e-6f);
+    EXPECT_LT(Quat::Angle(one->localRotation(), two->localRotation()), 1e-3f);
+    EXPECT_TRUE(child->hasChanged);
+    ExpectNear(child->position(), one->TransformPoint({0, 0, 1}));
+  }
+}
