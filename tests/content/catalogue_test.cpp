@@ -59,7 +59,7 @@ TEST(ContentShippedCatalogue, FormulaCarsDifferInCharacter) {
     const engine::Color b = v.data.look.body;
     bodies.insert(std::to_string(b.r) + std::to_string(b.g) + std::to_string(b.b));
   }
-  EXPECT_EQ(drives, (std::set<std::string>{"AWD", "FWD", "RWD"}));
+  EXPECT_EQ(drives, (std::set<std::string>{"BIASED", "FWD", "RWD"}));
   EXPECT_EQ(nitrous.size(), 2u);
   EXPECT_EQ(torques.size(), c.vehicles.size());
   EXPECT_EQ(topSpeeds.size(), c.vehicles.size());

@@ -174,21 +174,22 @@ void PlaceBrakeZones(const TrackLayout& layout, const std::vector<float>& profil
     const float vEntry = profile[entry];
     const float vStart = profile[run.start];
     if (vEntry * 3.6f >= kBrakeZoneBelowKmh || vStart - vEntry < 4.0f) continue;
-    // Hold the zone into the corner while the car stays near its slowest.
+    // Hold the zone into the corner while the corner stays within 5% of its
+    // entry speed.
     // A tighter part further on is a braking stretch, and a zone, of its own.
     size_t hold = 0;
     float tightest = std::fabs(st[entry].curvature);
     auto holds = [&](size_t i) {
       const float next = profile[(i + 1) % n];
-      return next < vEntry * 1.05f && next >= profile[i] - 1e-4f;
+      return next < vEntry * 1.05f && next > vEntry * 0.95f;
     };
-    while (hold < static_cast<size_t>(30.0f / ds) && holds((entry + hold) % n)) {
+    while (hold < static_cast<size_t>(kBrakeZoneHoldMax / ds) && holds((entry + hold) % n)) {
       ++hold;
       tightest = std::max(tightest, std::fabs(st[(entry + hold) % n].curvature));
     }
     BrakeZoneMarker zone;
     float span = static_cast<float>(run.count + hold) * ds;
-    span = std::clamp(span, 20.0f, 150.0f);
+    span = std::clamp(span, 20.0f, 150.0f + kBrakeZoneHoldMax);
     zone.startS = layout.spline().Wrap(st[entry].s + static_cast<float>(hold) * ds - span);
     zone.endS = layout.spline().Wrap(zone.startS + span);
     zone.box = AlongRoad(layout, zone.startS, zone.startS + span);

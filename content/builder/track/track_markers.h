@@ -62,6 +62,10 @@ struct TrackMarkers {
 
 // Corners slower than this (km/h) get a brake zone.
 inline constexpr float kBrakeZoneBelowKmh = 150.0f;
+// A zone holds into its corner for as long as the corner stays about as
+// slow as its entry, up to this far (m): a driver let off the brakes in the
+// middle of a long corner speeds up and runs wide into the barrier.
+inline constexpr float kBrakeZoneHoldMax = 250.0f;
 // Straights at least this long get a nitro trigger.
 inline constexpr float kNitroStraight = 200.0f;
 // Height of grid positions and the time-trial start above the road.
