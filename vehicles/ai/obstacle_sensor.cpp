@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/math/mathf.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 
 namespace {
@@ -26,34 +25,18 @@ const std::array<RayDirection, kObstacleRays.size()>& RayDirections() {
   return table;
 }
 
-bool IsOwnCollider(const engine::RaycastHit& hit, const engine::Rigidbody* self) {
-  return self && hit.collider && hit.collider->attachedRigidbody() == self;
-}
-
 // The nearest hit that is not on `self`, or nothing when the ray first meets
-// road. A ray that starts inside a convex shape does not report it, so
-// casting again from just inside the own collider's surface passes through.
+// road. The cast passes through the vehicle's own colliders, which the ray
+// starts inside.
 std::optional<float> CastPastSelf(const Vector3& origin, const Vector3& direction, float length,
                                   const Vector3& up, uint32_t mask,
                                   const engine::Rigidbody* self) {
-  constexpr int kMaxSelfHits = 4;
-  constexpr float kStepInside = 0.01f;
-  float travelled = 0.0f;
-  Vector3 from = origin;
   engine::RaycastHit hit;
-  for (int i = 0; i <= kMaxSelfHits; ++i) {
-    if (!engine::Physics::Raycast(from, direction, hit, length - travelled, mask,
-                                  engine::QueryTriggerInteraction::Ignore))
-      return std::nullopt;
-    if (!IsOwnCollider(hit, self)) {
-      if (engine::Vec3::Dot(hit.normal, up) > kRoadSlopeCos) return std::nullopt;
-      return travelled + hit.distance;
-    }
-    travelled += hit.distance + kStepInside;
-    if (travelled >= length) return std::nullopt;
-    from = origin + direction * travelled;
-  }
-  return std::nullopt;
+  if (!engine::Physics::Raycast(origin, direction, hit, length, mask,
+                                engine::QueryTriggerInteraction::Ignore, self))
+    return std::nullopt;
+  if (engine::Vec3::Dot(hit.normal, up) > kRoadSlopeCos) return std::nullopt;
+  return hit.distance;
 }
 
 }  // namespace
