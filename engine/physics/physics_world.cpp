@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/compound_mesh_contacts.h"
 #include "engine/physics/triangle_contacts.h"
 #include "engine/physics/world_impl.h"
 #include "engine/scene/scene_manager.h"
@@ -52,6 +53,7 @@ WorldImpl::WorldImpl(Scene& s)
   config.setConvexConvexMultipointIterations(3, 3);
   InstallCallbacks();
   InstallBoxTriangleContacts(dispatcher);
+  InstallCompoundMeshContacts(dispatcher);
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);
   world.getSolverInfo().m_splitImpulse = 1;

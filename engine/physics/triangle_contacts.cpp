@@ -9,9 +9,6 @@
 namespace engine::physics_detail {
 namespace {
 
-// Rounding slack on top of the contact distance (m).
-constexpr btScalar kSlack = 1e-3f;
-
 // How far apart a box's core and a triangle are along the unit axis `a`
 // (negative when their projections overlap).
 btScalar Gap(const btVector3& a, const btVector3& centre, const btVector3 axes[3],
@@ -22,28 +19,6 @@ btScalar Gap(const btVector3& a, const btVector3& centre, const btVector3 axes[3
   const btScalar p0 = a.dot(tri[0]), p1 = a.dot(tri[1]), p2 = a.dot(tri[2]);
   const btScalar lo = std::min(p0, std::min(p1, p2)), hi = std::max(p0, std::max(p1, p2));
   return std::max(lo - (c + r), (c - r) - hi);
-}
-
-// True when some axis (the triangle's normal, the box's axes, or an edge
-// crossed with a box axis) separates the box's core from the triangle by
-// more than `reach`.
-bool Separated(const btVector3& centre, const btVector3 axes[3], const btVector3& half,
-               const btVector3 tri[3], btScalar reach) {
-  const btVector3 edges[3] = {tri[1] - tri[0], tri[2] - tri[1], tri[0] - tri[2]};
-  btVector3 n = edges[0].cross(edges[1]);
-  auto test = [&](btVector3 axis) {
-    const btScalar len2 = axis.length2();
-    if (!(len2 > btScalar(1e-12))) return false;
-    axis /= std::sqrt(len2);
-    return Gap(axis, centre, axes, half, tri) > reach;
-  };
-  if (test(n)) return true;
-  for (int k = 0; k < 3; ++k)
-    if (test(axes[k])) return true;
-  for (const btVector3& e : edges)
-    for (int k = 0; k < 3; ++k)
-      if (test(e.cross(axes[k]))) return true;
-  return false;
 }
 
 // A box against one triangle of a mesh: Bullet's general convex test (GJK,
@@ -106,8 +81,9 @@ class BoxTriangleAlgorithm final : public btCollisionAlgorithm {
     // contact closer than both margins plus the contact distance.
     const btScalar reach = box->getMargin() + tri->getMargin() +
                            manifold->getContactBreakingThreshold() +
-                           result.m_closestPointDistanceThreshold + kSlack;
-    return Separated(pose.getOrigin(), axes, box->getHalfExtentsWithoutMargin(), corners, reach);
+                           result.m_closestPointDistanceThreshold + kBoxTriangleSlack;
+    return BoxTriangleSeparated(pose.getOrigin(), axes, box->getHalfExtentsWithoutMargin(),
+                                corners, reach);
   }
 
   btCollisionAlgorithmConstructionInfo ci_;
@@ -124,6 +100,27 @@ struct BoxTriangleCreateFunc final : btCollisionAlgorithmCreateFunc {
 };
 
 }  // namespace
+
+// Axes tried: the triangle's normal, the box's axes, and each edge crossed
+// with each box axis.
+bool BoxTriangleSeparated(const btVector3& centre, const btVector3 axes[3], const btVector3& half,
+               const btVector3 tri[3], btScalar reach) {
+  const btVector3 edges[3] = {tri[1] - tri[0], tri[2] - tri[1], tri[0] - tri[2]};
+  btVector3 n = edges[0].cross(edges[1]);
+  auto test = [&](btVector3 axis) {
+    const btScalar len2 = axis.length2();
+    if (!(len2 > btScalar(1e-12))) return false;
+    axis /= std::sqrt(len2);
+    return Gap(axis, centre, axes, half, tri) > reach;
+  };
+  if (test(n)) return true;
+  for (int k = 0; k < 3; ++k)
+    if (test(axes[k])) return true;
+  for (const btVector3& e : edges)
+    for (int k = 0; k < 3; ++k)
+      if (test(e.cross(axes[k]))) return true;
+  return false;
+}
 
 void InstallBoxTriangleContacts(btCollisionDispatcher& dispatcher) {
   // Stateless, so one serves every world.

@@ -5,6 +5,7 @@
 // would let a box sink into the floor or through the wall.
 #include <cmath>
 
+#include "engine/scene/game_object.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace {
@@ -43,6 +44,14 @@ std::shared_ptr<engine::Mesh> Track() {
   return mesh;
 }
 
+// Counts the contacts that reach its object.
+class Touches final : public engine::Behaviour {
+  ENGINE_COMPONENT(Touches)
+ public:
+  int enter = 0;
+  void OnCollisionEnter(const engine::Collision&) override { ++enter; }
+};
+
 class TriangleContactTest : public test::PhysicsTest {
  protected:
   void SetUp() override {
@@ -55,6 +64,42 @@ class TriangleContactTest : public test::PhysicsTest {
     GameObject* box = Box(at, size, 50.0f);
     box->transform()->SetRotation(Quat::Euler(euler));
     return box;
+  }
+  // A body of boxes shaped like a car (chassis, nose, tail, wings), each
+  // part with a Touches counter; parts listed by name.
+  struct Car {
+    GameObject* root;
+    std::vector<GameObject*> parts;
+    GameObject* Part(const char* name) const {
+      for (GameObject* p : parts)
+        if (p->name() == name) return p;
+      return nullptr;
+    }
+  };
+  Car CarAt(const Vector3& at, const Vector3& euler) {
+    Car car{GameObject::Create("Car"), {}};
+    car.root->transform()->SetPosition(at);
+    car.root->transform()->SetRotation(Quat::Euler(euler));
+    car.root->AddComponent<engine::Rigidbody>()->mass = 600.0f;
+    const struct {
+      const char* name;
+      Vector3 at, size;
+    } parts[] = {
+        {"Chassis", {0.0f, 0.0f, 0.0f}, {1.6f, 0.4f, 3.2f}},
+        {"Nose", {0.0f, -0.05f, 2.1f}, {0.7f, 0.3f, 1.0f}},
+        {"Tail", {0.0f, 0.1f, -1.9f}, {0.9f, 0.5f, 0.6f}},
+        {"FrontWing", {0.0f, -0.15f, 2.75f}, {1.9f, 0.08f, 0.4f}},
+        {"RearWing", {0.0f, 0.75f, -2.0f}, {1.7f, 0.1f, 0.5f}},
+    };
+    for (const auto& p : parts) {
+      GameObject* part = GameObject::Create(p.name);
+      part->transform()->SetParent(car.root->transform(), false);
+      part->transform()->SetLocalPosition(p.at);
+      part->AddComponent<engine::BoxCollider>()->size = p.size;
+      part->AddComponent<Touches>();
+      car.parts.push_back(part);
+    }
+    return car;
   }
   // How far the box's lowest corner is below the floor under it.
   static float Sink(GameObject* box) {
@@ -106,6 +151,48 @@ TEST_F(TriangleContactTest, BoxesThrownAtAFacetedWallStopAtIt) {
     EXPECT_GT(boxes[i]->transform()->position().x, -9.9f) << "angle " << angles[i];
     EXPECT_LT(Sink(boxes[i]), 0.08f) << "angle " << angles[i];
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TriangleContactTest, BodiesOfSeveralBoxesTouchWithEachOfTheirParts) {
+  // Upside down on the flat side it lies on its rear wing and nose; on
+  // its side across the crease and on the banking every part stays out of
+  // the floor; thrown at the wall it stops there.
+  const Car flat = CarAt({-4.0f, 1.2f, -18.0f}, {0.0f, 0.0f, 180.0f});
+  const Car crease = CarAt({0.0f, 2.0f, -6.0f}, {0.0f, 90.0f, 85.0f});
+  const Car banked = CarAt({6.0f, 3.5f, 6.0f}, {10.0f, 20.0f, 170.0f});
+  const Car thrown = CarAt({-5.0f, 1.0f, 18.0f}, {0.0f, 30.0f, 0.0f});
+  thrown.root->GetComponent<engine::Rigidbody>()->SetVelocity({-15.0f, 0.0f, 1.0f});
+  Step(200);
+  for (const Car* car : {&flat, &crease, &banked, &thrown}) {
+    for (GameObject* part : car->parts) {
+      EXPECT_LT(Sink(part), 0.08f) << part->name() << " of the car at "
+                                   << car->root->transform()->position().z;
+      // The wall's face lies between x = -10 and -9.5.
+      EXPECT_GT(part->transform()->position().x, -9.9f) << part->name();
+    }
+  }
+  // Each contact names the part that made it.
+  EXPECT_GT(flat.Part("RearWing")->GetComponent<Touches>()->enter, 0);
+  EXPECT_GT(flat.Part("Nose")->GetComponent<Touches>()->enter, 0);
+  EXPECT_EQ(flat.Part("FrontWing")->GetComponent<Touches>()->enter, 0) << "held up by the others";
+  EXPECT_NEAR(flat.Part("RearWing")->transform()->position().y, 0.05f, 0.05f);
+}
+
+TEST_F(TriangleContactTest, APartOnALayerThatIgnoresTheFloorSinksIntoIt) {
+  constexpr int kGhost = 21;
+  engine::Physics::IgnoreLayerCollision(kGhost, engine::Layers::Ground);
+  const Car car = CarAt({-4.0f, 1.2f, -18.0f}, {0.0f, 0.0f, 180.0f});
+  GameObject* wing = car.Part("RearWing");
+  wing->SetLayer(kGhost);
+  Step(200);
+  EXPECT_EQ(wing->GetComponent<Touches>()->enter, 0);
+  EXPECT_GT(Sink(wing), 0.2f) << "the wing passes into the floor";
+  EXPECT_LT(Sink(car.Part("Tail")), 0.08f) << "the tail holds the car up instead";
+  EXPECT_GT(car.Part("Tail")->GetComponent<Touches>()->enter, 0);
 }
 
 }  // namespace

@@ -1,0 +1,243 @@
+#include "engine/physics/compound_mesh_contacts.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <btBulletCollisionCommon.h>
+
+#include <vector>
+
+#include "engine/physics/triangle_contacts.h"
+
+namespace engine::physics_detail {
+namespace {
+
+// A triangle the tree walk found, with its box (mesh space).
+struct FoundTriangle {
+  btVector3 corners[3];
+  btVector3 lo, hi;
+  int part;
+  int index;
+};
+
+struct CollectTriangles final : btTriangleCallback {
+  std::vector<FoundTriangle>* out = nullptr;
+  void processTriangle(btVector3* t, int part, int index) override {
+    FoundTriangle f{{t[0], t[1], t[2]}, t[0], t[0], part, index};
+    f.lo.setMin(t[1]);
+    f.lo.setMin(t[2]);
+    f.hi.setMax(t[1]);
+    f.hi.setMax(t[2]);
+    out->push_back(f);
+  }
+};
+
+bool Overlap(const btVector3& lo0, const btVector3& hi0, const btVector3& lo1,
+             const btVector3& hi1) {
+  return lo0.x() <= hi1.x() && lo1.x() <= hi0.x() && lo0.y() <= hi1.y() && lo1.y() <= hi0.y() &&
+         lo0.z() <= hi1.z() && lo1.z() <= hi0.z();
+}
+
+// A compound of convex parts against a triangle mesh. Per part it does what
+// Bullet's compound pair and its convex-mesh pair do together (the child
+// filter, the part's box grown by the mesh margin, each triangle through
+// the dispatcher's convex-triangle test into the part's own manifold, then
+// a refresh of that manifold) but from one list of triangles. A compound
+// with a part that is not convex goes to Bullet's own algorithm.
+class CompoundMeshAlgorithm final : public btCollisionAlgorithm {
+ public:
+  CompoundMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, bool swapped)
+      : btCollisionAlgorithm(ci), ci_(ci), swapped_(swapped) {}
+  ~CompoundMeshAlgorithm() override {
+    ClearParts();
+    if (fallback_) {
+      fallback_->~btCollisionAlgorithm();
+      m_dispatcher->freeCollisionAlgorithm(fallback_);
+    }
+  }
+
+  void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                        const btDispatcherInfo& info, btManifoldResult* result) override {
+    const btCollisionObjectWrapper* compoundWrap = swapped_ ? w1 : w0;
+    const btCollisionObjectWrapper* meshWrap = swapped_ ? w0 : w1;
+    const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
+    const auto* mesh = static_cast<const btConcaveShape*>(meshWrap->getCollisionShape());
+    const int n = compound->getNumChildShapes();
+    if (!fallback_ && (compound->getUpdateRevision() != revision_ ||
+                       static_cast<size_t>(n) != parts_.size())) {
+      ClearParts();
+      revision_ = compound->getUpdateRevision();
+      bool convex = true;
+      for (int i = 0; i < n; ++i) convex = convex && compound->getChildShape(i)->isConvex();
+      if (convex) {
+        parts_.assign(static_cast<size_t>(n), nullptr);
+        poses_.resize(static_cast<size_t>(n));
+      } else {
+        auto* dispatcher = static_cast<btCollisionDispatcher*>(m_dispatcher);
+        btCollisionAlgorithmCreateFunc* f =
+            dispatcher->getCollisionConfiguration()->getCollisionAlgorithmCreateFunc(
+                w0->getCollisionShape()->getShapeType(), w1->getCollisionShape()->getShapeType());
+        fallback_ = f->CreateCollisionAlgorithm(ci_, w0, w1);
+      }
+    }
+    if (fallback_) {
+      fallback_->processCollision(w0, w1, info, result);
+      return;
+    }
+
+    // Each part's box in mesh space, as the convex-mesh pair grows it, and
+    // the box around them all.
+    const btTransform toMesh = meshWrap->getWorldTransform().inverse();
+    const btScalar margin = mesh->getMargin();
+    const btVector3 extra(btScalar(1), btScalar(1), btScalar(1));
+    const btVector3 grow = extra * (margin + result->m_closestPointDistanceThreshold);
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+      Pose& p = poses_[static_cast<size_t>(i)];
+      const btCollisionShape* child = compound->getChildShape(i);
+      p.touches =
+          !gCompoundChildShapePairCallback || gCompoundChildShapePairCallback(mesh, child);
+      if (!p.touches) continue;
+      p.world = compoundWrap->getWorldTransform() * compound->getChildTransform(i);
+      const btTransform local = toMesh * p.world;
+      child->getAabb(local, p.lo, p.hi);
+      p.box = child->getShapeType() == BOX_SHAPE_PROXYTYPE;
+      if (p.box) {
+        const auto* box = static_cast<const btBoxShape*>(child);
+        p.centre = local.getOrigin();
+        for (int k = 0; k < 3; ++k) p.axes[k] = local.getBasis().getColumn(k);
+        p.half = box->getHalfExtentsWithoutMargin();
+        p.margin = box->getMargin();
+      }
+      p.lo -= grow;
+      p.hi += grow;
+      lo.setMin(p.lo);
+      hi.setMax(p.hi);
+      any = true;
+    }
+    found_.clear();
+    if (any) {
+      CollectTriangles collect;
+      collect.out = &found_;
+      mesh->processAllTriangles(&collect, lo, hi);
+    }
+
+    for (int i = 0; i < n; ++i) {
+      const Pose& p = poses_[static_cast<size_t>(i)];
+      if (!p.touches) continue;
+      btConvexTriangleCallback*& part = parts_[static_cast<size_t>(i)];
+      // Nothing near and nothing held from before: no work for this part.
+      if (found_.empty() && (!part || part->m_manifoldPtr->getNumContacts() == 0)) continue;
+      const btCollisionShape* child = compound->getChildShape(i);
+      btCollisionObjectWrapper childWrap(compoundWrap, child, compoundWrap->getCollisionObject(),
+                                         p.world, -1, i);
+      if (!part) part = new btConvexTriangleCallback(m_dispatcher, &childWrap, meshWrap, false);
+
+      // The contacts name the part, as the compound pair does.
+      const bool compoundFirst = result->getBody0Internal() == compoundWrap->getCollisionObject();
+      const btCollisionObjectWrapper* saved;
+      if (compoundFirst) {
+        saved = result->getBody0Wrap();
+        result->setBody0Wrap(&childWrap);
+        result->setShapeIdentifiersA(-1, i);
+      } else {
+        saved = result->getBody1Wrap();
+        result->setBody1Wrap(&childWrap);
+        result->setShapeIdentifiersB(-1, i);
+      }
+      result->setPersistentManifold(part->m_manifoldPtr);
+      // Points that moved apart go first, so new ones do not displace them
+      // (Bullet's compound pair refreshes every part before it collides).
+      result->refreshContactPoints();
+      part->setTimeStepAndCounters(margin, info, &childWrap, meshWrap, result);
+      part->m_manifoldPtr->setBodies(compoundWrap->getCollisionObject(),
+                                     meshWrap->getCollisionObject());
+      // A box skips the triangles its separating test would turn away anyway
+      // (same reach, in mesh space), before a triangle shape and a pair are
+      // made for them.
+      const btScalar reach = p.margin + margin +
+                             part->m_manifoldPtr->getContactBreakingThreshold() +
+                             result->m_closestPointDistanceThreshold + kBoxTriangleSlack;
+      for (FoundTriangle& t : found_) {
+        if (!Overlap(t.lo, t.hi, part->getAabbMin(), part->getAabbMax())) continue;
+        if (p.box && BoxTriangleSeparated(p.centre, p.axes, p.half, t.corners, reach)) continue;
+        part->processTriangle(t.corners, t.part, t.index);
+      }
+      result->refreshContactPoints();
+      part->clearWrapperData();
+      if (compoundFirst) {
+        result->setBody0Wrap(saved);
+      } else {
+        result->setBody1Wrap(saved);
+      }
+    }
+    result->setPersistentManifold(nullptr);
+  }
+
+  btScalar calculateTimeOfImpact(btCollisionObject* b0, btCollisionObject* b1,
+                                 const btDispatcherInfo& info, btManifoldResult* result) override {
+    return fallback_ ? fallback_->calculateTimeOfImpact(b0, b1, info, result) : btScalar(1);
+  }
+
+  void getAllContactManifolds(btManifoldArray& out) override {
+    if (fallback_) {
+      fallback_->getAllContactManifolds(out);
+      return;
+    }
+    for (btConvexTriangleCallback* part : parts_)
+      if (part && part->m_manifoldPtr) out.push_back(part->m_manifoldPtr);
+  }
+
+ private:
+  struct Pose {
+    btTransform world;
+    btVector3 lo, hi;  // mesh space, grown
+    bool touches = false;
+    // A box part in mesh space, for the separating test.
+    bool box = false;
+    btVector3 centre, axes[3], half;
+    btScalar margin = 0;
+  };
+
+  void ClearParts() {
+    for (btConvexTriangleCallback* part : parts_) delete part;  // releases its manifold
+    parts_.clear();
+  }
+
+  btCollisionAlgorithmConstructionInfo ci_;
+  bool swapped_;
+  int revision_ = -1;
+  std::vector<btConvexTriangleCallback*> parts_;  // per child, made at its first triangle
+  std::vector<Pose> poses_;
+  std::vector<FoundTriangle> found_;
+  btCollisionAlgorithm* fallback_ = nullptr;
+};
+
+// The dispatcher's pool holds blocks of its largest built-in algorithm.
+static_assert(sizeof(CompoundMeshAlgorithm) <= sizeof(btCompoundCollisionAlgorithm));
+
+template <bool Swapped>
+struct CompoundMeshCreateFunc final : btCollisionAlgorithmCreateFunc {
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper*,
+                                                 const btCollisionObjectWrapper*) override {
+    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CompoundMeshAlgorithm));
+    return new (mem) CompoundMeshAlgorithm(ci, Swapped);
+  }
+};
+
+}  // namespace
+
+void InstallCompoundMeshContacts(btCollisionDispatcher& dispatcher) {
+  // Stateless, so one serves every world.
+  static CompoundMeshCreateFunc<false> compoundFirst;
+  static CompoundMeshCreateFunc<true> meshFirst;
+  dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE,
+                                         &compoundFirst);
+  dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE,
+                                         &meshFirst);
+}
+
+}  // namespace engine::physics_detail
