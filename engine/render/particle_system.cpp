@@ -5,6 +5,7 @@
 
 #include "engine/math/mathf.h"
 #include "engine/render/render_registry.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
 
@@ -42,7 +43,10 @@ void ParticleSystem::Spawn() {
   particles_->push_back(p);
 }
 
+bool ParticleSystem::Simulated() { return simulateWithoutRenderer || Renderer::Instance() != nullptr; }
+
 void ParticleSystem::Emit(int count) {
+  if (!Simulated()) return;
   for (int i = 0; i < count; ++i) Spawn();
 }
 
@@ -54,6 +58,12 @@ void ParticleSystem::Update() {
   auto& ps = *particles_;
   // Most systems (a car's smoke and sparks) sit idle most of the race.
   if (ps.empty() && !(emitting && rate > 0.0f)) {
+    *emitDebt_ = 0.0f;
+    return;
+  }
+  if (!Simulated()) {
+    // Nothing draws them (the window closed, or a headless run).
+    ps.clear();
     *emitDebt_ = 0.0f;
     return;
   }

@@ -36,6 +36,28 @@ TEST_F(RenderTest, EmitterSpawnsAtItsRateLivesItsLifetimeAndStopsAtItsCap) {
   EXPECT_EQ(ps->particleCount(), 5);
 }
 
+// Headless, with nobody asking for them, particles cost nothing: none are
+// spawned, and those alive stop when the renderer goes.
+TEST_F(RenderTest, WithoutARendererParticlesAreOnlySimulatedWhenAskedFor) {
+  ParticleSystem* ps = MakeEmitter();
+  ps->rate = 50.0f;
+  ps->lifetime = 5.0f;
+  ps->Play();
+  Frames(11);
+  ASSERT_GT(ps->particleCount(), 5);
+  ParticleSystem::simulateWithoutRenderer = false;
+  ASSERT_FALSE(ParticleSystem::Simulated());
+  Frames(1);
+  EXPECT_EQ(ps->particleCount(), 0);
+  ps->Emit(10);
+  Frames(10);
+  EXPECT_EQ(ps->particleCount(), 0);
+  EXPECT_TRUE(ps->isEmitting()) << "the emitter's own state is kept";
+  ParticleSystem::simulateWithoutRenderer = true;
+  Frames(10);
+  EXPECT_NEAR(ps->particleCount(), 10, 1) << "emits again at its rate";
+}
+
 TEST_F(RenderTest, ParticlesMoveInWorldSpaceUnderGravity) {
   ParticleSystem* ps = MakeEmitter();
   ps->startSpeed = 0.0f;

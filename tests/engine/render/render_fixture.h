@@ -1,7 +1,9 @@
 #pragma once
-// A fresh engine with an empty running scene and a 1280 × 720 headless screen.
+// A fresh engine with an empty running scene and a 1280 × 720 headless
+// screen; particles are simulated although no renderer draws them.
 #include <gtest/gtest.h>
 
+#include "engine/render/particle_system.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
@@ -14,10 +16,12 @@ class RenderTest : public ::testing::Test {
     engine::SceneManager::RegisterScene("Render", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("Render");
     engine::Screen::SetSize(1280, 720);
+    engine::ParticleSystem::simulateWithoutRenderer = true;
   }
   void TearDown() override {
     engine::FrameLoop::Reset();
     engine::SceneManager::ClearRegistry();
+    engine::ParticleSystem::simulateWithoutRenderer = false;
   }
   static void Frames(int n, float dt = 0.02f) {
     for (int i = 0; i < n; ++i) engine::FrameLoop::Frame(dt);

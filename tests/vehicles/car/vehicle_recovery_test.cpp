@@ -15,6 +15,12 @@ class VehicleRecoveryTest : public VehicleTest {
   void SetUp() override {
     VehicleTest::SetUp();
     vehicle_test::FlatGround(scene(), "Asphalt");
+    // The contact sparks are looked at here, with no window.
+    engine::ParticleSystem::simulateWithoutRenderer = true;
+  }
+  void TearDown() override {
+    engine::ParticleSystem::simulateWithoutRenderer = false;
+    VehicleTest::TearDown();
   }
   static float Roll(Vexa_CarControllerV3* car) { return car->transform()->eulerAngles().z; }
   // A boxy van that rests on its side (the low sports body rolls back onto
