@@ -284,6 +284,8 @@ void AudioSystem::SyncSource(AudioSource& source, const ListenerPose& listener) 
 }
 
 void AudioSystem::AdvanceSource(AudioSource& source, float seconds) {
+  // Most sources of a race are quiet at any one time: nothing to advance.
+  if (source.main_->state != AudioVoice::State::Playing && source.shots_->empty()) return;
   if (!InRunningScene(source)) return;
   const float pitch = MixPitch(source.pitch);
   auto advance = [&](AudioVoice& voice, bool loop) {

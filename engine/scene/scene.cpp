@@ -114,7 +114,9 @@ void Scene::RunHook() {
       list[i] = nullptr;
       continue;
     }
-    if (!c->started_ || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
+    // isActiveAndEnabled, spelt out: this runs for every hooked component.
+    const GameObject* go = c->gameObject_;
+    if (!c->started_ || c->IsDestroying() || !go || !go->activeInHierarchy() || !c->IsEnabled()) continue;
     if constexpr (H == kFixedHook) {
       c->FixedUpdate();
     } else if constexpr (H == kUpdateHook) {
