@@ -1,6 +1,7 @@
 #include "vehicles/ai/computer_driver.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/find.h"
 #include "engine/scene/game_object.h"
 #include "vehicles/car/vexa_car_controller.h"
 
@@ -12,7 +13,12 @@ Vexa_AICarController* HandToComputerDriver(engine::GameObject& vehicle,
     return nullptr;
   }
   Vexa_AICarController* driver = vehicle.GetComponent<Vexa_AICarController>();
-  if (!driver) driver = vehicle.AddComponent<Vexa_AICarController>();
+  if (!driver) {
+    // The scene's obstacle layers are those its opponents were built with.
+    const Vexa_AICarController* opponent = engine::FindObjectOfType<Vexa_AICarController>();
+    driver = vehicle.AddComponent<Vexa_AICarController>();
+    if (opponent) driver->obstacleLayers = opponent->obstacleLayers;
+  }
   driver->nextWaypointPassRadius = options.nextWaypointPassRadius;
   driver->keepLapping = options.keepLapping;
   driver->SetEnabled(true);

@@ -3,9 +3,8 @@
 // the physics scene. Triggers never count, and neither do the driver's own
 // vehicle's colliders: a ray that meets its own body goes on past it. A
 // surface that faces up (within 45 degrees of the vehicle's up) is road to
-// drive on, not an obstacle: the ray ends there without a hit. The track's
-// road and barriers share the "Ground" layer, so layers alone cannot tell a
-// rise in the road from a wall. No allocation per cast.
+// drive on, not an obstacle: the ray ends there without a hit (a scene
+// may also leave its road out of the layer mask). No allocation per cast.
 #include <cstdint>
 
 #include "engine/math/vector.h"

@@ -34,9 +34,11 @@ GameObject* Drawn(engine::Scene& scene, GameObject* parent, const engine::MeshPt
   return go;
 }
 
-// A static collider on the ground layer with the named surface.
-void Solid(GameObject* go, const engine::MeshPtr& mesh, const std::string& surface) {
-  go->SetLayer(engine::Layers::Ground);
+// A static collider with the named surface, on the "Ground" layer unless
+// another is given.
+void Solid(GameObject* go, const engine::MeshPtr& mesh, const std::string& surface,
+           int layer = engine::Layers::Ground) {
+  go->SetLayer(layer);
   auto* collider = go->AddComponent<engine::MeshCollider>();
   collider->mesh = mesh;
   collider->material = engine::PhysicMaterial::Get(surface);
@@ -104,7 +106,10 @@ LevelObject BuildLevelObject(engine::Scene& scene, const BuiltTrack& track, cons
       kerbs->AddComponent<engine::NavMeshSource>();
     }
     Solid(Drawn(scene, surfaces, sec.margins), sec.margins, data.margins.surface);
-      Solid(Drawn(scene, surfaces, sec.barriers), sec.barriers, data.barriers.surface);
+    // Barriers stand on "Default": the drivers' obstacle rays see them
+    // without testing the road under every ray.
+    Solid(Drawn(scene, surfaces, sec.barriers), sec.barriers, data.barriers.surface,
+          engine::Layers::Default);
   }
   // A barrier is slippery: a car that touches it slides along instead of
   // being tripped over it.

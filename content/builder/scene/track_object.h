@@ -2,9 +2,10 @@
 // A built track turned into scene objects: one level object (the root the
 // shell level controller keeps or removes) holding
 //   "Surfaces"   road, kerb, margin and barrier sections: mesh, renderer,
-//                static mesh collider on the "Ground" layer with the
-//                surface's physics material; road and kerbs are also the
-//                navigation mesh's drivable source;
+//                static mesh collider with the surface's physics material,
+//                on the "Ground" layer (barriers on "Default", so obstacle
+//                rays can leave the ground out); road and kerbs are also
+//                the navigation mesh's drivable source;
 //   "Ground"     the land under the track, on the "Ground" layer;
 //   "Decor"      markings, retaining walls, scenery, and the start/finish
 //                gantry carrying the FinishPoint with its victory sparkles;

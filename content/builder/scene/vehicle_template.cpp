@@ -115,7 +115,12 @@ Loaded<GameObject*> BuildVehicleTemplate(engine::Scene& scene, const CatalogueVe
   auto* stats = root->AddComponent<Statistics>();
   stats->racerDetails.vehicleName = data.name;
   root->AddComponent<ProgressTracker>();
-  if (role == VehicleRole::Opponent) root->AddComponent<Vexa_AICarController>();
+  if (role == VehicleRole::Opponent) {
+    // The track's drivable surfaces and land are all on "Ground"; rays
+    // looking for cars and barriers need not test them.
+    root->AddComponent<Vexa_AICarController>()->obstacleLayers =
+        engine::Layers::AllLayers & ~engine::Layers::Mask(engine::Layers::Ground);
+  }
   return root;
 }
 
