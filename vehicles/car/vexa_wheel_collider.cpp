@@ -6,6 +6,7 @@
 #include "engine/math/mathf.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/find.h"
 #include "engine/scene/mesh.h"
 #include "engine/scene/scene_manager.h"
@@ -85,11 +86,15 @@ void Vexa_WheelCollider::RefreshGround() {
   const Vexa_GroundMaterials& table = Vexa_GroundMaterials::Instance();
   const engine::PhysicMaterial* material = *grounded_ ? hit_->material.get() : nullptr;
   if (material == lastMaterial_->get() && table.version == *lastTableVersion_ && !*surfaceStale_) return;
+  const bool sameTable = table.version == *lastTableVersion_ && !*surfaceStale_;
   *surfaceStale_ = false;
   *lastMaterial_ = *grounded_ ? hit_->material : nullptr;
   *lastTableVersion_ = table.version;
-  *surfaceIndex_ = table.SurfaceIndex(material);
-  audioClip = VehicleClips::Get(table.Surface(*surfaceIndex_).groundSound);
+  const int index = table.SurfaceIndex(material);
+  // Leaving the ground and landing on the same surface keeps its clip.
+  if (sameTable && index == *surfaceIndex_) return;
+  *surfaceIndex_ = index;
+  audioClip = VehicleClips::Get(table.Surface(index).groundSound);
 }
 
 void Vexa_WheelCollider::PhysicsStep(Vexa_CarControllerV3& car, const CarStep& step, WheelCorner corner,
@@ -178,6 +183,8 @@ void Vexa_WheelCollider::Update() {
   const engine::WheelCollider* wc = wheelCollider();
   if (!wc) return;
   wheelRotation = engine::Mathf::Repeat(wheelRotation + wc->rpm() / 60.0f * 360.0f * engine::Time::deltaTime, 360.0f);
+  // Nobody sees the model without a renderer.
+  if (!poseModelsWithoutRenderer && !engine::Renderer::Instance()) return;
   engine::Transform* pivot = wheelModel.Get();
   if (!pivot) return;
   engine::Vector3 position;

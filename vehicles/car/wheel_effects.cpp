@@ -48,7 +48,8 @@ void WheelEffects::Particles(Vexa_WheelCollider& wheel) {
       if (engine::ParticleSystem* e = particles_[wanted].Get()) e->Play();
     emitting_ = wanted;
   }
-  if (wanted >= 0 && wheel.isGrounded())
+  // The emitter follows the contact only while its particles are made.
+  if (wanted >= 0 && wheel.isGrounded() && engine::ParticleSystem::Simulated())
     if (engine::ParticleSystem* e = particles_[wanted].Get()) e->transform()->SetPosition(wheel.groundHit().point);
 }
 

@@ -188,7 +188,13 @@ TEST_F(VehicleDriveTest, WheelModelsTurnAboutAPivotThatFollowsTheWheel) {
   ASSERT_NE(pivot, nullptr);
   EXPECT_EQ(pivot->gameObject()->name(), "Pivot_Tyre FL");
   EXPECT_EQ(model->transform()->parent(), pivot);
-  Seconds(2.0f, [&] { Pedals(car, 1.0f, 0.0f, 1.0f); });
+  // No window here: the pivot stays put until models are posed.
+  const engine::Vector3 resting = pivot->localPosition();
+  Seconds(1.0f, [&] { Pedals(car, 1.0f, 0.0f, 1.0f); });
+  EXPECT_EQ(pivot->localPosition(), resting) << "a headless run leaves the models alone";
+  Vexa_WheelCollider::poseModelsWithoutRenderer = true;
+  Seconds(1.0f, [&] { Pedals(car, 1.0f, 0.0f, 1.0f); });
+  Vexa_WheelCollider::poseModelsWithoutRenderer = false;
   engine::Vector3 at;
   engine::Quaternion turn;
   Wheel(car->FrontLeftWheelCollider).GetWorldPose(at, turn);
