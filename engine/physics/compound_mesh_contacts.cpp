@@ -72,7 +72,6 @@ class CompoundMeshAlgorithm final : public btCollisionAlgorithm {
       for (int i = 0; i < n; ++i) convex = convex && compound->getChildShape(i)->isConvex();
       if (convex) {
         parts_.assign(static_cast<size_t>(n), nullptr);
-        poses_.resize(static_cast<size_t>(n));
       } else {
         auto* dispatcher = static_cast<btCollisionDispatcher*>(m_dispatcher);
         btCollisionAlgorithmCreateFunc* f =
@@ -86,51 +85,38 @@ class CompoundMeshAlgorithm final : public btCollisionAlgorithm {
       return;
     }
 
-    // Each part's box in mesh space, as the convex-mesh pair grows it, and
-    // the box around them all.
+    // The triangles near the whole body: its box in mesh space, grown as
+    // the convex-mesh pair grows each part's box (every part's box lies
+    // inside it).
     const btTransform toMesh = meshWrap->getWorldTransform().inverse();
     const btScalar margin = mesh->getMargin();
-    const btVector3 extra(btScalar(1), btScalar(1), btScalar(1));
-    const btVector3 grow = extra * (margin + result->m_closestPointDistanceThreshold);
-    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-    bool any = false;
+    const btScalar growBy = margin + result->m_closestPointDistanceThreshold;
+    const btVector3 grow(growBy, growBy, growBy);
+    btVector3 lo, hi;
+    compound->getAabb(toMesh * compoundWrap->getWorldTransform(), lo, hi);
+    found_.clear();
+    CollectTriangles collect;
+    collect.out = &found_;
+    mesh->processAllTriangles(&collect, lo - grow, hi + grow);
+
     for (int i = 0; i < n; ++i) {
-      Pose& p = poses_[static_cast<size_t>(i)];
+      btConvexTriangleCallback*& part = parts_[static_cast<size_t>(i)];
+      // Nothing near and nothing held from before: no work for this part.
+      if (found_.empty() && (!part || part->m_manifoldPtr->getNumContacts() == 0)) continue;
       const btCollisionShape* child = compound->getChildShape(i);
-      p.touches =
-          !gCompoundChildShapePairCallback || gCompoundChildShapePairCallback(mesh, child);
-      if (!p.touches) continue;
+      if (gCompoundChildShapePairCallback && !gCompoundChildShapePairCallback(mesh, child))
+        continue;
+      Pose p;
       p.world = compoundWrap->getWorldTransform() * compound->getChildTransform(i);
-      const btTransform local = toMesh * p.world;
-      child->getAabb(local, p.lo, p.hi);
       p.box = child->getShapeType() == BOX_SHAPE_PROXYTYPE;
       if (p.box) {
+        const btTransform local = toMesh * p.world;
         const auto* box = static_cast<const btBoxShape*>(child);
         p.centre = local.getOrigin();
         for (int k = 0; k < 3; ++k) p.axes[k] = local.getBasis().getColumn(k);
         p.half = box->getHalfExtentsWithoutMargin();
         p.margin = box->getMargin();
       }
-      p.lo -= grow;
-      p.hi += grow;
-      lo.setMin(p.lo);
-      hi.setMax(p.hi);
-      any = true;
-    }
-    found_.clear();
-    if (any) {
-      CollectTriangles collect;
-      collect.out = &found_;
-      mesh->processAllTriangles(&collect, lo, hi);
-    }
-
-    for (int i = 0; i < n; ++i) {
-      const Pose& p = poses_[static_cast<size_t>(i)];
-      if (!p.touches) continue;
-      btConvexTriangleCallback*& part = parts_[static_cast<size_t>(i)];
-      // Nothing near and nothing held from before: no work for this part.
-      if (found_.empty() && (!part || part->m_manifoldPtr->getNumContacts() == 0)) continue;
-      const btCollisionShape* child = compound->getChildShape(i);
       btCollisionObjectWrapper childWrap(compoundWrap, child, compoundWrap->getCollisionObject(),
                                          p.world, -1, i);
       if (!part) part = new btConvexTriangleCallback(m_dispatcher, &childWrap, meshWrap, false);
@@ -193,8 +179,6 @@ class CompoundMeshAlgorithm final : public btCollisionAlgorithm {
  private:
   struct Pose {
     btTransform world;
-    btVector3 lo, hi;  // mesh space, grown
-    bool touches = false;
     // A box part in mesh space, for the separating test.
     bool box = false;
     btVector3 centre, axes[3], half;
@@ -210,7 +194,6 @@ class CompoundMeshAlgorithm final : public btCollisionAlgorithm {
   bool swapped_;
   int revision_ = -1;
   std::vector<btConvexTriangleCallback*> parts_;  // per child, made at its first triangle
-  std::vector<Pose> poses_;
   std::vector<FoundTriangle> found_;
   btCollisionAlgorithm* fallback_ = nullptr;
 };

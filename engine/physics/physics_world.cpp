@@ -5,6 +5,7 @@
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/compound_mesh_contacts.h"
 #include "engine/physics/triangle_contacts.h"
+#include "engine/physics/trigger_contacts.h"
 #include "engine/physics/world_impl.h"
 #include "engine/scene/scene_manager.h"
 
@@ -54,6 +55,7 @@ WorldImpl::WorldImpl(Scene& s)
   InstallCallbacks();
   InstallBoxTriangleContacts(dispatcher);
   InstallCompoundMeshContacts(dispatcher);
+  InstallTriggerContacts(dispatcher);
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);
   world.getSolverInfo().m_splitImpulse = 1;

@@ -85,6 +85,57 @@ TEST_F(ContactsTest, TriggerFiresOncePerEnterAndExitOnEveryObjectInvolved) {
   EXPECT_NEAR(ball->transform()->position().z, 5.0f, 0.01f) << "passed straight through";
 }
 
+TEST_F(ContactsTest, EachPartOfABodyEntersAndLeavesABoxTriggerOnItsOwn) {
+  // A gate turned 45° about the travel axis (a diamond, |x| + |y| < 1.98)
+  // and a sled of small boxes driving through it along +Z.
+  constexpr int kGhost = 22;
+  engine::Physics::IgnoreLayerCollision(kGhost, engine::Layers::Default);
+  GameObject* gate = Box({0.0f, 0.0f, 0.0f}, {2.8f, 2.8f, 1.0f}, 0.0f, "Gate");
+  gate->transform()->SetRotation(engine::Quat::Euler({0.0f, 0.0f, 45.0f}));
+  gate->GetComponent<engine::BoxCollider>()->isTrigger = true;
+  GameObject* sled = GameObject::Create("Sled");
+  sled->transform()->SetPosition({0.0f, 0.0f, -4.0f});
+  auto* rb = sled->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  const struct {
+    const char* name;
+    Vector3 at;
+    int layer;
+    bool enters;
+  } parts[] = {
+      {"Centre", {0.0f, 0.0f, 0.0f}, engine::Layers::Default, true},
+      {"Side", {1.5f, 0.0f, 0.0f}, engine::Layers::Default, true},
+      // Inside the gate's bounding box, outside the gate.
+      {"Corner", {-1.5f, 1.2f, 0.0f}, engine::Layers::Default, false},
+      {"Ghost", {0.0f, 0.8f, 0.0f}, kGhost, false},
+  };
+  std::vector<Recorder*> seen;
+  for (const auto& p : parts) {
+    GameObject* part = GameObject::Create(p.name);
+    part->transform()->SetParent(sled->transform(), false);
+    part->transform()->SetLocalPosition(p.at);
+    part->AddComponent<engine::BoxCollider>()->size = {0.4f, 0.4f, 0.4f};
+    part->SetLayer(p.layer);
+    seen.push_back(part->AddComponent<Recorder>());
+  }
+  auto* atGate = gate->AddComponent<Recorder>();
+  rb->SetVelocity({0.0f, 0.0f, 5.0f});
+  Step(40);  // 0.8 s: the parts' centres at z = 0, inside the gate
+  for (size_t i = 0; i < std::size(parts); ++i) {
+    EXPECT_EQ(seen[i]->triggerEnter, parts[i].enters ? 1 : 0) << parts[i].name;
+    EXPECT_EQ(seen[i]->triggerExit, 0) << parts[i].name;
+  }
+  EXPECT_EQ(atGate->triggerEnter, 2);
+  Step(40);
+  for (size_t i = 0; i < std::size(parts); ++i) {
+    EXPECT_EQ(seen[i]->triggerEnter, parts[i].enters ? 1 : 0) << parts[i].name;
+    EXPECT_EQ(seen[i]->triggerExit, parts[i].enters ? 1 : 0) << parts[i].name;
+    EXPECT_EQ(seen[i]->collisionEnter, 0) << parts[i].name;
+  }
+  EXPECT_EQ(atGate->triggerExit, 2);
+  EXPECT_NEAR(sled->transform()->position().z, 4.0f, 0.01f) << "passed straight through";
+}
+
 TEST_F(ContactsTest, CollisionEnterStayAndExitCarryTheContact) {
   Ground();
   GameObject* box = Box({0.0f, 3.0f, 0.0f}, {1, 1, 1}, 2.0f);

@@ -1,0 +1,196 @@
+#include "engine/physics/trigger_contacts.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <btBulletCollisionCommon.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/physics/world_impl.h"
+
+namespace engine::physics_detail {
+namespace {
+
+// How deep two boxes (centre, unit axes, half extents) overlap along the
+// axis where they overlap least, and that axis from b toward a; false when
+// some axis separates them. The 15 axes of Bullet's box-box test.
+bool BoxesOverlap(const btVector3& ca, const btVector3 a[3], const btVector3& ha,
+                  const btVector3& cb, const btVector3 b[3], const btVector3& hb, btScalar& depth,
+                  btVector3& normal) {
+  const btVector3 d = ca - cb;
+  depth = BT_LARGE_FLOAT;
+  auto test = [&](btVector3 axis) {
+    const btScalar len2 = axis.length2();
+    if (!(len2 > btScalar(1e-10))) return true;  // parallel edges: covered by the face axes
+    axis /= std::sqrt(len2);
+    const btScalar ra = ha.x() * std::abs(axis.dot(a[0])) + ha.y() * std::abs(axis.dot(a[1])) +
+                        ha.z() * std::abs(axis.dot(a[2]));
+    const btScalar rb = hb.x() * std::abs(axis.dot(b[0])) + hb.y() * std::abs(axis.dot(b[1])) +
+                        hb.z() * std::abs(axis.dot(b[2]));
+    const btScalar along = axis.dot(d);
+    const btScalar overlap = ra + rb - std::abs(along);
+    if (!(overlap > 0)) return false;
+    if (overlap < depth) {
+      depth = overlap;
+      normal = along < 0 ? -axis : axis;
+    }
+    return true;
+  };
+  for (int k = 0; k < 3; ++k)
+    if (!test(a[k]) || !test(b[k])) return false;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (!test(a[i].cross(b[j]))) return false;
+  return true;
+}
+
+// A compound against a box trigger: per part (the compound pair's child
+// filter first), a box part inside the trigger keeps one point in its own
+// manifold, replaced each step; a part outside keeps none. A compound with
+// a part that is not a box, or a box that is not a trigger, goes to
+// Bullet's own algorithm.
+class CompoundTriggerAlgorithm final : public btCollisionAlgorithm {
+ public:
+  CompoundTriggerAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, bool swapped)
+      : btCollisionAlgorithm(ci), ci_(ci), swapped_(swapped) {}
+  ~CompoundTriggerAlgorithm() override {
+    ClearParts();
+    if (fallback_) {
+      fallback_->~btCollisionAlgorithm();
+      m_dispatcher->freeCollisionAlgorithm(fallback_);
+    }
+  }
+
+  void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                        const btDispatcherInfo& info, btManifoldResult* result) override {
+    const btCollisionObjectWrapper* compoundWrap = swapped_ ? w1 : w0;
+    const btCollisionObjectWrapper* boxWrap = swapped_ ? w0 : w1;
+    const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
+    const int n = compound->getNumChildShapes();
+    if (!fallback_ && (compound->getUpdateRevision() != revision_ ||
+                       static_cast<size_t>(n) != parts_.size())) {
+      ClearParts();
+      revision_ = compound->getUpdateRevision();
+      const ObjectInfo* other = InfoOf(boxWrap->getCollisionObject());
+      bool boxes = other && other->trigger;
+      for (int i = 0; i < n && boxes; ++i)
+        boxes = compound->getChildShape(i)->getShapeType() == BOX_SHAPE_PROXYTYPE;
+      if (boxes) {
+        parts_.assign(static_cast<size_t>(n), nullptr);
+      } else {
+        auto* dispatcher = static_cast<btCollisionDispatcher*>(m_dispatcher);
+        btCollisionAlgorithmCreateFunc* f =
+            dispatcher->getCollisionConfiguration()->getCollisionAlgorithmCreateFunc(
+                w0->getCollisionShape()->getShapeType(), w1->getCollisionShape()->getShapeType());
+        fallback_ = f->CreateCollisionAlgorithm(ci_, w0, w1);
+      }
+    }
+    if (fallback_) {
+      fallback_->processCollision(w0, w1, info, result);
+      return;
+    }
+
+    const auto* trigger = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
+    const btTransform& triggerPose = boxWrap->getWorldTransform();
+    const btMatrix3x3& tb = triggerPose.getBasis();
+    const btVector3 triggerAxes[3] = {tb.getColumn(0), tb.getColumn(1), tb.getColumn(2)};
+    const btVector3 triggerHalf = trigger->getHalfExtentsWithMargin();
+    const bool compoundFirst = result->getBody0Internal() == compoundWrap->getCollisionObject();
+    for (int i = 0; i < n; ++i) {
+      btPersistentManifold*& manifold = parts_[static_cast<size_t>(i)];
+      if (manifold) manifold->clearManifold();
+      const auto* child = static_cast<const btBoxShape*>(compound->getChildShape(i));
+      if (gCompoundChildShapePairCallback && !gCompoundChildShapePairCallback(trigger, child))
+        continue;
+      const btTransform pose = compoundWrap->getWorldTransform() * compound->getChildTransform(i);
+      const btMatrix3x3& cb = pose.getBasis();
+      const btVector3 axes[3] = {cb.getColumn(0), cb.getColumn(1), cb.getColumn(2)};
+      btScalar depth;
+      btVector3 normal;  // from the trigger toward the part
+      if (!BoxesOverlap(pose.getOrigin(), axes, child->getHalfExtentsWithMargin(),
+                        triggerPose.getOrigin(), triggerAxes, triggerHalf, depth, normal))
+        continue;
+      if (!manifold)
+        manifold = m_dispatcher->getNewManifold(compoundWrap->getCollisionObject(),
+                                                boxWrap->getCollisionObject());
+      btCollisionObjectWrapper childWrap(compoundWrap, child, compoundWrap->getCollisionObject(),
+                                         pose, -1, i);
+      const btCollisionObjectWrapper* saved;
+      if (compoundFirst) {
+        saved = result->getBody0Wrap();
+        result->setBody0Wrap(&childWrap);
+        result->setShapeIdentifiersA(-1, i);
+      } else {
+        saved = result->getBody1Wrap();
+        result->setBody1Wrap(&childWrap);
+        result->setShapeIdentifiersB(-1, i);
+      }
+      result->setPersistentManifold(manifold);
+      // Only the overlap counts for a trigger: a point at the part's centre,
+      // as deep as the overlap.
+      const btVector3 onB = compoundFirst ? normal : -normal;
+      result->addContactPoint(onB, pose.getOrigin() - normal * depth, -depth);
+      if (compoundFirst) {
+        result->setBody0Wrap(saved);
+      } else {
+        result->setBody1Wrap(saved);
+      }
+    }
+    result->setPersistentManifold(nullptr);
+  }
+
+  btScalar calculateTimeOfImpact(btCollisionObject* b0, btCollisionObject* b1,
+                                 const btDispatcherInfo& info, btManifoldResult* result) override {
+    return fallback_ ? fallback_->calculateTimeOfImpact(b0, b1, info, result) : btScalar(1);
+  }
+
+  void getAllContactManifolds(btManifoldArray& out) override {
+    if (fallback_) {
+      fallback_->getAllContactManifolds(out);
+      return;
+    }
+    for (btPersistentManifold* m : parts_)
+      if (m) out.push_back(m);
+  }
+
+ private:
+  void ClearParts() {
+    for (btPersistentManifold* m : parts_)
+      if (m) m_dispatcher->releaseManifold(m);
+    parts_.clear();
+  }
+
+  btCollisionAlgorithmConstructionInfo ci_;
+  bool swapped_;
+  int revision_ = -1;
+  std::vector<btPersistentManifold*> parts_;  // per child, made at its first overlap
+  btCollisionAlgorithm* fallback_ = nullptr;
+};
+
+// The dispatcher's pool holds blocks of its largest built-in algorithm.
+static_assert(sizeof(CompoundTriggerAlgorithm) <= sizeof(btCompoundCollisionAlgorithm));
+
+template <bool Swapped>
+struct CompoundTriggerCreateFunc final : btCollisionAlgorithmCreateFunc {
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper*,
+                                                 const btCollisionObjectWrapper*) override {
+    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CompoundTriggerAlgorithm));
+    return new (mem) CompoundTriggerAlgorithm(ci, Swapped);
+  }
+};
+
+}  // namespace
+
+void InstallTriggerContacts(btCollisionDispatcher& dispatcher) {
+  // Stateless, so one serves every world.
+  static CompoundTriggerCreateFunc<false> compoundFirst;
+  static CompoundTriggerCreateFunc<true> boxFirst;
+  dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                         &compoundFirst);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &boxFirst);
+}
+
+}  // namespace engine::physics_detail
