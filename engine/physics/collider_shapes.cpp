@@ -269,6 +269,7 @@ void WorldImpl::RefreshWheelPose(WheelRecord& w) {
 }
 
 void WorldImpl::DestroyColliderObjects(ColliderRecord& c) {
+  rayIndex.Invalidate();
   if (c.object) {
     world.removeCollisionObject(c.object.get());
     c.object.reset();
@@ -339,11 +340,13 @@ void WorldImpl::BuildCollider(ColliderRecord& c) {
   };
   if (c.object) add(c.object.get());
   for (auto& s : c.sections) add(s->object.get());
+  rayIndex.Invalidate();
 }
 
 void WorldImpl::RefreshColliderLayers(ColliderRecord& c) {
   c.info.layers = layer_matrix::MakeSet(Layers::Mask(c.layer), c.staticDefault());
   for (auto& s : c.sections) s->info.layers = c.info.layers;
+  rayIndex.Invalidate();
 }
 
 void WorldImpl::PlaceStandalone(ColliderRecord& c) {
@@ -355,7 +358,10 @@ void WorldImpl::PlaceStandalone(ColliderRecord& c) {
   auto place = [&](btCollisionObject* o) {
     o->setWorldTransform(pose);
     o->setInterpolationWorldTransform(pose);
-    if (o->getBroadphaseHandle()) world.updateSingleAabb(o);
+    if (!o->getBroadphaseHandle()) return;
+    world.updateSingleAabb(o);
+    // Objects moving with a body are looked up with their live boxes.
+    if (!c.body) rayIndex.Moved(o);
   };
   if (c.object) place(c.object.get());
   for (auto& s : c.sections) place(s->object.get());

@@ -14,6 +14,7 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/layer_matrix.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/ray_index.h"
 #include "engine/physics/ray_tree.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
@@ -264,6 +265,7 @@ struct WorldImpl {
   uint64_t steps = 0;
   float lastDt = 0.02f;
   std::vector<const btCollisionObject*> scratchCandidates;
+  RayIndex rayIndex;  // what world ray casts walk
 
   // Registration (from the components' OnEnable / OnDisable).
   void AddBody(Rigidbody& rb);

@@ -155,7 +155,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
       ignore ? physics_detail::Access::Record(*ignore) : nullptr;
   RayCollector cb({layerMask, triggers == QueryTriggerInteraction::Collide, skip}, from, to,
                   false);
-  physics_detail::RayTestWorld(impl_->world, from, to, cb);
+  impl_->rayIndex.Cast(impl_->world, from, to, layerMask, cb);
   if (cb.hits.empty()) return false;
   const auto& h = cb.hits.front();
   hit = MakeHit(h.collider, origin + dir * (length * h.fraction), h.normal, length * h.fraction);
@@ -172,7 +172,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
   impl_->SyncStructure();
   const btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * length);
   RayCollector cb({layerMask, triggers == QueryTriggerInteraction::Collide}, from, to, true);
-  physics_detail::RayTestWorld(impl_->world, from, to, cb);
+  impl_->rayIndex.Cast(impl_->world, from, to, layerMask, cb);
   std::sort(cb.hits.begin(), cb.hits.end(),
             [](const RayCollector::Hit& a, const RayCollector::Hit& b) {
               return a.fraction < b.fraction;

@@ -1,5 +1,7 @@
 // Ray casts, sphere casts and overlaps: nearest hits, layer masks and the
 // choice about triggers.
+#include <functional>
+
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace {
@@ -232,6 +234,46 @@ TEST_F(QueriesTest, CollidersAddedThisFrameAreQueryableAtOnce) {
   engine::DestroyImmediate(post);
   ASSERT_TRUE(Physics::Raycast({0.0f, 1.0f, 0.0f}, engine::Vec3::forward, hit));
   EXPECT_EQ(hit.collider->gameObject(), wall_);
+}
+
+TEST_F(QueriesTest, RaysFindStaticCollidersWhereTheyAreNowAndOnTheirLayerNow) {
+  // Each change in turn, taken in by a step; rays along +Z at height 1.
+  const uint32_t noWater = ~Layers::Mask(Layers::Water);
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    float x;  // where the ray runs
+    uint32_t mask;
+    const char* expected;  // nullptr: no hit
+    float distance;
+  };
+  const Case cases[] = {
+      {"as built", [] {}, 0.0f, noWater, "Wall", 9.5f},
+      {"wall moved aside", [&] { wall_->transform()->SetPosition({10.0f, 1.0f, 30.0f}); }, 10.0f,
+       noWater, "Wall", 29.5f},
+      {"not where it was", [] {}, 0.0f, noWater, nullptr, 0.0f},
+      {"pond now on Default", [&] { water_->SetLayer(Layers::Default); }, 0.0f, noWater, "Pond",
+       19.5f},
+      {"wall on Water", [&] { wall_->SetLayer(Layers::Water); }, 10.0f,
+       Layers::Mask(Layers::Water), "Wall", 29.5f},
+      {"pond gone", [&] { engine::DestroyImmediate(water_); }, 0.0f, noWater, nullptr, 0.0f},
+      {"a new post", [&] { Box({0.0f, 1.0f, 40.0f}, {1, 2, 1}, 0.0f, "Post"); }, 0.0f, noWater,
+       "Post", 39.5f},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    Step();
+    RaycastHit hit;
+    const bool any =
+        Physics::Raycast({c.x, 1.0f, 0.0f}, engine::Vec3::forward, hit, 100.0f, c.mask);
+    if (!c.expected) {
+      EXPECT_FALSE(any) << c.name << ": " << (any ? hit.collider->gameObject()->name() : "");
+      continue;
+    }
+    ASSERT_TRUE(any) << c.name;
+    EXPECT_EQ(hit.collider->gameObject()->name(), c.expected) << c.name;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
+  }
 }
 
 TEST_F(QueriesTest, ColliderBoundsAndClosestPoint) {

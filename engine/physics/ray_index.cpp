@@ -1,0 +1,100 @@
+#include "engine/physics/ray_index.h"
+
+#include "engine/physics/ray_shapes.h"
+#include "engine/physics/world_impl.h"
+
+namespace engine::physics_detail {
+namespace {
+
+// Hands each leaf the ray's box reaches to the object's own ray test.
+struct LeafRays final : btDbvt::ICollide {
+  const btVector3* from;
+  const btVector3* to;
+  btCollisionWorld::RayResultCallback* callback;
+  void Process(const btDbvtNode* leaf) override {
+    if (callback->m_closestHitFraction == 0.0f) return;
+    auto* o = static_cast<btCollisionObject*>(leaf->data);
+    if (callback->needsCollision(o->getBroadphaseHandle())) RayTestObject(*from, *to, o, *callback);
+  }
+};
+
+}  // namespace
+
+void RayIndex::Rebuild(btCollisionWorld& world) {
+  trees_.clear();
+  moving_.clear();
+  leaves_.clear();
+  const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    const btCollisionObject* o = objects[i];
+    const ObjectInfo* info = InfoOf(o);
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!info || !proxy) continue;
+    if (info->body) {
+      moving_.push_back(o);
+      continue;
+    }
+    LayerTree* tree = nullptr;
+    for (LayerTree& t : trees_)
+      if (t.layers == info->layers.layers) tree = &t;
+    if (!tree) {
+      trees_.push_back({info->layers.layers, std::make_unique<btDbvt>()});
+      tree = &trees_.back();
+    }
+    btDbvtNode* leaf = tree->tree->insert(
+        btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), const_cast<btCollisionObject*>(o));
+    leaves_[o] = {tree->tree.get(), leaf};
+  }
+  for (LayerTree& t : trees_) t.tree->optimizeTopDown();
+  objectCount_ = objects.size();
+  dirty_ = false;
+}
+
+void RayIndex::Moved(const btCollisionObject* object) {
+  if (dirty_) return;
+  auto it = leaves_.find(object);
+  const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+  if (it == leaves_.end() || !proxy) {
+    dirty_ = true;
+    return;
+  }
+  btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+  it->second.tree->update(it->second.node, box);
+}
+
+void RayIndex::Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                    uint32_t mask, btCollisionWorld::RayResultCallback& callback) {
+  if (dirty_ || objectCount_ != world.getNumCollisionObjects()) Rebuild(world);
+  // As btDbvtBroadphase::rayTest sets the ray up.
+  btVector3 dir = to - from;
+  dir.normalize();
+  btVector3 inverse;
+  unsigned signs[3];
+  for (int k = 0; k < 3; ++k) {
+    inverse[k] = dir[k] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[k];
+    signs[k] = inverse[k] < 0.0f;
+  }
+  const btScalar lambdaMax = dir.dot(to - from);
+  const btVector3 zero(0, 0, 0);
+
+  for (const btCollisionObject* o : moving_) {
+    if (callback.m_closestHitFraction == 0.0f) return;
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+    btScalar tmin = 1.0f;
+    if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
+    if (callback.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+      RayTestObject(from, to, o, callback);
+  }
+  LeafRays leaves;
+  leaves.from = &from;
+  leaves.to = &to;
+  leaves.callback = &callback;
+  for (const LayerTree& t : trees_) {
+    if (!(t.layers & mask)) continue;
+    t.tree->rayTestInternal(t.tree->m_root, from, to, inverse, signs, lambdaMax, zero, zero,
+                            stack_, leaves);
+  }
+}
+
+}  // namespace engine::physics_detail

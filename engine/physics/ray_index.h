@@ -1,0 +1,51 @@
+#pragma once
+// The objects that world ray casts look at, kept apart by layer (private to
+// the physics module). Bullet's broadphase keeps every object in one tree,
+// so a ray that leaves out the "Ground" layer still walks past every road,
+// kerb and ground section along it before the layer filter turns them
+// away. Here objects that do not move with a body sit in one tree per
+// layer, built when the world's static objects change; objects moving with
+// a body are few and tested in a list with their broadphase boxes.
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::physics_detail {
+
+class RayIndex {
+ public:
+  // Something static was added, removed or changed its layer.
+  void Invalidate() { dirty_ = true; }
+  // A static object moved: its box follows (its broadphase box is already
+  // updated).
+  void Moved(const btCollisionObject* object);
+
+  // Every object on a layer in `mask` whose box the ray crosses, each
+  // passed to RayTestObject when the callback's needsCollision agrees.
+  void Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to, uint32_t mask,
+            btCollisionWorld::RayResultCallback& callback);
+
+ private:
+  struct LayerTree {
+    uint32_t layers = 0;
+    std::unique_ptr<btDbvt> tree;
+  };
+  void Rebuild(btCollisionWorld& world);
+
+  bool dirty_ = true;
+  int objectCount_ = -1;  // the world's count at the last build
+  std::vector<LayerTree> trees_;
+  std::vector<const btCollisionObject*> moving_;
+  struct Leaf {
+    btDbvt* tree;
+    btDbvtNode* node;
+  };
+  std::unordered_map<const btCollisionObject*, Leaf> leaves_;
+  btAlignedObjectArray<const btDbvtNode*> stack_;
+};
+
+}  // namespace engine::physics_detail
