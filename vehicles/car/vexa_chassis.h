@@ -2,7 +2,9 @@
 // Body lean of a vehicle's visual chassis: it pitches under acceleration and
 // braking and rolls in corners, by the controller's `chassisVerticalLean` and
 // `chassisHorizontalLean` degrees per 10 m/s² of the body's acceleration.
-// Added by the controller to its `chassis` object when missing.
+// Added by the controller to its `chassis` object when missing. The lean
+// angles follow the body every frame; the chassis is turned by them when the
+// vehicle's visuals are posed (VehicleVisuals).
 #include "engine/math/quaternion.h"
 #include "engine/scene/behaviour.h"
 

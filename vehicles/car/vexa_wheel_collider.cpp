@@ -6,13 +6,13 @@
 #include "engine/math/mathf.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/render/renderer.h"
 #include "engine/scene/find.h"
 #include "engine/scene/mesh.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
 #include "vehicles/car/behavior_presets.h"
 #include "vehicles/car/vehicle_clips.h"
+#include "vehicles/car/vehicle_visuals.h"
 #include "vehicles/car/vexa_car_controller.h"
 #include "vehicles/car/vexa_ground_materials.h"
 
@@ -183,8 +183,7 @@ void Vexa_WheelCollider::Update() {
   const engine::WheelCollider* wc = wheelCollider();
   if (!wc) return;
   wheelRotation = engine::Mathf::Repeat(wheelRotation + wc->rpm() / 60.0f * 360.0f * engine::Time::deltaTime, 360.0f);
-  // Nobody sees the model without a renderer.
-  if (!poseModelsWithoutRenderer && !engine::Renderer::Instance()) return;
+  if (!VehicleVisuals::Posed()) return;
   engine::Transform* pivot = wheelModel.Get();
   if (!pivot) return;
   engine::Vector3 position;

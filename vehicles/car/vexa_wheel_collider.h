@@ -16,9 +16,7 @@
 // the car is controllable).
 //
 // Each frame the pivot is put where the physics wheel is, turned by its
-// steering and spin, while a renderer draws the scene (a window is open) or
-// when poseModelsWithoutRenderer is set (tests that look at the models);
-// a headless race leaves the models alone.
+// steering and spin, when the vehicle's visuals are posed (VehicleVisuals).
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -62,9 +60,6 @@ class Vexa_WheelCollider final : public engine::Behaviour, public VexaWheelTunin
   float tractionHelpedSidewaysStiffness = 1.0f;  // written by the traction helper
 
   engine::WheelCollider* wheelCollider() const { return _wheelCollider.Get(); }
-
-  // Pose the visual models with no renderer too (default off).
-  static inline bool poseModelsWithoutRenderer = false;
 
   // Ground contact as of the last world step; the controller refreshes it at
   // the start of its physics step.

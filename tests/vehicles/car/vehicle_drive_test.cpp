@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/math/mathf.h"
 #include "engine/input/input_simulator.h"
 #include "vehicle_fixture.h"
+#include "vehicles/car/vehicle_visuals.h"
+#include "vehicles/car/vexa_chassis.h"
 
 namespace {
 
@@ -192,14 +195,32 @@ TEST_F(VehicleDriveTest, WheelModelsTurnAboutAPivotThatFollowsTheWheel) {
   const engine::Vector3 resting = pivot->localPosition();
   Seconds(1.0f, [&] { Pedals(car, 1.0f, 0.0f, 1.0f); });
   EXPECT_EQ(pivot->localPosition(), resting) << "a headless run leaves the models alone";
-  Vexa_WheelCollider::poseModelsWithoutRenderer = true;
+  VehicleVisuals::poseWithoutRenderer = true;
   Seconds(1.0f, [&] { Pedals(car, 1.0f, 0.0f, 1.0f); });
-  Vexa_WheelCollider::poseModelsWithoutRenderer = false;
+  VehicleVisuals::poseWithoutRenderer = false;
   engine::Vector3 at;
   engine::Quaternion turn;
   Wheel(car->FrontLeftWheelCollider).GetWorldPose(at, turn);
   EXPECT_LT(engine::Vec3::Distance(pivot->position(), at), 0.5f) << "the pivot trails by a frame at most";
   EXPECT_GT(engine::Quat::Angle(pivot->rotation(), car->transform()->rotation()), 1.0f) << "steered and spun";
+}
+
+// The chassis leans back under full throttle by its lean angle; headless
+// the angle is followed but the model is turned only when visuals are posed.
+TEST_F(VehicleDriveTest, TheChassisLeansBackUnderAccelerationWhenItsVisualsArePosed) {
+  Vexa_CarControllerV3* car = MakeCar();
+  engine::GameObject* model = scene().CreateGameObject("Chassis", car->transform());
+  auto* lean = model->AddComponent<Vexa_Chassis>();
+  Seconds(0.5f, [&] { Pedals(car, 1.0f, 0.0f); });
+  EXPECT_LT(lean->pitch(), -0.1f) << "the lean follows the body's acceleration";
+  EXPECT_EQ(engine::Quat::Angle(model->transform()->localRotation(), engine::Quat::identity), 0.0f)
+      << "not posed headless";
+  VehicleVisuals::poseWithoutRenderer = true;
+  Seconds(0.2f, [&] { Pedals(car, 1.0f, 0.0f); });
+  VehicleVisuals::poseWithoutRenderer = false;
+  const engine::Vector3 euler = engine::Quat::EulerAngles(model->transform()->localRotation());
+  EXPECT_NEAR(engine::Mathf::DeltaAngle(0.0f, euler.x), lean->pitch(), 0.01f) << "pitched by the lean";
+  EXPECT_LT(lean->pitch(), -0.1f);
 }
 
 TEST_F(VehicleDriveTest, AtRestWithoutInputTheCarSleepsAndKeepsItsLastTorques) {
