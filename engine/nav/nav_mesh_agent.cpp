@@ -23,9 +23,6 @@ namespace {
 
 constexpr int kMaxCorridor = 512;  // polygons kept ahead of the agent
 constexpr int kMaxCorners = 8;     // corners looked at per query
-// Corners asked for first: the start point, which the corridor drops, and
-// two more.
-constexpr int kFirstCorners = 3;
 constexpr float kMinCornerDistance = 0.1f;
 // Moves up to this far (m, horizontally) slide along the surface from the
 // last polygon; longer ones search round the new point.
@@ -336,22 +333,11 @@ Vector3 NavMeshAgent::steeringTarget() const {
   float corners[kMaxCorners * 3];
   unsigned char flags[kMaxCorners];
   dtPolyRef refs[kMaxCorners];
-  auto pickCorner = [&](int count) {
-    for (int i = 0; i < count; ++i)
-      if (Vec3::Distance(FromFloats(&corners[i * 3]), s.meshPosition) > kMinCornerDistance) return i;
-    return -1;
-  };
-  // The straightened path comes corner by corner, and the first one far
-  // enough is nearly always the first: ask for a few first. A shorter list
-  // is the start of the longer one, except that the last corner of a cut
-  // list may still take the end flag, so only a corner before the last, or
-  // a last one that ends the path, is taken from it.
-  int count = s.corridor.findCorners(corners, flags, refs, kFirstCorners, &rt->query(), &rt->filter());
-  int pick = pickCorner(count);
-  if (pick < 0 || (pick == count - 1 && !(flags[pick] & DT_STRAIGHTPATH_END))) {
-    count = s.corridor.findCorners(corners, flags, refs, kMaxCorners, &rt->query(), &rt->filter());
-    pick = pickCorner(count);
-  }
+  const int count =
+      s.corridor.findCorners(corners, flags, refs, kMaxCorners, &rt->query(), &rt->filter());
+  int pick = -1;
+  for (int i = 0; i < count && pick < 0; ++i)
+    if (Vec3::Distance(FromFloats(&corners[i * 3]), s.meshPosition) > kMinCornerDistance) pick = i;
   if (pick < 0) {
     // At the end of the path.
     s.steering =
