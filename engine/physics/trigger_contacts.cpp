@@ -97,6 +97,25 @@ class CompoundTriggerAlgorithm final : public btCollisionAlgorithm {
     const btMatrix3x3& tb = triggerPose.getBasis();
     const btVector3 triggerAxes[3] = {tb.getColumn(0), tb.getColumn(1), tb.getColumn(2)};
     const btVector3 triggerHalf = trigger->getHalfExtentsWithMargin();
+    // Most steps the body is only near the trigger: the box around all its
+    // parts (margins included) stays out of it, and so does every part. The
+    // box is read each step: a moved centre of mass moves the parts without
+    // a new revision.
+    btVector3 lo, hi;
+    compound->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 boundsCentre = (lo + hi) * btScalar(0.5);
+    const btVector3 boundsHalf = (hi - lo) * btScalar(0.5);
+    const btTransform& bodyPose = compoundWrap->getWorldTransform();
+    const btMatrix3x3& bb = bodyPose.getBasis();
+    const btVector3 bodyAxes[3] = {bb.getColumn(0), bb.getColumn(1), bb.getColumn(2)};
+    btScalar depth;
+    btVector3 normal;  // from the trigger toward the part
+    if (!BoxesOverlap(bodyPose * boundsCentre, bodyAxes, boundsHalf, triggerPose.getOrigin(),
+                      triggerAxes, triggerHalf, depth, normal)) {
+      for (btPersistentManifold* m : parts_)
+        if (m) m->clearManifold();
+      return;
+    }
     const bool compoundFirst = result->getBody0Internal() == compoundWrap->getCollisionObject();
     for (int i = 0; i < n; ++i) {
       btPersistentManifold*& manifold = parts_[static_cast<size_t>(i)];
@@ -107,8 +126,6 @@ class CompoundTriggerAlgorithm final : public btCollisionAlgorithm {
       const btTransform pose = compoundWrap->getWorldTransform() * compound->getChildTransform(i);
       const btMatrix3x3& cb = pose.getBasis();
       const btVector3 axes[3] = {cb.getColumn(0), cb.getColumn(1), cb.getColumn(2)};
-      btScalar depth;
-      btVector3 normal;  // from the trigger toward the part
       if (!BoxesOverlap(pose.getOrigin(), axes, child->getHalfExtentsWithMargin(),
                         triggerPose.getOrigin(), triggerAxes, triggerHalf, depth, normal))
         continue;
