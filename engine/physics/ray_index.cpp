@@ -18,6 +18,14 @@ struct LeafRays final : btDbvt::ICollide {
   }
 };
 
+// Collects the objects of the leaves a box reaches.
+struct LeafBoxes final : btDbvt::ICollide {
+  std::vector<const btCollisionObject*>* out;
+  void Process(const btDbvtNode* leaf) override {
+    out->push_back(static_cast<const btCollisionObject*>(leaf->data));
+  }
+};
+
 }  // namespace
 
 void RayIndex::Rebuild(btCollisionWorld& world) {
@@ -62,9 +70,23 @@ void RayIndex::Moved(const btCollisionObject* object) {
   it->second.tree->update(it->second.node, box);
 }
 
+void RayIndex::Overlap(btCollisionWorld& world, const btVector3& lo, const btVector3& hi,
+                       uint32_t mask, std::vector<const btCollisionObject*>& out) {
+  Refresh(world);
+  for (const btCollisionObject* o : moving_) {
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) out.push_back(o);
+  }
+  LeafBoxes leaves;
+  leaves.out = &out;
+  const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+  for (const LayerTree& t : trees_)
+    if (t.layers & mask) t.tree->collideTVNoStackAlloc(t.tree->m_root, box, stack_, leaves);
+}
+
 void RayIndex::Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                     uint32_t mask, btCollisionWorld::RayResultCallback& callback) {
-  if (dirty_ || objectCount_ != world.getNumCollisionObjects()) Rebuild(world);
+  Refresh(world);
   // As btDbvtBroadphase::rayTest sets the ray up.
   btVector3 dir = to - from;
   dir.normalize();

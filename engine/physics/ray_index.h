@@ -24,6 +24,11 @@ class RayIndex {
   // updated).
   void Moved(const btCollisionObject* object);
 
+  // Appends every object on a layer in `mask` whose box overlaps lo..hi
+  // (objects moving with a body: every one whose box overlaps).
+  void Overlap(btCollisionWorld& world, const btVector3& lo, const btVector3& hi, uint32_t mask,
+               std::vector<const btCollisionObject*>& out);
+
   // Every object on a layer in `mask` whose box the ray crosses, each
   // passed to RayTestObject when the callback's needsCollision agrees.
   void Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to, uint32_t mask,
@@ -35,6 +40,9 @@ class RayIndex {
     std::unique_ptr<btDbvt> tree;
   };
   void Rebuild(btCollisionWorld& world);
+  void Refresh(btCollisionWorld& world) {
+    if (dirty_ || objectCount_ != world.getNumCollisionObjects()) Rebuild(world);
+  }
 
   bool dirty_ = true;
   int objectCount_ = -1;  // the world's count at the last build

@@ -1,5 +1,6 @@
 #include "engine/physics/wheel_ground.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/bullet_math.h"
@@ -19,17 +20,6 @@ bool WheelSees(const WheelRay& r, const ObjectInfo& info) {
   if (r.touches & info.layers.layers) return true;
   return info.layers.staticDefault && r.layer == Layers::IgnoreCollision;
 }
-
-struct Candidates final : btBroadphaseAabbCallback {
-  const BodyRecord* self;
-  std::vector<const btCollisionObject*>* out;
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const ObjectInfo* info = InfoOf(o);
-    if (info && !info->trigger && info->body != self) out->push_back(o);
-    return true;
-  }
-};
 
 // Rays in a mesh's own space, tested against the triangles its tree finds
 // in the rays' box.
@@ -129,12 +119,22 @@ void CastWheelRays(WorldImpl& w, const BodyRecord& body, WheelRay* rays, int cou
   const btVector3 pad(0.01f, 0.01f, 0.01f);
   mn -= pad;
   mx += pad;
+  // Only the layers some wheel sees: a wheel on "IgnoreCollision" also
+  // stands on the static parts of "Default".
+  uint32_t layers = 0;
+  for (int i = 0; i < count; ++i) {
+    layers |= rays[i].touches;
+    if (rays[i].layer == Layers::IgnoreCollision) layers |= Layers::Mask(Layers::Default);
+  }
   auto& found = w.scratchCandidates;
   found.clear();
-  Candidates cb;
-  cb.self = &body;
-  cb.out = &found;
-  w.broadphase.aabbTest(mn, mx, cb);
+  w.rayIndex.Overlap(w.world, mn, mx, layers, found);
+  found.erase(std::remove_if(found.begin(), found.end(),
+                             [&](const btCollisionObject* o) {
+                               const ObjectInfo* info = InfoOf(o);
+                               return !info || info->trigger || info->body == &body;
+                             }),
+              found.end());
 
   for (const btCollisionObject* o : found) {
     const ObjectInfo& info = *InfoOf(o);

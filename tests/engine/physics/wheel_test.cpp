@@ -233,6 +233,42 @@ INSTANTIATE_TEST_SUITE_P(Layers, WheelLayerTest,
                                            PassCase{"Default", engine::Layers::Default, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(WheelTest, WheelsStandOnTheFloorsTheirLayerSees) {
+  // Raised floors beside each other, 1 m above the ground: static on
+  // Default, static on Water, and Default again but a trigger.
+  const float top = 1.0f;
+  struct Case {
+    const char* name;
+    float x;
+    int floorLayer;
+    bool trigger;
+    int partsLayer;
+    bool standsOnFloor;
+  };
+  const Case cases[] = {
+      {"Default floor", -30.0f, engine::Layers::Default, false, engine::Layers::Default, true},
+      {"IgnoreCollision on static Default", -10.0f, engine::Layers::Default, false,
+       engine::Layers::IgnoreCollision, true},
+      {"IgnoreCollision over Water", 10.0f, engine::Layers::Water, false,
+       engine::Layers::IgnoreCollision, false},
+      {"a trigger floor", 30.0f, engine::Layers::Default, true, engine::Layers::Default, false},
+  };
+  std::vector<CarRig> rigs;
+  for (const Case& c : cases) {
+    engine::GameObject* floor = Box({c.x, top - 0.5f, 0.0f}, {8.0f, 1.0f, 12.0f}, 0.0f, c.name);
+    floor->SetLayer(c.floorLayer);
+    floor->GetComponent<engine::BoxCollider>()->isTrigger = c.trigger;
+    rigs.push_back(BuildCarRig({c.x, top + CarRig::kRestHeight, 0.0f}, c.name));
+    test::SetPartsLayer(rigs.back(), c.partsLayer);
+  }
+  Step(150);
+  for (size_t i = 0; i < rigs.size(); ++i) {
+    const float y = rigs[i].root->transform()->position().y;
+    const float expected = (cases[i].standsOnFloor ? top : 0.0f) + CarRig::kRestHeight;
+    EXPECT_NEAR(y, expected, 0.05f) << cases[i].name;
+  }
+}
+
 bool Finite(const Vector3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
