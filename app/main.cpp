@@ -25,7 +25,7 @@ void Usage() {
                "       racer race [--track N] [--type TYPE] [--opponents K] [--laps L]\n"
                "                  [--difficulty Easy|Medium|Hard|Custom] [--vehicle V]\n"
                "                  [--seed S] [--json] [--data-dir DIR] [--time-limit SECONDS]\n"
-               "                  [--window] [window flags]\n"
+               "                  [--window] [--verbose] [window flags]\n"
                "window flags: --screenshot FILE --frames N --width W --height H --fullscreen\n"
                "              --no-vsync --msaa N --frame-time SECONDS\n");
 }
@@ -45,8 +45,9 @@ int RaceMain(std::vector<std::string> args) {
     Usage();
     return 2;
   }
-  // The race's own info lines would drown the table; warnings still show.
-  Log::SetStderrLevel(LogLevel::Warning);
+  // The race's own info lines would drown the table; warnings still show,
+  // and with --verbose everything.
+  Log::SetStderrLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
   if (options.window && !DisplayAvailable()) {
     std::fprintf(stderr, "racer race: no display for --window; set DISPLAY or use xvfb-run\n");
     return 3;

@@ -33,7 +33,7 @@ using namespace engine;
 CommandLine::Grammar RaceCommandGrammar() {
   return {{"track", "type", "opponents", "laps", "difficulty", "vehicle", "seed", "data-dir",
            "time-limit"},
-          {"json", "window", "headless"}};
+          {"json", "window", "headless", "verbose"}};
 }
 
 bool ReadRaceCommandOptions(const CommandLine& line, RaceCommandOptions& o, std::string& error) {
@@ -76,6 +76,7 @@ bool ReadRaceCommandOptions(const CommandLine& line, RaceCommandOptions& o, std:
     return false;
   }
   o.json = line.Has("json");
+  o.verbose = line.Has("verbose");
   o.window = o.window || line.Has("window");
   if (auto d = line.Value("data-dir")) o.dataDir = *d;
   return true;

@@ -19,6 +19,7 @@ struct RaceCommandOptions {
   int vehicle = 1;        // 1-based, catalogue order
   long long seed = 1;
   bool json = false;
+  bool verbose = false;   // the race's own info lines on stderr too
   std::string dataDir;    // empty: a temporary store
   bool window = false;    // show the race in a window
   bool computerDrivesPlayer = true;  // false: the player drives (the game)
