@@ -1,6 +1,8 @@
 // One physics step with 1, 8 and 32 car rigs (body + 4 wheels) driving
 // round a 3 km triangle-mesh track. "per_car" is the time of one step
-// divided by the number of cars (target: at most 5 us on one core).
+// divided by the number of cars (target: at most 5 us on one core). The
+// "Formula" rigs carry seven boxes like the race's cars (chassis, nose,
+// tail, wings and axle guards, the lowest 18 cm above the road).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,9 +26,31 @@ struct Driver {
   size_t row = 0;
 };
 
+// The six boxes a race car has besides its chassis, in the root's frame
+// (the root rides 0.5 m above the road).
+void AddFormulaParts(const test::CarRig& rig) {
+  const struct {
+    const char* name;
+    Vector3 at, size;
+  } parts[] = {
+      {"Nose", {0.0f, 0.05f, 2.6f}, {0.6f, 0.3f, 1.0f}},
+      {"Tail", {0.0f, 0.2f, -2.4f}, {0.8f, 0.4f, 0.6f}},
+      {"FrontWing", {0.0f, -0.28f, 2.9f}, {1.9f, 0.08f, 0.5f}},
+      {"RearWing", {0.0f, 0.6f, -2.5f}, {1.2f, 0.08f, 0.5f}},
+      {"FrontAxle", {0.0f, -0.1f, 1.3f}, {1.6f, 0.15f, 0.3f}},
+      {"RearAxle", {0.0f, -0.1f, -1.3f}, {1.6f, 0.15f, 0.3f}},
+  };
+  for (const auto& p : parts) {
+    engine::GameObject* go = engine::GameObject::Create(p.name);
+    go->transform()->SetParent(rig.root->transform(), false);
+    go->transform()->SetLocalPosition(p.at);
+    go->AddComponent<engine::BoxCollider>()->size = p.size;
+  }
+}
+
 class Race {
  public:
-  Race(int cars, float sectionSize, int props = 0) {
+  Race(int cars, float sectionSize, int props = 0, bool formula = false) {
     engine::FrameLoop::Reset();
     engine::SceneManager::RegisterScene("PhysicsBench", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("PhysicsBench");
@@ -61,6 +85,7 @@ class Race {
       Driver d{test::BuildCarRig(track_.centre[row] +
                                  Vector3(0.0f, test::CarRig::kRestHeight + 0.05f, 0.0f))};
       d.rig.root->transform()->SetRotation(engine::Quat::LookRotation(track_.heading[row]));
+      if (formula) AddFormulaParts(d.rig);
       d.row = row;
       drivers_.push_back(d);
     }
@@ -76,7 +101,7 @@ class Race {
   engine::PhysicsWorld& world() { return *world_; }
   // Six sensor rays per car as an opponent driver casts them: ahead, to the
   // sides and down the road, 30 m long.
-  int CastDriverRays() {
+  int CastDriverRays(uint32_t mask) {
     int hits = 0;
     for (const Driver& d : drivers_) {
       const engine::Transform* t = d.rig.root->transform();
@@ -89,8 +114,8 @@ class Race {
                                t->forward() * 0.95f - t->up() * 0.3f};
       for (const Vector3& dir : dirs) {
         engine::RaycastHit hit;
-        hits += world_->Raycast(origin, dir, hit, 30.0f, engine::Layers::AllLayers,
-                                engine::QueryTriggerInteraction::Ignore);
+        hits += world_->Raycast(origin, dir, hit, 30.0f, mask,
+                                engine::QueryTriggerInteraction::Ignore, d.rig.body);
       }
     }
     return hits;
@@ -127,10 +152,10 @@ class Race {
   engine::PhysicsWorld* world_ = nullptr;
 };
 
-void Run(benchmark::State& state, float sectionSize, int props = 0) {
+void Run(benchmark::State& state, float sectionSize, int props = 0, bool formula = false) {
   engine::Log::SetStderrEnabled(false);
   const int cars = static_cast<int>(state.range(0));
-  Race race(cars, sectionSize, props);
+  Race race(cars, sectionSize, props, formula);
   for (auto _ : state) race.Step();
   state.counters["per_car"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * cars,
@@ -139,23 +164,31 @@ void Run(benchmark::State& state, float sectionSize, int props = 0) {
   state.counters["objects"] = race.world().collisionObjectCount();
 }
 
-void Rays(benchmark::State& state, float sectionSize) {
+void Rays(benchmark::State& state, float sectionSize, int props = 0,
+          uint32_t mask = engine::Layers::AllLayers) {
   engine::Log::SetStderrEnabled(false);
   const int cars = static_cast<int>(state.range(0));
-  Race race(cars, sectionSize);
+  Race race(cars, sectionSize, props, true);
   int hits = 0;
-  for (auto _ : state) hits += race.CastDriverRays();
+  for (auto _ : state) hits += race.CastDriverRays(mask);
   benchmark::DoNotOptimize(hits);
   state.counters["per_car"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * cars,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Six driver rays per car through Physics::Raycast.
+// Six driver rays per car through Physics::Raycast, passing through the
+// caster's own car.
 void BM_DriverRays(benchmark::State& state) { Rays(state, 256.0f); }
 void BM_DriverRaysWholeMesh(benchmark::State& state) { Rays(state, 0.0f); }
 void BM_DriverRaysSmallSections(benchmark::State& state) { Rays(state, 64.0f); }
+// As the race's drivers cast them: the "Ground" layer left out, among
+// barrier blocks (Default) and trigger gates.
+void BM_DriverRaysNoGround(benchmark::State& state) {
+  Rays(state, 256.0f, 200, ~engine::Layers::Mask(engine::Layers::Ground));
+}
 BENCHMARK(BM_DriverRays)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DriverRaysNoGround)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DriverRaysWholeMesh)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DriverRaysSmallSections)->Arg(32)->Unit(benchmark::kMicrosecond);
 
@@ -168,7 +201,13 @@ void BM_PhysicsStepSmallSections(benchmark::State& state) { Run(state, 64.0f); }
 // With race furniture: 67 checkpoint triggers and 400 barrier blocks.
 void BM_PhysicsStepFurnished(benchmark::State& state) { Run(state, 256.0f, 200); }
 
+// Seven-box bodies, on the bare road and with the furniture.
+void BM_PhysicsStepFormula(benchmark::State& state) { Run(state, 256.0f, 0, true); }
+void BM_PhysicsStepFormulaFurnished(benchmark::State& state) { Run(state, 256.0f, 200, true); }
+
 BENCHMARK(BM_PhysicsStep)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepFormula)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepFormulaFurnished)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepFurnished)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepWholeMesh)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepSmallSections)->Arg(32)->Unit(benchmark::kMicrosecond);

@@ -98,6 +98,13 @@ class CompoundMeshAlgorithm final : public btCollisionAlgorithm {
     CollectTriangles collect;
     collect.out = &found_;
     mesh->processAllTriangles(&collect, lo - grow, hi + grow);
+    // The box around the triangles found: a part whose own box misses it
+    // (the high parts of a car over a flat road) has no triangle to meet.
+    btVector3 foundLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), foundHi = -foundLo;
+    for (const FoundTriangle& t : found_) {
+      foundLo.setMin(t.lo);
+      foundHi.setMax(t.hi);
+    }
 
     for (int i = 0; i < n; ++i) {
       btConvexTriangleCallback*& part = parts_[static_cast<size_t>(i)];
@@ -108,9 +115,13 @@ class CompoundMeshAlgorithm final : public btCollisionAlgorithm {
         continue;
       Pose p;
       p.world = compoundWrap->getWorldTransform() * compound->getChildTransform(i);
+      const btTransform local = toMesh * p.world;
+      btVector3 partLo, partHi;  // as the convex-mesh pair grows the part's box
+      child->getAabb(local, partLo, partHi);
+      const bool near = Overlap(partLo - grow, partHi + grow, foundLo, foundHi);
+      if (!near && (!part || part->m_manifoldPtr->getNumContacts() == 0)) continue;
       p.box = child->getShapeType() == BOX_SHAPE_PROXYTYPE;
       if (p.box) {
-        const btTransform local = toMesh * p.world;
         const auto* box = static_cast<const btBoxShape*>(child);
         p.centre = local.getOrigin();
         for (int k = 0; k < 3; ++k) p.axes[k] = local.getBasis().getColumn(k);
@@ -147,6 +158,7 @@ class CompoundMeshAlgorithm final : public btCollisionAlgorithm {
                              part->m_manifoldPtr->getContactBreakingThreshold() +
                              result->m_closestPointDistanceThreshold + kBoxTriangleSlack;
       for (FoundTriangle& t : found_) {
+        if (!near) break;
         if (!Overlap(t.lo, t.hi, part->getAabbMin(), part->getAabbMax())) continue;
         if (p.box && BoxTriangleSeparated(p.centre, p.axes, p.half, t.corners, reach)) continue;
         part->processTriangle(t.corners, t.part, t.index);
