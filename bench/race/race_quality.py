@@ -5,6 +5,12 @@ finished, the longest time a car stood stuck, respawns, cars that left the
 world, the spread of best laps between identical cars, whether Hard
 opponents beat Easy ones on average, and the simulation speed.
 
+Identical cars are opponents of the same vehicle: they all take the same
+tuning from the player's car (torque, top speed, and brake torque equal to
+the new torque). The player's own car keeps its authored brakes and full
+torque, so it is no twin of theirs; its best lap is shown apart, as its gap
+to the mean of the opponents of its vehicle ("player gap").
+
     python3 bench/race/race_quality.py [--racer build/racer] [--seeds 3] [--laps 3]
 """
 import argparse
@@ -57,7 +63,7 @@ def main():
 
     all_ok = True
     print(f"{'track':<24} {'finished':>9} {'stuck s':>8} {'respawns':>8} {'left':>5} "
-          f"{'lap spread':>10} {'hard<easy':>9} {'speed':>7}")
+          f"{'lap spread':>10} {'player gap':>10} {'hard<easy':>9} {'speed':>7}")
     by_track = defaultdict(list)
     for (track, seed, difficulty), res in results:
         by_track[track].append((difficulty, res))
@@ -67,6 +73,7 @@ def main():
         cars = finished = respawns = left = 0
         stuck = 0.0
         spreads = []
+        player_gaps = []
         mean_lap = {"Easy": [], "Hard": []}
         ratios = []
         errors = []
@@ -75,6 +82,7 @@ def main():
                 errors.append(res.get("error", "incomplete"))
             ratios.append(res.get("ratio", 0))
             by_vehicle = defaultdict(list)
+            player_lap = None
             for r in res.get("racers", []):
                 cars += 1
                 finished += r["status"] == "finished"
@@ -82,24 +90,32 @@ def main():
                 left += r["leftWorld"]
                 stuck = max(stuck, r["longestStuck"])
                 if r["bestLap"] > 0:
-                    by_vehicle[r["vehicle"]].append(r["bestLap"])
-                    if not r["player"]:
+                    if r["player"]:
+                        player_lap = (r["vehicle"], r["bestLap"])
+                    else:
+                        by_vehicle[r["vehicle"]].append(r["bestLap"])
                         mean_lap[difficulty].append(r["bestLap"])
             for laps in by_vehicle.values():
                 if len(laps) > 1:
                     spreads.append((max(laps) - min(laps)) / min(laps))
+            if player_lap and by_vehicle.get(player_lap[0]):
+                twins = statistics.mean(by_vehicle[player_lap[0]])
+                player_gaps.append((player_lap[1] - twins) / twins)
         spread = max(spreads) * 100 if spreads else 0.0
         hard_beats_easy = (statistics.mean(mean_lap["Hard"]) < statistics.mean(mean_lap["Easy"])
                            if mean_lap["Hard"] and mean_lap["Easy"] else None)
         ok = finished == cars and stuck <= 10 and left == 0 and spread <= 5 and not errors
         all_ok &= ok
+        gap = (f"{max(player_gaps, key=abs) * 100:>+9.1f}%" if player_gaps else f"{'-':>10}")
         print(f"{name:<24} {finished:>4}/{cars:<4} {stuck:>8.1f} {respawns:>8} {left:>5} "
-              f"{spread:>9.1f}% {str(hard_beats_easy):>9} {statistics.mean(ratios):>6.0f}x"
+              f"{spread:>9.1f}% {gap} {str(hard_beats_easy):>9} {statistics.mean(ratios):>6.0f}x"
               f"{'' if ok else '  <-- below target'}")
         for e in sorted(set(errors)):
             print(f"    {e}")
     print("targets: every car finishes, stuck <= 10 s, none leaves the world, "
-          "best laps of identical cars within 5%")
+          "best laps of identical cars within 5%\n"
+          "player gap: the largest gap of the player's car (computer-driven, its own brakes "
+          "and full torque) to the mean best lap of the opponents of its vehicle")
     return 0 if all_ok else 1
 
 
