@@ -13,24 +13,26 @@
 namespace engine::physics_detail {
 namespace {
 
-// How deep two boxes (centre, unit axes, half extents) overlap along the
-// axis where they overlap least, and that axis from b toward a; false when
-// some axis separates them. The 15 axes of Bullet's box-box test.
+// Whether two boxes (centre, unit axes, half extents) overlap: none of the
+// 15 axes of Bullet's box-box test separates them (the usual test in b's
+// frame, edge axes left unnormalised). `depth` and `normal` (from b toward
+// a) come from the face axis with the least overlap.
 bool BoxesOverlap(const btVector3& ca, const btVector3 a[3], const btVector3& ha,
                   const btVector3& cb, const btVector3 b[3], const btVector3& hb, btScalar& depth,
                   btVector3& normal) {
+  constexpr btScalar kParallel = btScalar(1e-6);
   const btVector3 d = ca - cb;
+  btScalar r[3][3], abs[3][3], t[3];
+  for (int i = 0; i < 3; ++i) {
+    t[i] = b[i].dot(d);
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = b[i].dot(a[j]);
+      abs[i][j] = std::abs(r[i][j]) + kParallel;
+    }
+  }
   depth = BT_LARGE_FLOAT;
-  auto test = [&](btVector3 axis) {
-    const btScalar len2 = axis.length2();
-    if (!(len2 > btScalar(1e-10))) return true;  // parallel edges: covered by the face axes
-    axis /= std::sqrt(len2);
-    const btScalar ra = ha.x() * std::abs(axis.dot(a[0])) + ha.y() * std::abs(axis.dot(a[1])) +
-                        ha.z() * std::abs(axis.dot(a[2]));
-    const btScalar rb = hb.x() * std::abs(axis.dot(b[0])) + hb.y() * std::abs(axis.dot(b[1])) +
-                        hb.z() * std::abs(axis.dot(b[2]));
-    const btScalar along = axis.dot(d);
-    const btScalar overlap = ra + rb - std::abs(along);
+  auto face = [&](btScalar along, btScalar reach, const btVector3& axis) {
+    const btScalar overlap = reach - std::abs(along);
     if (!(overlap > 0)) return false;
     if (overlap < depth) {
       depth = overlap;
@@ -38,11 +40,25 @@ bool BoxesOverlap(const btVector3& ca, const btVector3 a[3], const btVector3& ha
     }
     return true;
   };
-  for (int k = 0; k < 3; ++k)
-    if (!test(a[k]) || !test(b[k])) return false;
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      if (!test(a[i].cross(b[j]))) return false;
+    if (!face(t[i], hb[i] + ha[0] * abs[i][0] + ha[1] * abs[i][1] + ha[2] * abs[i][2], b[i]))
+      return false;
+  for (int j = 0; j < 3; ++j) {
+    const btScalar along = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+    if (!face(along, ha[j] + hb[0] * abs[0][j] + hb[1] * abs[1][j] + hb[2] * abs[2][j], a[j]))
+      return false;
+  }
+  // b_i x a_j.
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const btScalar along = t[i2] * r[i1][j] - t[i1] * r[i2][j];
+      const btScalar reach = hb[i1] * abs[i2][j] + hb[i2] * abs[i1][j] + ha[j1] * abs[i][j2] +
+                             ha[j2] * abs[i][j1];
+      if (std::abs(along) >= reach) return false;
+    }
+  }
   return true;
 }
 
