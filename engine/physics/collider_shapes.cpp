@@ -269,7 +269,13 @@ void WorldImpl::RefreshWheelPose(WheelRecord& w) {
 }
 
 void WorldImpl::DestroyColliderObjects(ColliderRecord& c) {
-  rayIndex.Invalidate();
+  if (c.object || !c.sections.empty()) {
+    if (c.body) {
+      rayIndex.InvalidateMoving();
+    } else {
+      rayIndex.Invalidate();
+    }
+  }
   if (c.object) {
     world.removeCollisionObject(c.object.get());
     c.object.reset();
@@ -340,13 +346,18 @@ void WorldImpl::BuildCollider(ColliderRecord& c) {
   };
   if (c.object) add(c.object.get());
   for (auto& s : c.sections) add(s->object.get());
-  rayIndex.Invalidate();
+  if (c.body) {
+    rayIndex.InvalidateMoving();
+  } else {
+    rayIndex.Invalidate();
+  }
 }
 
 void WorldImpl::RefreshColliderLayers(ColliderRecord& c) {
   c.info.layers = layer_matrix::MakeSet(Layers::Mask(c.layer), c.staticDefault());
   for (auto& s : c.sections) s->info.layers = c.info.layers;
-  rayIndex.Invalidate();
+  // Objects moving with a body are listed whatever their layer.
+  if (!c.body) rayIndex.Invalidate();
 }
 
 void WorldImpl::PlaceStandalone(ColliderRecord& c) {

@@ -28,6 +28,16 @@ struct LeafBoxes final : btDbvt::ICollide {
 
 }  // namespace
 
+void RayIndex::CollectMoving(btCollisionWorld& world) {
+  moving_.clear();
+  const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    const ObjectInfo* info = InfoOf(objects[i]);
+    if (info && info->body && objects[i]->getBroadphaseHandle()) moving_.push_back(objects[i]);
+  }
+  movingDirty_ = false;
+}
+
 void RayIndex::Rebuild(btCollisionWorld& world) {
   trees_.clear();
   moving_.clear();
@@ -55,7 +65,7 @@ void RayIndex::Rebuild(btCollisionWorld& world) {
   }
   for (LayerTree& t : trees_) t.tree->optimizeTopDown();
   objectCount_ = objects.size();
-  dirty_ = false;
+  dirty_ = movingDirty_ = false;
 }
 
 void RayIndex::Moved(const btCollisionObject* object) {

@@ -20,6 +20,8 @@ class RayIndex {
  public:
   // Something static was added, removed or changed its layer.
   void Invalidate() { dirty_ = true; }
+  // An object moving with a body came or went (only the list is made again).
+  void InvalidateMoving() { movingDirty_ = true; }
   // A static object moved: its box follows (its broadphase box is already
   // updated).
   void Moved(const btCollisionObject* object);
@@ -41,10 +43,16 @@ class RayIndex {
   };
   void Rebuild(btCollisionWorld& world);
   void Refresh(btCollisionWorld& world) {
-    if (dirty_ || objectCount_ != world.getNumCollisionObjects()) Rebuild(world);
+    if (dirty_ || objectCount_ != world.getNumCollisionObjects()) {
+      Rebuild(world);
+    } else if (movingDirty_) {
+      CollectMoving(world);
+    }
   }
+  void CollectMoving(btCollisionWorld& world);
 
   bool dirty_ = true;
+  bool movingDirty_ = true;
   int objectCount_ = -1;  // the world's count at the last build
   std::vector<LayerTree> trees_;
   std::vector<const btCollisionObject*> moving_;

@@ -73,14 +73,14 @@ void WorldImpl::AddToWorld(BodyRecord& b) {
   }
   body.setGravity(b.gravityApplied);
   b.inWorld = true;
-  rayIndex.Invalidate();
+  rayIndex.InvalidateMoving();
 }
 
 void WorldImpl::RemoveFromWorld(BodyRecord& b) {
   if (!b.inWorld) return;
   world.removeRigidBody(b.body.get());
   b.inWorld = false;
-  rayIndex.Invalidate();
+  rayIndex.InvalidateMoving();
 }
 
 void WorldImpl::RefreshBodyLayers(BodyRecord& b) {

@@ -276,6 +276,57 @@ TEST_F(QueriesTest, RaysFindStaticCollidersWhereTheyAreNowAndOnTheirLayerNow) {
   }
 }
 
+TEST_F(QueriesTest, RaysFollowBodiesThatComeGoAndSwapTheirParts) {
+  // A body at x = 20 with one box; rays down onto it from above.
+  GameObject* car = GameObject::Create("Car");
+  car->transform()->SetPosition({20.0f, 1.0f, 0.0f});
+  auto* rb = car->AddComponent<engine::Rigidbody>();
+  rb->isKinematic = true;
+  GameObject* roof = GameObject::Create("Roof");
+  roof->transform()->SetParent(car->transform(), false);
+  roof->AddComponent<engine::BoxCollider>()->size = {2.0f, 1.0f, 2.0f};
+  GameObject* zone = nullptr;
+  auto makeZone = [&](float x) {
+    zone = GameObject::Create("CarZone");
+    zone->transform()->SetParent(car->transform(), false);
+    zone->transform()->SetLocalPosition({x, 2.0f, 0.0f});
+    auto* box = zone->AddComponent<engine::BoxCollider>();
+    box->size = {1.0f, 1.0f, 1.0f};
+    box->isTrigger = true;
+  };
+  makeZone(0.0f);
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    const char* expected;  // what a ray down through the roof meets first
+    bool onBody;
+  };
+  const Case cases[] = {
+      {"the body's trigger over its roof", [] {}, "CarZone", true},
+      // One object gone and one made in the same frame: as many as before.
+      {"trigger moved aside",
+       [&] {
+         engine::DestroyImmediate(zone);
+         makeZone(5.0f);
+       },
+       "Roof", true},
+      {"body switched off: the roof stays as a static part", [&] { rb->SetEnabled(false); }, "Roof",
+       false},
+      {"body back", [&] { rb->SetEnabled(true); }, "Roof", true},
+      {"car gone", [&] { engine::DestroyImmediate(car); }, "Ground", false},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({20.0f, 10.0f, 0.0f}, engine::Vec3::down, hit, 100.0f,
+                                 Layers::AllLayers, QueryTriggerInteraction::Collide))
+        << c.name;
+    EXPECT_EQ(hit.collider->gameObject()->name(), c.expected) << c.name;
+    EXPECT_EQ(hit.rigidbody() != nullptr, c.onBody) << c.name;
+  }
+}
+
 TEST_F(QueriesTest, ColliderBoundsAndClosestPoint) {
   auto* wall = wall_->GetComponent<engine::BoxCollider>();
   Vector3 mn, mx;
