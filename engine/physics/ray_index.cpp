@@ -42,6 +42,9 @@ void RayIndex::Rebuild(btCollisionWorld& world) {
   trees_.clear();
   moving_.clear();
   leaves_.clear();
+  all_.layers = 0;
+  all_.tree = std::make_unique<btDbvt>();
+  allLeaves_.clear();
   const btCollisionObjectArray& objects = world.getCollisionObjectArray();
   for (int i = 0; i < objects.size(); ++i) {
     const btCollisionObject* o = objects[i];
@@ -62,8 +65,12 @@ void RayIndex::Rebuild(btCollisionWorld& world) {
     btDbvtNode* leaf = tree->tree->insert(
         btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), const_cast<btCollisionObject*>(o));
     leaves_[o] = {tree->tree.get(), leaf};
+    allLeaves_[o] = all_.tree->insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax),
+                                      const_cast<btCollisionObject*>(o));
+    all_.layers |= info->layers.layers;
   }
   for (LayerTree& t : trees_) t.tree->optimizeTopDown();
+  all_.tree->optimizeTopDown();
   objectCount_ = objects.size();
   dirty_ = movingDirty_ = false;
 }
@@ -78,6 +85,8 @@ void RayIndex::Moved(const btCollisionObject* object) {
   }
   btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
   it->second.tree->update(it->second.node, box);
+  box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+  all_.tree->update(allLeaves_.at(object), box);
 }
 
 void RayIndex::Overlap(btCollisionWorld& world, const btVector3& lo, const btVector3& hi,
@@ -90,6 +99,10 @@ void RayIndex::Overlap(btCollisionWorld& world, const btVector3& lo, const btVec
   LeafBoxes leaves;
   leaves.out = &out;
   const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+  if ((all_.layers & mask) == all_.layers) {
+    all_.tree->collideTVNoStackAlloc(all_.tree->m_root, box, stack_, leaves);
+    return;
+  }
   for (const LayerTree& t : trees_)
     if (t.layers & mask) t.tree->collideTVNoStackAlloc(t.tree->m_root, box, stack_, leaves);
 }
@@ -122,6 +135,11 @@ void RayIndex::Cast(btCollisionWorld& world, const btVector3& from, const btVect
   leaves.from = &from;
   leaves.to = &to;
   leaves.callback = &callback;
+  if ((all_.layers & mask) == all_.layers) {
+    all_.tree->rayTestInternal(all_.tree->m_root, from, to, inverse, signs, lambdaMax, zero, zero,
+                               stack_, leaves);
+    return;
+  }
   for (const LayerTree& t : trees_) {
     if (!(t.layers & mask)) continue;
     t.tree->rayTestInternal(t.tree->m_root, from, to, inverse, signs, lambdaMax, zero, zero,

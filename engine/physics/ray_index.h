@@ -55,12 +55,16 @@ class RayIndex {
   bool movingDirty_ = true;
   int objectCount_ = -1;  // the world's count at the last build
   std::vector<LayerTree> trees_;
+  // Every static object in one tree too, for a mask that takes in every
+  // layer there is (one walk instead of one per layer).
+  LayerTree all_;
   std::vector<const btCollisionObject*> moving_;
   struct Leaf {
     btDbvt* tree;
     btDbvtNode* node;
   };
   std::unordered_map<const btCollisionObject*, Leaf> leaves_;
+  std::unordered_map<const btCollisionObject*, btDbvtNode*> allLeaves_;
   btAlignedObjectArray<const btDbvtNode*> stack_;
 };
 
