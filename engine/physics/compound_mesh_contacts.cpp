@@ -64,8 +64,8 @@ class CompoundMeshAlgorithm final : public btCollisionAlgorithm {
     const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
     const auto* mesh = static_cast<const btConcaveShape*>(meshWrap->getCollisionShape());
     const int n = compound->getNumChildShapes();
-    if (!fallback_ && (compound->getUpdateRevision() != revision_ ||
-                       static_cast<size_t>(n) != parts_.size())) {
+    if (!fallback_ &&
+        (compound->getUpdateRevision() != revision_ || static_cast<size_t>(n) != parts_.size())) {
       ClearParts();
       revision_ = compound->getUpdateRevision();
       bool convex = true;

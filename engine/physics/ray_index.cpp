@@ -62,8 +62,8 @@ void RayIndex::Rebuild(btCollisionWorld& world) {
       trees_.push_back({info->layers.layers, std::make_unique<btDbvt>()});
       tree = &trees_.back();
     }
-    btDbvtNode* leaf = tree->tree->insert(
-        btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), const_cast<btCollisionObject*>(o));
+    btDbvtNode* leaf = tree->tree->insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax),
+                                          const_cast<btCollisionObject*>(o));
     leaves_[o] = {tree->tree.get(), leaf};
     allLeaves_[o] = all_.tree->insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax),
                                       const_cast<btCollisionObject*>(o));
@@ -142,8 +142,8 @@ void RayIndex::Cast(btCollisionWorld& world, const btVector3& from, const btVect
   }
   for (const LayerTree& t : trees_) {
     if (!(t.layers & mask)) continue;
-    t.tree->rayTestInternal(t.tree->m_root, from, to, inverse, signs, lambdaMax, zero, zero,
-                            stack_, leaves);
+    t.tree->rayTestInternal(t.tree->m_root, from, to, inverse, signs, lambdaMax, zero, zero, stack_,
+                            leaves);
   }
 }
 

@@ -82,8 +82,8 @@ class BoxTriangleAlgorithm final : public btCollisionAlgorithm {
     const btScalar reach = box->getMargin() + tri->getMargin() +
                            manifold->getContactBreakingThreshold() +
                            result.m_closestPointDistanceThreshold + kBoxTriangleSlack;
-    return BoxTriangleSeparated(pose.getOrigin(), axes, box->getHalfExtentsWithoutMargin(),
-                                corners, reach);
+    return BoxTriangleSeparated(pose.getOrigin(), axes, box->getHalfExtentsWithoutMargin(), corners,
+                                reach);
   }
 
   btCollisionAlgorithmConstructionInfo ci_;
@@ -104,7 +104,7 @@ struct BoxTriangleCreateFunc final : btCollisionAlgorithmCreateFunc {
 // Axes tried: the triangle's normal, the box's axes, and each edge crossed
 // with each box axis.
 bool BoxTriangleSeparated(const btVector3& centre, const btVector3 axes[3], const btVector3& half,
-               const btVector3 tri[3], btScalar reach) {
+                          const btVector3 tri[3], btScalar reach) {
   const btVector3 edges[3] = {tri[1] - tri[0], tri[2] - tri[1], tri[0] - tri[2]};
   btVector3 n = edges[0].cross(edges[1]);
   auto test = [&](btVector3 axis) {
@@ -125,8 +125,10 @@ bool BoxTriangleSeparated(const btVector3& centre, const btVector3 axes[3], cons
 void InstallBoxTriangleContacts(btCollisionDispatcher& dispatcher) {
   // Stateless, so one serves every world.
   static BoxTriangleCreateFunc boxTriangle;
-  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, &boxTriangle);
-  dispatcher.registerCollisionCreateFunc(TRIANGLE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxTriangle);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE,
+                                         &boxTriangle);
+  dispatcher.registerCollisionCreateFunc(TRIANGLE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                         &boxTriangle);
 }
 
 }  // namespace engine::physics_detail

@@ -54,8 +54,8 @@ bool BoxesOverlap(const btVector3& ca, const btVector3 a[3], const btVector3& ha
     for (int j = 0; j < 3; ++j) {
       const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
       const btScalar along = t[i2] * r[i1][j] - t[i1] * r[i2][j];
-      const btScalar reach = hb[i1] * abs[i2][j] + hb[i2] * abs[i1][j] + ha[j1] * abs[i][j2] +
-                             ha[j2] * abs[i][j1];
+      const btScalar reach =
+          hb[i1] * abs[i2][j] + hb[i2] * abs[i1][j] + ha[j1] * abs[i][j2] + ha[j2] * abs[i][j1];
       if (std::abs(along) >= reach) return false;
     }
   }
@@ -85,8 +85,8 @@ class CompoundTriggerAlgorithm final : public btCollisionAlgorithm {
     const btCollisionObjectWrapper* boxWrap = swapped_ ? w0 : w1;
     const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
     const int n = compound->getNumChildShapes();
-    if (!fallback_ && (compound->getUpdateRevision() != revision_ ||
-                       static_cast<size_t>(n) != parts_.size())) {
+    if (!fallback_ &&
+        (compound->getUpdateRevision() != revision_ || static_cast<size_t>(n) != parts_.size())) {
       ClearParts();
       revision_ = compound->getUpdateRevision();
       const ObjectInfo* other = InfoOf(boxWrap->getCollisionObject());

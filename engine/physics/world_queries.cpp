@@ -143,8 +143,8 @@ RaycastHit MakeHit(ColliderRecord* c, const Vector3& point, const btVector3& nor
 }  // namespace
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                           float maxDistance, uint32_t layerMask,
-                           QueryTriggerInteraction triggers, const Rigidbody* ignore) {
+                           float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers,
+                           const Rigidbody* ignore) {
   Vector3 dir;
   float length;
   if (!Ray(origin, direction, maxDistance, dir, length)) return false;
@@ -153,8 +153,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
   // Read after the sync: a body enabled this frame has its record only now.
   const physics_detail::BodyRecord* skip =
       ignore ? physics_detail::Access::Record(*ignore) : nullptr;
-  RayCollector cb({layerMask, triggers == QueryTriggerInteraction::Collide, skip}, from, to,
-                  false);
+  RayCollector cb({layerMask, triggers == QueryTriggerInteraction::Collide, skip}, from, to, false);
   impl_->rayIndex.Cast(impl_->world, from, to, layerMask, cb);
   if (cb.hits.empty()) return false;
   const auto& h = cb.hits.front();

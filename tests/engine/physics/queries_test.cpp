@@ -175,8 +175,8 @@ TEST_F(QueriesTest, RaycastIgnoringABodyPassesAllItsCollidersInOneCast) {
   };
   for (const Case& c : cases) {
     RaycastHit hit;
-    const bool any = Physics::Raycast(from, c.direction, hit, 100.0f, Layers::AllLayers,
-                                      c.triggers, c.ignore);
+    const bool any =
+        Physics::Raycast(from, c.direction, hit, 100.0f, Layers::AllLayers, c.triggers, c.ignore);
     if (!c.expected) {
       EXPECT_FALSE(any) << c.name;
       continue;
@@ -249,16 +249,22 @@ TEST_F(QueriesTest, RaysFindStaticCollidersWhereTheyAreNowAndOnTheirLayerNow) {
   };
   const Case cases[] = {
       {"as built", [] {}, 0.0f, noWater, "Wall", 9.5f},
-      {"wall moved aside", [&] { wall_->transform()->SetPosition({10.0f, 1.0f, 30.0f}); }, 10.0f,
-       noWater, "Wall", 29.5f},
+      {"wall moved aside",
+       [&] {
+         wall_->transform()->SetPosition({10.0f, 1.0f, 30.0f});
+       },
+       10.0f, noWater, "Wall", 29.5f},
       {"not where it was", [] {}, 0.0f, noWater, nullptr, 0.0f},
       {"pond now on Default", [&] { water_->SetLayer(Layers::Default); }, 0.0f, noWater, "Pond",
        19.5f},
-      {"wall on Water", [&] { wall_->SetLayer(Layers::Water); }, 10.0f,
-       Layers::Mask(Layers::Water), "Wall", 29.5f},
+      {"wall on Water", [&] { wall_->SetLayer(Layers::Water); }, 10.0f, Layers::Mask(Layers::Water),
+       "Wall", 29.5f},
       {"pond gone", [&] { engine::DestroyImmediate(water_); }, 0.0f, noWater, nullptr, 0.0f},
-      {"a new post", [&] { Box({0.0f, 1.0f, 40.0f}, {1, 2, 1}, 0.0f, "Post"); }, 0.0f, noWater,
-       "Post", 39.5f},
+      {"a new post",
+       [&] {
+         Box({0.0f, 1.0f, 40.0f}, {1, 2, 1}, 0.0f, "Post");
+       },
+       0.0f, noWater, "Post", 39.5f},
   };
   for (const Case& c : cases) {
     c.change();

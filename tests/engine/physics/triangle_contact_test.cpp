@@ -120,18 +120,19 @@ TEST_F(TriangleContactTest, TiltedBoxesComeToRestOnTheFloor) {
   const struct {
     Vector3 at, euler, size;
   } cases[] = {
-      {{-4.0f, 1.5f, -10.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 0.4f, 2.0f}},     // flat side
-      {{-4.0f, 1.5f, -4.0f}, {25.0f, 40.0f, 10.0f}, {1.0f, 0.4f, 2.0f}},   // lands on a corner
-      {{0.2f, 1.8f, 2.0f}, {0.0f, 90.0f, 30.0f}, {2.0f, 0.5f, 0.6f}},      // across the crease
-      {{5.0f, 3.0f, 8.0f}, {5.0f, 15.0f, -12.0f}, {1.8f, 0.5f, 4.0f}},     // on the banking
-      {{8.0f, 3.5f, 14.0f}, {60.0f, 0.0f, 45.0f}, {0.5f, 0.5f, 0.5f}},     // small, edge first
+      {{-4.0f, 1.5f, -10.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 0.4f, 2.0f}},    // flat side
+      {{-4.0f, 1.5f, -4.0f}, {25.0f, 40.0f, 10.0f}, {1.0f, 0.4f, 2.0f}},  // lands on a corner
+      {{0.2f, 1.8f, 2.0f}, {0.0f, 90.0f, 30.0f}, {2.0f, 0.5f, 0.6f}},     // across the crease
+      {{5.0f, 3.0f, 8.0f}, {5.0f, 15.0f, -12.0f}, {1.8f, 0.5f, 4.0f}},    // on the banking
+      {{8.0f, 3.5f, 14.0f}, {60.0f, 0.0f, 45.0f}, {0.5f, 0.5f, 0.5f}},    // small, edge first
   };
   std::vector<GameObject*> boxes;
   for (const auto& c : cases) boxes.push_back(Dropped(c.at, c.euler, c.size));
   Step(150);
   for (size_t i = 0; i < boxes.size(); ++i) {
     EXPECT_LT(Sink(boxes[i]), 0.08f) << "case " << i;
-    EXPECT_GT(boxes[i]->transform()->position().y, FloorY(boxes[i]->transform()->position().x) - 0.1f)
+    EXPECT_GT(boxes[i]->transform()->position().y,
+              FloorY(boxes[i]->transform()->position().x) - 0.1f)
         << "case " << i;
   }
 }
@@ -169,8 +170,8 @@ TEST_F(TriangleContactTest, BodiesOfSeveralBoxesTouchWithEachOfTheirParts) {
   Step(200);
   for (const Car* car : {&flat, &crease, &banked, &thrown}) {
     for (GameObject* part : car->parts) {
-      EXPECT_LT(Sink(part), 0.08f) << part->name() << " of the car at "
-                                   << car->root->transform()->position().z;
+      EXPECT_LT(Sink(part), 0.08f)
+          << part->name() << " of the car at " << car->root->transform()->position().z;
       // The wall's face lies between x = -10 and -9.5.
       EXPECT_GT(part->transform()->position().x, -9.9f) << part->name();
     }
