@@ -173,6 +173,33 @@ TEST_P(ContentShippedTrack, BrakeZonesLeadIntoSlowCornersAndNitroTriggersSitOnSt
       EXPECT_TRUE(Inside(z.box, st.center + st.up * 0.3f)) << "zone at " << z.startS << ", s=" << s;
     }
   }
+  // A slow corner braked into from 30 km/h faster, on a stretch that no
+  // zone covers, lies in a zone of its own, however unevenly the speed
+  // falls on the way in.
+  const std::vector<float> profile = ComputeSpeedProfile(t.layout);
+  const size_t n = profile.size();
+  const float ds = t.layout.stationSpacing(), length = t.layout.length();
+  const size_t lookBack = static_cast<size_t>(100.0f / ds), apex = static_cast<size_t>(60.0f / ds);
+  auto inAZone = [&](float s) {
+    return std::any_of(t.markers.brakeZones.begin(), t.markers.brakeZones.end(), [&](const BrakeZoneMarker& z) {
+      return std::fmod(s - z.startS + length, length) <= std::fmod(z.endS - z.startS + length, length);
+    });
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const float v = profile[i] * 3.6f;
+    if (v >= kBrakeZoneBelowKmh - 10.0f) continue;
+    float before = 0.0f, around = 1e9f;
+    bool zoneBefore = false;
+    for (size_t k = 1; k <= lookBack; ++k) {
+      before = std::max(before, profile[(i + n - k) % n] * 3.6f);
+      zoneBefore = zoneBefore || inAZone(t.layout.stations()[(i + n - k) % n].s);
+    }
+    for (size_t k = 1; k <= apex; ++k)
+      around = std::min({around, profile[(i + k) % n] * 3.6f, profile[(i + n - k) % n] * 3.6f});
+    if (before - v < 30.0f || around < v || zoneBefore) continue;
+    const float s = t.layout.stations()[i].s;
+    EXPECT_TRUE(inAZone(s)) << "the corner at s=" << s << " (" << v << " km/h after " << before << ") has no brake zone";
+  }
   for (const TriggerBox& n : t.markers.nitroTriggers) {
     ExpectAcrossRoad(t.layout, n, "nitro trigger");
     EXPECT_LT(std::fabs(t.layout.At(n.s).curvature), 1.0f / 400.0f);

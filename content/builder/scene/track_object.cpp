@@ -108,7 +108,7 @@ LevelObject BuildLevelObject(engine::Scene& scene, const BuiltTrack& track, cons
     Solid(Drawn(scene, surfaces, sec.margins), sec.margins, data.margins.surface);
     // Barriers stand on "Default": the drivers' obstacle rays see them
     // without testing the road under every ray.
-    Solid(Drawn(scene, surfaces, sec.barriers), sec.barriers, data.barriers.surface,
+    Solid(Drawn(scene, surfaces, sec.barriers), sec.barrierCollider, data.barriers.surface,
           engine::Layers::Default);
   }
   // A barrier is slippery: a car that touches it slides along instead of

@@ -163,27 +163,69 @@ void PlaceSpeedTraps(const TrackLayout& layout, const std::vector<float>& profil
   for (float s : chosen) m.speedTraps.push_back(AcrossRoad(layout, s, 4.0f));
 }
 
+// Braking stretches: the profile falls from one station to the next. A
+// short pause on the way down (the curvature easing for a few metres) does
+// not end one: falling runs at most kBrakingPause m apart, with the profile
+// between them never more than 1 m/s above where the earlier one ended, are
+// one stretch. Without that a long braking from 200 km/h into a 130 km/h
+// corner came apart into small drops, none worth a zone.
+std::vector<Run> BrakingStretches(const std::vector<float>& profile, float ds) {
+  const size_t n = profile.size();
+  std::vector<Run> runs = CyclicRuns(n, [&](size_t i) { return profile[(i + 1) % n] < profile[i] - 1e-4f; });
+  const size_t maxPause = static_cast<size_t>(kBrakingPause / ds);
+  // Merges `b` into `a` when only a short, flat pause lies between them.
+  auto joins = [&](const Run& a, const Run& b) {
+    const size_t end = (a.start + a.count) % n;
+    const size_t pause = (b.start + n - end) % n;
+    if (pause > maxPause || a.count + pause + b.count >= n) return false;
+    for (size_t k = 0; k <= pause; ++k)
+      if (profile[(end + k) % n] > profile[end] + 1.0f) return false;
+    return true;
+  };
+  std::vector<Run> merged;
+  for (const Run& r : runs) {
+    if (!merged.empty() && joins(merged.back(), r)) {
+      Run& a = merged.back();
+      a.count = (r.start + r.count + n - a.start) % n;
+    } else {
+      merged.push_back(r);
+    }
+  }
+  // Round the loop: the last stretch may run on into the first.
+  if (merged.size() > 1 && joins(merged.back(), merged.front())) {
+    Run& a = merged.back();
+    a.count = (merged.front().start + merged.front().count + n - a.start) % n;
+    merged.erase(merged.begin());
+  }
+  return merged;
+}
+
 void PlaceBrakeZones(const TrackLayout& layout, const std::vector<float>& profile, TrackMarkers& m) {
   const auto& st = layout.stations();
   const size_t n = st.size();
   const float ds = layout.stationSpacing();
-  // Braking stretches: the profile falls from one station to the next.
-  const auto runs = CyclicRuns(n, [&](size_t i) { return profile[(i + 1) % n] < profile[i] - 1e-4f; });
-  for (const Run& run : runs) {
+  const float length = layout.length();
+  auto inZone = [&](float s, const BrakeZoneMarker& z) {
+    return std::fmod(s - z.startS + length, length) <= std::fmod(z.endS - z.startS + length, length);
+  };
+  for (const Run& run : BrakingStretches(profile, ds)) {
     const size_t entry = (run.start + run.count) % n;  // slowest point, the corner begins
     const float vEntry = profile[entry];
     const float vStart = profile[run.start];
     if (vEntry * 3.6f >= kBrakeZoneBelowKmh || vStart - vEntry < 4.0f) continue;
-    // Hold the zone into the corner while the corner stays within 5% of its
-    // entry speed.
-    // A tighter part further on is a braking stretch, and a zone, of its own.
+    // A corner already inside the zone of the one before it is part of it.
+    if (!m.brakeZones.empty() && inZone(st[entry].s, m.brakeZones.back())) continue;
+    // Hold the zone on through the corner until the speed rises 5% above
+    // the slowest met so far: a tighter part further on stays in the zone
+    // (which takes the slowest speed for its target) rather than leaving
+    // the driver on the gas between two zones.
     size_t hold = 0;
+    float slowest = vEntry;
     float tightest = std::fabs(st[entry].curvature);
-    auto holds = [&](size_t i) {
-      const float next = profile[(i + 1) % n];
-      return next < vEntry * 1.05f && next > vEntry * 0.95f;
-    };
-    while (hold < static_cast<size_t>(kBrakeZoneHoldMax / ds) && holds((entry + hold) % n)) {
+    while (hold < static_cast<size_t>(kBrakeZoneHoldMax / ds)) {
+      const float next = profile[(entry + hold + 1) % n];
+      if (next >= slowest * 1.05f) break;
+      slowest = std::min(slowest, next);
       ++hold;
       tightest = std::max(tightest, std::fabs(st[(entry + hold) % n].curvature));
     }
@@ -193,7 +235,7 @@ void PlaceBrakeZones(const TrackLayout& layout, const std::vector<float>& profil
     zone.startS = layout.spline().Wrap(st[entry].s + static_cast<float>(hold) * ds - span);
     zone.endS = layout.spline().Wrap(zone.startS + span);
     zone.box = AlongRoad(layout, zone.startS, zone.startS + span);
-    zone.targetSpeed = std::floor(vEntry * 3.6f * 0.95f);
+    zone.targetSpeed = std::floor(slowest * 3.6f * 0.95f);
     zone.cornerRadius = tightest > 1e-5f ? 1.0f / tightest : 1e5f;
     m.brakeZones.push_back(zone);
   }

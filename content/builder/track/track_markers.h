@@ -66,6 +66,8 @@ inline constexpr float kBrakeZoneBelowKmh = 150.0f;
 // slow as its entry, up to this far (m): a driver let off the brakes in the
 // middle of a long corner speeds up and runs wide into the barrier.
 inline constexpr float kBrakeZoneHoldMax = 250.0f;
+// A braking stretch goes on over a pause in the braking up to this long (m).
+inline constexpr float kBrakingPause = 30.0f;
 // Straights at least this long get a nitro trigger.
 inline constexpr float kNitroStraight = 200.0f;
 // Height of grid positions and the time-trial start above the road.

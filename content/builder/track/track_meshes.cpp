@@ -60,17 +60,24 @@ void KerbQuad(MeshBuilder& b, const SidePoints& a0, const SidePoints& a1, const 
   b.Quad(a0.roadEdge + lift, a0.kerbOuter, a1.kerbOuter, a1.roadEdge + lift, up, red ? kRed : kWhite);
 }
 
-void BarrierQuads(MeshBuilder& b, const TrackLayout& layout, const SidePoints& a0, const SidePoints& a1,
-                  const Vector3& inward, bool stripe) {
+// The barrier's faces, into `b` (drawn) and `solid` (its collider), which
+// also gets an unseen fence kFenceHeight tall on top of the inner face: a
+// car thrown up by a kerb or another car meets it instead of flying over.
+void BarrierQuads(MeshBuilder& b, MeshBuilder& solid, const TrackLayout& layout, const SidePoints& a0,
+                  const SidePoints& a1, const Vector3& inward, bool stripe) {
   const float h = layout.data().barriers.height;
   const Vector3 y = Vec3::up * h;
   const Vector3 sink = Vec3::up * 0.3f;  // reaches under the margin, so no gap shows
   const Color face = stripe ? kBarrierStripe : kBarrierFace;
-  b.Quad(a0.marginOuter - sink, a1.marginOuter - sink, a1.marginOuter + y, a0.marginOuter + y, inward, face);
-  b.Quad(a0.marginOuter + y, a1.marginOuter + y, a1.barrierOuterBase + y, a0.barrierOuterBase + y, Vec3::up,
-         Shade(kBarrierFace, 0.1f));
-  b.Quad(a0.barrierOuterBase - sink, a1.barrierOuterBase - sink, a1.barrierOuterBase + y,
-         a0.barrierOuterBase + y, -inward, Shade(kBarrierFace, -0.15f));
+  for (MeshBuilder* m : {&b, &solid}) {
+    m->Quad(a0.marginOuter - sink, a1.marginOuter - sink, a1.marginOuter + y, a0.marginOuter + y, inward, face);
+    m->Quad(a0.marginOuter + y, a1.marginOuter + y, a1.barrierOuterBase + y, a0.barrierOuterBase + y, Vec3::up,
+            Shade(kBarrierFace, 0.1f));
+    m->Quad(a0.barrierOuterBase - sink, a1.barrierOuterBase - sink, a1.barrierOuterBase + y,
+            a0.barrierOuterBase + y, -inward, Shade(kBarrierFace, -0.15f));
+  }
+  const Vector3 fence = Vec3::up * (h + kFenceHeight);
+  solid.Quad(a0.marginOuter + y, a1.marginOuter + y, a1.marginOuter + fence, a0.marginOuter + fence, inward, face);
 }
 
 void WallQuad(MeshBuilder& b, const SidePoints& a0, const SidePoints& a1, const Vector3& outward, float groundY,
@@ -184,7 +191,7 @@ TrackMeshes BuildTrackMeshes(const TrackLayout& layout, const TrackMarkers& mark
   MeshBuilder walls;
   for (size_t sec = 0; sec < sectionCount; ++sec) {
     const size_t begin = sec * n / sectionCount, end = (sec + 1) * n / sectionCount;
-    MeshBuilder road, kerbs, margins, barriers;
+    MeshBuilder road, kerbs, margins, barriers, barrierSolid;
     for (size_t i = begin; i < end; ++i) {
       const Station& s0 = st[i];
       const Station& s1 = st[(i + 1) % n];
@@ -195,7 +202,7 @@ TrackMeshes BuildTrackMeshes(const TrackLayout& layout, const TrackMarkers& mark
         const SidePoints a0 = Side(layout, s0, sign), a1 = Side(layout, s1, sign);
         MarginQuads(margins, a0, a1, up, Shade(palette.margin, (i / 3) % 2 == 0 ? 0.0f : -0.05f));
         if (kerb) KerbQuad(kerbs, a0, a1, up, i % 2 == 0);
-        BarrierQuads(barriers, layout, a0, a1, FlatSide(s0, -sign), (i / 2) % 4 == 0);
+        BarrierQuads(barriers, barrierSolid, layout, a0, a1, FlatSide(s0, -sign), (i / 2) % 4 == 0);
         const Vector3 outward = FlatSide(s0, sign);
         if (s0.bridge)
           WallQuad(walls, a0, a1, outward, out.groundHeight, 1.4f, Shade(palette.wall, -0.1f));
@@ -220,6 +227,7 @@ TrackMeshes BuildTrackMeshes(const TrackLayout& layout, const TrackMarkers& mark
     if (!kerbs.empty()) section.kerbs = kerbs.Finish("Kerbs " + tag);
     section.margins = margins.Finish("Margins " + tag);
     section.barriers = barriers.Finish("Barriers " + tag);
+    section.barrierCollider = barrierSolid.Finish("Barrier fence " + tag);
     out.sections.push_back(std::move(section));
   }
   out.walls = walls.Finish("Walls");

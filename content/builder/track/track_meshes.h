@@ -15,6 +15,8 @@ inline constexpr float kSectionLength = 200.0f;
 // How far the margins sit below the road's plane, and the kerbs' rise.
 inline constexpr float kMarginDrop = 0.02f;
 inline constexpr float kKerbRise = 0.05f;
+// The unseen fence on top of every barrier, part of its collider only (m).
+inline constexpr float kFenceHeight = 1.5f;
 
 struct TrackSection {
   int index = 0;
@@ -22,7 +24,8 @@ struct TrackSection {
   engine::MeshPtr road;      // drivable; collider and navigation source
   engine::MeshPtr kerbs;     // drivable; null where the section has no corner
   engine::MeshPtr margins;   // grass on both sides; collider
-  engine::MeshPtr barriers;  // walls on both sides; collider
+  engine::MeshPtr barriers;  // walls on both sides, as drawn
+  engine::MeshPtr barrierCollider;  // the walls with their unseen fence on top
 };
 
 struct TrackMeshes {
