@@ -36,6 +36,9 @@ constexpr float kReplanDistance = 2.0f;
 // Metres from the navigation mesh that still count as beside the road: the
 // grass margins (5 m) outside the mesh's edge.
 constexpr float kBesideTheRoad = 7.0f;
+// A car whose nearest mesh point is more than this (m) above its front axle
+// is below the road, not on it.
+constexpr float kBelowTheRoad = 1.5f;
 // Seconds a vehicle put back on the track passes through the other racers.
 constexpr float kRespawnIgnoreCollisionSeconds = 3.0f;
 
@@ -207,18 +210,24 @@ void Vexa_AICarController::FixedUpdate() {
 }
 
 bool Vexa_AICarController::LostTheRoad(float dt) {
-  if (*navigatorOnMesh_) {
-    offRoadTime = 0.0f;
-    return false;
-  }
-  // Without a navigation mesh there is no road to be off. Beside the road
-  // (on a margin, a kerb, the mesh's eroded edge) the route brings the car
-  // back by itself; only a car well away from it is lost: below the road,
-  // outside the barriers.
+  // Without a navigation mesh there is no road to be off. On the road, or
+  // beside it (on a margin, a kerb, the mesh's eroded edge), the route
+  // brings the car back by itself; only a car well away from it is lost:
+  // outside the barriers, or below a raised road, where the mesh is near
+  // sideways but out of reach above.
   engine::NavMesh* mesh = engine::NavMesh::Active();
   if (!mesh || !mesh->hasSurface()) return false;
-  engine::NavMeshHit nearest;
-  if (mesh->SamplePosition(FrontAxlePoint(), kBesideTheRoad, nearest)) {
+  const Vector3 axle = FrontAxlePoint();
+  bool nearTheRoad = false;
+  if (*navigatorOnMesh_) {
+    const engine::NavMeshAgent* agent = navigator.Get();
+    nearTheRoad = !agent || agent->nextPosition().y - axle.y <= kBelowTheRoad;
+  } else {
+    engine::NavMeshHit nearest;
+    nearTheRoad = mesh->SamplePosition(axle, kBesideTheRoad, nearest) &&
+                  nearest.position.y - axle.y <= kBelowTheRoad;
+  }
+  if (nearTheRoad) {
     offRoadTime = 0.0f;
     return false;
   }

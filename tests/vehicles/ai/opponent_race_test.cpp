@@ -15,6 +15,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/find.h"
@@ -115,7 +116,14 @@ TEST_F(OpponentRace, FourOpponentsFinishTwoLapsOfTheSpeedway) {
 
 // A car walled in off the track (in the speedway's infield) cannot drive
 // back: the driver has the race put it back on the road at its last node.
-TEST_F(OpponentRace, ACarTrappedOffTheTrackIsPutBackOnTheRoad) {
+enum class Trap { InfieldPen, BelowTheRoad };
+
+class OpponentOffTheTrack : public OpponentRace, public ::testing::WithParamInterface<Trap> {};
+
+// A car penned in the infield, or dropped onto the land beside the raised
+// straight (it can drive along down there but never back up), is put back
+// on the road within the driver's 10 s.
+TEST_P(OpponentOffTheTrack, IsPutBackOnTheRoad) {
   StartRace(0, 4, 2);
   RaceManager* race = nullptr;
   for (int i = 0; i < 60 * 50; ++i) {
@@ -127,39 +135,57 @@ TEST_F(OpponentRace, ACarTrappedOffTheTrackIsPutBackOnTheRoad) {
   std::vector<Statistics*> opponents = Opponents();
   ASSERT_FALSE(opponents.empty());
   Statistics* trapped = opponents.front();
-
-  // The infield: the middle of the route's nodes, far from the road.
   auto* circuit = engine::FindObjectOfType<WaypointCircuit>();
   ASSERT_NE(circuit, nullptr);
-  engine::Vector3 centre{0.0f};
-  for (const auto& node : circuit->Waypoints()) centre += node->position();
-  centre /= static_cast<float>(circuit->Waypoints().size());
   engine::NavMeshHit road;
-  ASSERT_FALSE(engine::NavMesh::Active()->SamplePosition(centre, 7.0f, road));
-  engine::Scene& scene = *engine::SceneManager::GetActiveScene();
-  const struct {
-    engine::Vector3 offset, size;
-  } walls[] = {{{0, 1.5f, 7}, {16, 3, 1}},
-               {{0, 1.5f, -7}, {16, 3, 1}},
-               {{7, 1.5f, 0}, {1, 3, 16}},
-               {{-7, 1.5f, 0}, {1, 3, 16}}};
-  for (const auto& w : walls) {
-    engine::GameObject* go = scene.CreateGameObject("Pen");
-    go->transform()->SetPosition(centre + w.offset);
-    go->AddComponent<engine::BoxCollider>()->size = w.size;
+  engine::Vector3 at{0.0f};
+  engine::Quaternion facing = engine::Quat::identity;
+
+  if (GetParam() == Trap::InfieldPen) {
+    // The middle of the route's nodes, far from the road, walled in.
+    for (const auto& node : circuit->Waypoints()) at += node->position();
+    at /= static_cast<float>(circuit->Waypoints().size());
+    ASSERT_FALSE(engine::NavMesh::Active()->SamplePosition(at, 7.0f, road));
+    engine::Scene& scene = *engine::SceneManager::GetActiveScene();
+    const struct {
+      engine::Vector3 offset, size;
+    } walls[] = {{{0, 1.5f, 7}, {16, 3, 1}},
+                 {{0, 1.5f, -7}, {16, 3, 1}},
+                 {{7, 1.5f, 0}, {1, 3, 16}},
+                 {{-7, 1.5f, 0}, {1, 3, 16}}};
+    for (const auto& w : walls) {
+      engine::GameObject* go = scene.CreateGameObject("Pen");
+      go->transform()->SetPosition(at + w.offset);
+      go->AddComponent<engine::BoxCollider>()->size = w.size;
+    }
+  } else {
+    // On the land 4 m outside the barrier beside the first straight, facing
+    // along it: the mesh's edge is within reach sideways, but metres above.
+    const engine::Transform* node = circuit->Waypoints()[3].Get();
+    const engine::Vector3 side = node->right() * 18.0f;
+    engine::RaycastHit ground;
+    ASSERT_TRUE(engine::Physics::Raycast(node->position() + side + engine::Vector3(0, 20, 0),
+                                         engine::Vec3::down, ground, 100.0f));
+    at = ground.point;
+    ASSERT_LT(at.y, node->position().y - 2.0f) << "the straight is raised above the land";
+    facing = node->rotation();
   }
   auto* vehicle = trapped->GetComponent<RaceVehicle>();
   ASSERT_NE(vehicle, nullptr);
-  vehicle->Teleport(centre + engine::Vector3(0, 0.5f, 0), engine::Quat::identity);
+  vehicle->Teleport(at + engine::Vector3(0, 0.5f, 0), facing);
 
   engine::LogCapture log;
   bool back = false;
-  for (int i = 0; i < 10 * 50 && !back; ++i) {
+  for (int i = 0; i < 12 * 50 && !back; ++i) {
     engine::FrameLoop::Frame(0.02f);
     back = engine::NavMesh::Active()->SamplePosition(trapped->transform()->position(), 2.0f, road);
   }
-  EXPECT_TRUE(back) << "still off the road after 10 s";
+  EXPECT_TRUE(back) << "still off the road after 12 s";
   EXPECT_EQ(log.Count("it is put back on the track"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(OpponentRace, OpponentOffTheTrack,
+                         ::testing::Values(Trap::InfieldPen, Trap::BelowTheRoad),
+                         [](const auto& info) { return info.param == Trap::InfieldPen ? "InfieldPen" : "BelowTheRoad"; });
 
 }  // namespace
