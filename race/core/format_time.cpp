@@ -19,7 +19,17 @@ void AppendTwoDigits(std::string& out, long long value) {
 }  // namespace
 
 std::string FormatRaceTime(float seconds) {
-  if (!(seconds > 0.0f)) return "00:00:00";  // also NaN
+  std::string text;
+  FormatRaceTime(seconds, text);
+  return text;
+}
+
+void FormatRaceTime(float seconds, std::string& text) {
+  text.clear();
+  if (!(seconds > 0.0f)) {  // also NaN
+    text = "00:00:00";
+    return;
+  }
   // Keeps the integer conversions defined for absurd values (infinity).
   if (seconds > 1.0e12f) seconds = 1.0e12f;
   // Float arithmetic throughout, so 83.456 keeps its 45 hundredths.
@@ -27,12 +37,10 @@ std::string FormatRaceTime(float seconds) {
   const long long wholeSeconds = static_cast<long long>(seconds) % 60;
   const long long hundredths = static_cast<long long>(seconds * 100.0f) % 100;
   // Every frame for every racer's clocks: no printf.
-  std::string text;
   text.reserve(15);
   AppendTwoDigits(text, minutes);
   text.push_back(':');
   AppendTwoDigits(text, wholeSeconds);
   text.push_back(':');
   AppendTwoDigits(text, hundredths);
-  return text;
 }

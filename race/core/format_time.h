@@ -7,3 +7,5 @@
 #include <string>
 
 std::string FormatRaceTime(float seconds);
+// The same text written into `out` (its buffer is reused).
+void FormatRaceTime(float seconds, std::string& out);

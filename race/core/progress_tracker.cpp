@@ -35,8 +35,7 @@ void ProgressTracker::Update() {
   RaceManager* race = RaceManager::instance.Get();
   WaypointCircuit* route = circuit.Get();
   if (!race || !route) return;
-  route->GetRoutePosition(0.0f);  // caches the route when it was not ready at creation
-  if (!route->cached()) {
+  if (!route->Ready()) {  // caches the route when it was not ready at creation
     if (!warned_) {
       warned_ = true;
       engine::Log::Warning("No route to follow for " + gameObject()->name() + ".");
@@ -50,14 +49,10 @@ void ProgressTracker::Update() {
     speed = engine::Mathf::Lerp(speed, Vec3::Distance(lastPosition, position) / dt, dt);
 
   if (engine::GameObject* point = target.Get()) {
-    const Vector3 at = route
-                           ->GetRoutePoint(progressDistance + lookAheadForTargetOffset +
-                                           lookAheadForTargetFactor * speed)
-                           .position;
-    const Vector3 heading = route
-                                ->GetRoutePoint(progressDistance + lookAheadForSpeedOffset +
-                                                lookAheadForSpeedFactor * speed)
-                                .direction;
+    const Vector3 at = route->GetRoutePosition(progressDistance + lookAheadForTargetOffset +
+                                               lookAheadForTargetFactor * speed);
+    const Vector3 heading = route->GetRouteDirection(
+        progressDistance + lookAheadForSpeedOffset + lookAheadForSpeedFactor * speed);
     point->transform()->SetPositionAndRotation(at, engine::Quat::LookRotation(heading));
   }
 

@@ -65,10 +65,27 @@ void RankManager::SortStandings() {
         tracker->raceCompletion - (stats ? static_cast<float>(stats->rank) : 0.0f) / 10000.0f;
     slot.speedRecord = stats ? stats->speedRecord : 0.0f;
   }
-  auto key = [bySpeed](const Ranker& r) { return bySpeed ? r.speedRecord : r.raceCompletion; };
-  std::stable_sort(racerRanks.begin(), racerRanks.begin() + filled,
-                   [&](const Ranker& a, const Ranker& b) { return key(a) < key(b); });
-  std::reverse(racerRanks.begin(), racerRanks.begin() + filled);
+  // Best first: a stable ascending sort of the keys read backwards (so of
+  // equal keys the later slot leads). A handful of racers: an insertion sort
+  // of slot numbers, then one pass of assignments, with no buffer to get.
+  order_.resize(static_cast<size_t>(filled));
+  keys_.resize(static_cast<size_t>(filled));
+  for (int i = 0; i < filled; ++i) {
+    const Ranker& r = racerRanks[static_cast<size_t>(i)];
+    keys_[static_cast<size_t>(i)] = bySpeed ? r.speedRecord : r.raceCompletion;
+    int j = i;
+    for (; j > 0 && keys_[static_cast<size_t>(i)] < keys_[static_cast<size_t>(order_[j - 1])]; --j)
+      order_[static_cast<size_t>(j)] = order_[static_cast<size_t>(j - 1)];
+    order_[static_cast<size_t>(j)] = i;
+  }
+  bool inOrder = true;
+  for (int k = 0; k < filled && inOrder; ++k) inOrder = order_[static_cast<size_t>(filled - 1 - k)] == k;
+  if (!inOrder) {
+    sorted_.resize(static_cast<size_t>(filled));
+    for (int k = 0; k < filled; ++k)
+      sorted_[static_cast<size_t>(k)] = racerRanks[static_cast<size_t>(order_[static_cast<size_t>(filled - 1 - k)])];
+    for (int k = 0; k < filled; ++k) racerRanks[static_cast<size_t>(k)] = sorted_[static_cast<size_t>(k)];
+  }
 
   size_t slot = static_cast<size_t>(filled);
   for (auto it = knockedOutOrder_.rbegin();

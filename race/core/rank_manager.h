@@ -51,4 +51,8 @@ class RankManager final : public engine::Behaviour {
 
  private:
   std::vector<engine::Ref<Statistics>> knockedOutOrder_;  // first knocked out first
+  // SortStandings' scratch, kept between frames.
+  std::vector<int> order_;
+  std::vector<float> keys_;
+  std::vector<Ranker> sorted_;
 };

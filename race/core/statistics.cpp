@@ -6,9 +6,11 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/math/mathf.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/time/time.h"
 #include "race/core/checkpoint.h"
+#include "race/core/format_time.h"
 #include "race/core/race_manager.h"
 #include "race/core/race_vehicle.h"
 #include "race/core/racer_control.h"
@@ -27,6 +29,42 @@ RacerControl* FindControl(engine::GameObject* racer, RacerControlRole role) {
   return nullptr;
 }
 }  // namespace
+
+namespace {
+// The rotation matrix entries that Quat::EulerAngles reads, from the same
+// normalised quaternion with the same sums.
+struct TurnEntries {
+  float m00, m02, m10, m11, m20, m22, cosPitch;
+};
+
+TurnEntries EntriesOf(const engine::Quaternion& rotation) {
+  const engine::Quaternion q = engine::Quat::Normalize(rotation);
+  TurnEntries e;
+  e.m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
+  e.m02 = 2.0f * (q.x * q.z + q.w * q.y);
+  e.m10 = 2.0f * (q.x * q.y + q.w * q.z);
+  e.m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
+  e.m20 = 2.0f * (q.x * q.z - q.w * q.y);
+  e.m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+  e.cosPitch = std::sqrt(e.m10 * e.m10 + e.m11 * e.m11);
+  return e;
+}
+
+// Below this cos(pitch) EulerAngles puts the whole turn into yaw.
+constexpr float kGimbalCos = 5e-4f;
+}  // namespace
+
+float YawDegrees(const engine::Quaternion& rotation) {
+  const TurnEntries e = EntriesOf(rotation);
+  const float yaw = e.cosPitch > kGimbalCos ? std::atan2(e.m02, e.m22) : std::atan2(-e.m20, e.m00);
+  return engine::Mathf::Repeat(yaw * engine::Mathf::Rad2Deg, 360.0f);
+}
+
+float RollDegrees(const engine::Quaternion& rotation) {
+  const TurnEntries e = EntriesOf(rotation);
+  const float roll = e.cosPitch > kGimbalCos ? std::atan2(e.m10, e.m11) : 0.0f;
+  return engine::Mathf::Repeat(roll * engine::Mathf::Rad2Deg, 360.0f);
+}
 
 bool Statistics::IsPlayer() const { return gameObject()->CompareTag("Player"); }
 
@@ -97,8 +135,17 @@ void Statistics::PathProgress() {
   engine::GameObject* node = path[static_cast<size_t>(currentNodeNumber)].Get();
   engine::Transform* point = target->transform();
   if (node) {
-    const engine::Vector3 local = point->InverseTransformPoint(node->transform()->position());
-    if (engine::Vec3::Magnitude(local) <= registerDistance) {
+    const engine::Vector3 at = node->transform()->position();
+    // An unscaled point keeps distances: a node clearly out of reach needs no
+    // turn into the point's frame (the margin covers the rounding of that turn).
+    const engine::Vector3 scale = point->lossyScale();
+    const bool unscaled = scale.x == 1.0f && scale.y == 1.0f && scale.z == 1.0f;
+    const float reach = registerDistance * 1.01f + 1e-3f;
+    const bool outOfReach =
+        unscaled && registerDistance >= 0.0f &&
+        engine::Vec3::SqrMagnitude(at - point->position()) > reach * reach;
+    if (!outOfReach &&
+        engine::Vec3::Magnitude(point->InverseTransformPoint(at)) <= registerDistance) {
       const size_t passed = static_cast<size_t>(currentNodeNumber);
       ++currentNodeNumber;
       passednodes[passed] = true;
@@ -130,8 +177,16 @@ void Statistics::Clocks() {
     }
     totalTimeCounter += dt;
   }
-  currentLapTime = RaceManager::FormatTime(lapTimeCounter);
-  totalRaceTime = RaceManager::FormatTime(totalTimeCounter);
+  // The texts change only with their clocks (still before the start and
+  // after the finish).
+  if (!(lapTimeCounter == lapTimeShown_)) {
+    FormatRaceTime(lapTimeCounter, currentLapTime);
+    lapTimeShown_ = lapTimeCounter;
+  }
+  if (!(totalTimeCounter == totalTimeShown_)) {
+    FormatRaceTime(totalTimeCounter, totalRaceTime);
+    totalTimeShown_ = totalTimeCounter;
+  }
 }
 
 float Statistics::VehicleSpeed() const {
@@ -144,7 +199,7 @@ float Statistics::VehicleSpeed() const {
 
 void Statistics::WrongWay() {
   goingWrongway = wrongwayTimer >= 1.0f;
-  const float d = target->transform()->eulerAngles().y - transform()->eulerAngles().y;
+  const float d = YawDegrees(target->transform()->rotation()) - YawDegrees(transform()->rotation());
   const float ad = std::fabs(d);
   if (ad >= 120.0f && ad <= 230.0f && VehicleSpeed() >= 5.0f) {
     wrongwayTimer += engine::Time::deltaTime;
@@ -157,7 +212,7 @@ void Statistics::RespawnCheck() {
   if (finishedRace && knockedOut) return;
   RaceManager* race = RaceManager::instance.Get();
   if (!race) return;
-  const float roll = transform()->localEulerAngles().z;
+  const float roll = RollDegrees(transform()->localRotation());
   const bool flipped = roll > 80.0f && roll < 280.0f;
   if (flipped || (race->forceWrongwayRespawn && goingWrongway)) {
     reviveTimer += engine::Time::deltaTime;

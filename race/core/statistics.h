@@ -14,8 +14,16 @@
 #include <string>
 #include <vector>
 
+#include <limits>
+
+#include "engine/math/quaternion.h"
 #include "engine/scene/behaviour.h"
 #include "race/core/race_types.h"
+
+// Quat::EulerAngles(q).y and .z alone, bit for bit: the wrong-way and roof
+// checks read one angle each every frame.
+float YawDegrees(const engine::Quaternion& rotation);
+float RollDegrees(const engine::Quaternion& rotation);
 
 struct RacerDetails {
   std::string racerName;    // set by the race manager
@@ -88,4 +96,7 @@ class Statistics final : public engine::Behaviour {
   float VehicleSpeed() const;
 
   bool finishing_ = false;
+  // The clock values the time texts show (NaN: not written yet).
+  float lapTimeShown_ = std::numeric_limits<float>::quiet_NaN();
+  float totalTimeShown_ = std::numeric_limits<float>::quiet_NaN();
 };

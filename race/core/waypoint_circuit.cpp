@@ -48,6 +48,15 @@ void WaypointCircuit::CachePositionsAndDistances() {
     accumulated += engine::Vec3::Distance(a, b);
   }
   Length = distances[n];
+  segments_.resize(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    const Vector3& p0 = points[(k - 1 + n) % n];
+    const Vector3& p1 = points[k];
+    const Vector3& p2 = points[(k + 1) % n];
+    const Vector3& p3 = points[(k + 2) % n];
+    segments_[k] = Segment{2.0f * p1, -p0 + p2, 2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3,
+                           -p0 + 3.0f * p1 - 3.0f * p2 + p3};
+  }
   cached_ = Length > 0.0f;
   // Nondecreasing unless a node sat at a non-finite position.
   sortedDistances_ = std::is_sorted(distances.begin(), distances.end());
@@ -92,7 +101,10 @@ Vector3 WaypointCircuit::GetRoutePosition(float dist) {
   P1 = points[p1n];
   P2 = points[p2n];
   P3 = points[p3n];
-  return CatmullRom(P0, P1, P2, P3, i);
+  // CatmullRom(P0, P1, P2, P3, i) from the segment's cached sums.
+  const Segment& s = segments_[p1n];
+  const float t = i;
+  return 0.5f * (s.c0 + s.c1 * t + s.c2 * t * t + s.c3 * t * t * t);
 }
 
 RoutePoint WaypointCircuit::GetRoutePoint(float dist) {
@@ -103,6 +115,8 @@ RoutePoint WaypointCircuit::GetRoutePoint(float dist) {
   if (engine::Vec3::SqrMagnitude(d) > 0.0f) rp.direction = d;
   return rp;
 }
+
+Vector3 WaypointCircuit::GetRouteDirection(float dist) { return GetRoutePoint(dist).direction; }
 
 void WaypointCircuit::AddWaypointsFromChildren() {
   std::vector<engine::Transform*> children(transform()->children().begin(),

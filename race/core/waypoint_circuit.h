@@ -48,9 +48,15 @@ class WaypointCircuit final : public engine::Behaviour {
 
   void Awake() override;
 
+  // Position and direction at `dist`: the direction is toward the point
+  // 0.1 further on (unit; +Z where the two coincide).
   RoutePoint GetRoutePoint(float dist);
   // The point at route distance `dist`, wrapped into [0, Length).
   engine::Vector3 GetRoutePosition(float dist);
+  // GetRoutePoint(dist).direction alone.
+  engine::Vector3 GetRouteDirection(float dist);
+  // Whether the route can be followed; caches it (or warns, once) on first use.
+  bool Ready() { return EnsureCached(); }
   const std::vector<engine::Ref<engine::Transform>>& Waypoints() const {
     return waypointList.items;
   }
@@ -62,7 +68,14 @@ class WaypointCircuit final : public engine::Behaviour {
   void AddWaypointsFromChildren();
 
  private:
+  // The curve between points k and k + 1 as c0 + c1 t + c2 t² + c3 t³
+  // (halved on evaluation), with the same sums CatmullRom forms, so a cached
+  // segment gives bit for bit the same points.
+  struct Segment {
+    engine::Vector3 c0, c1, c2, c3;
+  };
   bool EnsureCached();
+  std::vector<Segment> segments_;
   bool cached_ = false;
   bool sortedDistances_ = false;
   bool triedCache_ = false;

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
+#include "race/core/format_time.h"
 #include "race/core/progress_tracker.h"
 #include "race/core/race_manager.h"
 #include "race/core/waypoint_circuit.h"
@@ -25,8 +26,13 @@ TEST(FormatTime, MinutesByFloorSecondsAndHundredthsTruncated) {
       {-0.01f, "00:00:00"},    // a count-down clock a frame below zero
       {-75.5f, "00:00:00"},
   };
-  for (const TimeCase& c : cases)
+  // The in-place form writes the same text over whatever the string held.
+  std::string reused = "a longer text than any time";
+  for (const TimeCase& c : cases) {
     EXPECT_EQ(RaceManager::FormatTime(c.seconds), c.text) << c.seconds;
+    FormatRaceTime(c.seconds, reused);
+    EXPECT_EQ(reused, c.text) << c.seconds;
+  }
 }
 
 class RouteTest : public ::testing::Test {
@@ -80,6 +86,37 @@ TEST_F(RouteTest, SquareOfFourNodes) {
   EXPECT_GT(start.direction.x, 0.0f);  // towards the second node
 }
 
+TEST_F(RouteTest, QueriesGiveTheCurveThroughTheNodesBitForBit) {
+  // Uneven spacing, a tight corner and nodes off the ground; the curve of
+  // every segment must equal CatmullRom of its four nodes exactly, and the
+  // position-only and direction-only queries must equal GetRoutePoint.
+  const engine::Vector3 nodes[] = {{0.0f, 0.0f, 0.0f},    {37.5f, 1.25f, 3.0f}, {41.0f, 2.0f, 60.0f},
+                                   {-12.0f, 0.5f, 71.3f}, {-30.0f, 0.0f, 20.0f}};
+  constexpr int n = 5;
+  engine::Scene& scene = *engine::SceneManager::GetActiveScene();
+  engine::GameObject* path = scene.CreateGameObject("Path");
+  for (int k = 0; k < n; ++k)
+    scene.CreateGameObject("00" + std::to_string(k), path->transform())->transform()->SetPosition(nodes[k]);
+  auto* route = path->AddComponent<WaypointCircuit>();
+  route->CachePositionsAndDistances();
+  ASSERT_TRUE(route->Ready());
+
+  auto same = [](engine::Vector3 a, engine::Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  std::vector<float> dists = {0.0f, 0.05f, -0.05f, route->Length, 3.0f * route->Length + 7.25f, -123.4f};
+  for (int k = 0; k <= n; ++k) dists.push_back(route->distances[k]);  // exactly at the nodes
+  for (float d = 0.0f; d < route->Length; d += route->Length / 97.0f) dists.push_back(d);
+  for (float d : dists) {
+    const engine::Vector3 p = route->GetRoutePosition(d);
+    const engine::Vector3 expected =
+        CatmullRom(nodes[route->p0n], nodes[route->p1n], nodes[route->p2n], nodes[route->p3n], route->i);
+    ASSERT_TRUE(same(p, expected)) << "at " << d;
+    const RoutePoint rp = route->GetRoutePoint(d);
+    ASSERT_TRUE(same(rp.position, p)) << "at " << d;
+    ASSERT_TRUE(same(route->GetRouteDirection(d), rp.direction)) << "at " << d;
+    ASSERT_NEAR(engine::Vec3::Magnitude(rp.direction), 1.0f, 1e-4f) << "at " << d;
+  }
+}
+
 TEST_F(RouteTest, TooFewNodesIsNotCachedAndSaysSoOnce) {
   engine::LogCapture log;
   WaypointCircuit* single = MakeRoute({{5, 7}});
@@ -90,6 +127,9 @@ TEST_F(RouteTest, TooFewNodesIsNotCachedAndSaysSoOnce) {
     EXPECT_FLOAT_EQ(p.x, 5.0f);  // the lone node, never NaN
     EXPECT_FLOAT_EQ(p.z, 7.0f);
   }
+  EXPECT_EQ(log.CountLevel(engine::LogLevel::Warning), 1);
+
+  EXPECT_FALSE(single->Ready());
   EXPECT_EQ(log.CountLevel(engine::LogLevel::Warning), 1);
 
   WaypointCircuit* empty = MakeRoute({});

@@ -34,6 +34,30 @@ class RacerRecoveryTest : public RaceFixture {
   }
 };
 
+TEST(RacerHeading, YawAndRollReadBackAsEulerAnglesDoesBitForBit) {
+  // Turns of every kind: level, pitched, on the roof, straight up and down
+  // (the gimbal case puts the whole turn into yaw), unnormalised, and a
+  // sweep of yaws crossing 0/360.
+  std::vector<engine::Quaternion> turns = {
+      engine::Quat::identity,
+      engine::Quat::Euler(0.0f, 90.0f, 0.0f),
+      engine::Quat::Euler(10.0f, 200.0f, 35.0f),
+      engine::Quat::Euler(-30.0f, 359.9f, 180.0f),
+      engine::Quat::Euler(0.0f, 45.0f, 90.0f),
+      engine::Quat::Euler(90.0f, 30.0f, 0.0f),
+      engine::Quat::Euler(-90.0f, 120.0f, 15.0f),
+      engine::Quat::Euler(89.99f, 10.0f, 5.0f),
+      engine::Quaternion(2.0f, 0.4f, -1.0f, 0.3f),
+  };
+  for (float yaw = -720.0f; yaw <= 720.0f; yaw += 7.3f)
+    for (float roll : {0.0f, 81.0f, 180.0f, 279.0f}) turns.push_back(engine::Quat::Euler(3.0f, yaw, roll));
+  for (const engine::Quaternion& q : turns) {
+    const engine::Vector3 e = engine::Quat::EulerAngles(q);
+    ASSERT_EQ(YawDegrees(q), e.y) << q.w << " " << q.x << " " << q.y << " " << q.z;
+    ASSERT_EQ(RollDegrees(q), e.z) << q.w << " " << q.x << " " << q.y << " " << q.z;
+  }
+}
+
 TEST_F(RacerRecoveryTest, FiveSecondsOnItsSideAndTheRacerIsPutBackAtTheNodeBeforeTheLastPassed) {
   StartRace();
   Statistics* p = playerStats();

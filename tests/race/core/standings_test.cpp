@@ -105,6 +105,24 @@ TEST_F(StandingsTest, SpeedTrapRaceRanksBySummedSpeeds) {
   EXPECT_EQ(Stats('B')->rank, 1);
 }
 
+TEST_F(StandingsTest, EqualKeysPutTheLaterSlotFirst) {
+  // Speed-trap totals carry no rank tie-break, so equal totals stay equal:
+  // best first, and of equal totals the racer in the later slot leads.
+  Load(5, RaceType::SpeedTrap);
+  const float speeds[] = {2.0f, 1.0f, 2.0f, 1.0f, 3.0f};
+  for (int k = 0; k < 5; ++k) Stats(static_cast<char>('A' + k))->speedRecord = speeds[k];
+  for (int frame = 0; frame < 3; ++frame) {
+    ranks().UpdateRanksNow();
+    ASSERT_EQ(Order(), "ECADB") << "frame " << frame;
+  }
+  // A change of order in a later frame is followed.
+  Stats('B')->speedRecord = 5.0f;
+  ranks().UpdateRanksNow();
+  EXPECT_EQ(Order(), "BECAD");
+  EXPECT_EQ(Stats('B')->rank, 1);
+  EXPECT_EQ(Stats('D')->rank, 5);
+}
+
 TEST_F(StandingsTest, DriftRanksComeFromThePointThresholds) {
   Load(4, RaceType::Drift);
   const float points[] = {7500.0f, 500.0f, 10000.0f, 1000.0f};
