@@ -40,6 +40,9 @@ TEST_P(ContentRaceScene, HoldsTheRaceComponentsAndOneTrackWhoseNavMeshConnectsAL
   engine::PlayerPrefs::SetInt("TrackIndex", static_cast<int>(GetParam()));
   engine::LogCapture log;
   ASSERT_TRUE(engine::SceneManager::LoadSceneNow(track.entry.sceneName));
+  // The navigation mesh is built with the scene, not in the first race frame.
+  ASSERT_NE(engine::NavMesh::Active(), nullptr);
+  EXPECT_TRUE(engine::NavMesh::Active()->isBuilt());
   Frames(1);
 
   EXPECT_EQ(FindObjectsOfType<RaceManager>().size(), 1u);

@@ -4,6 +4,7 @@
 #include "content/builder/scene/track_cameras.h"
 #include "content/builder/scene/track_object.h"
 #include "content/builder/track/environment_palette.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 #include "race/core/data_loader.h"
@@ -103,6 +104,10 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan) {
   Cameras(scene, first);
   scene.CreateGameObject("SoundManager")->AddComponent<SoundManager>()->UseBuiltInSounds();
   Atmosphere(scene, first.layout.data().environment);
+  // The opponents' agents come after the scene has started; with the system
+  // here the mesh is built as the scene starts, during the load, and not in
+  // the first race frame.
+  engine::NavMesh::Of(scene);
   co_yield 1.0f;
 }
 
