@@ -48,6 +48,7 @@ bool ParticleSystem::Simulated() { return simulateWithoutRenderer || Renderer::I
 void ParticleSystem::Emit(int count) {
   if (!Simulated()) return;
   for (int i = 0; i < count; ++i) Spawn();
+  if (!particles_->empty()) ResumeUpdate();
 }
 
 int ParticleSystem::particleCount() const { return static_cast<int>(particles_->size()); }
@@ -59,6 +60,8 @@ void ParticleSystem::Update() {
   // Most systems (a car's smoke and sparks) sit idle most of the race.
   if (ps.empty() && !(emitting && rate > 0.0f)) {
     *emitDebt_ = 0.0f;
+    // Nothing to do until woken (Play, Emit, OnEnable).
+    if (!emitting) PauseUpdate();
     return;
   }
   if (!Simulated()) {
@@ -84,7 +87,10 @@ void ParticleSystem::Update() {
   }
 }
 
-void ParticleSystem::OnEnable() { RenderRegistry::ParticleSystems().Add(this); }
+void ParticleSystem::OnEnable() {
+  RenderRegistry::ParticleSystems().Add(this);
+  ResumeUpdate();
+}
 void ParticleSystem::OnDisable() { RenderRegistry::ParticleSystems().Remove(this); }
 
 }  // namespace engine

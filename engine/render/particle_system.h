@@ -7,6 +7,13 @@
 // stay where they were emitted when the emitter moves on. The random spread
 // comes from the emitter's own generator, never from the game's seeded
 // source, so effects cannot change a race's outcome.
+//
+// An emitter with no particles that is not emitting leaves the frame's
+// Update calls (a car carries a few dozen, nearly all idle) until Play(),
+// Emit() or being enabled again wakes it. So while the scene runs, start
+// emission with Play(): a plain `emitting = true` is seen only on the
+// emitter's first frame and whenever it is enabled (set it so while
+// building, as for effects switched on later by activating their object).
 #include "engine/math/vector.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/mesh.h"
@@ -35,7 +42,10 @@ class ParticleSystem final : public Behaviour {
   // Whether particles are spawned and moved now.
   static bool Simulated();
 
-  void Play() { emitting = true; }
+  void Play() {
+    emitting = true;
+    ResumeUpdate();
+  }
   void Stop() { emitting = false; }
   bool isEmitting() const { return emitting; }
   // Emits `count` particles at once (sparks at a contact).

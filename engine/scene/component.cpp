@@ -25,6 +25,13 @@ const std::string& Component::tag() const {
 
 bool Component::CompareTag(std::string_view t) const { return tag() == t; }
 
+void Component::ResumeUpdate() {
+  if (!updatePaused_) return;
+  updatePaused_ = false;
+  if (!inUpdateList_ && (hooks_ & kUpdate) && !IsDestroying() && gameObject_ && gameObject_->scene())
+    gameObject_->scene()->RelistUpdate(this);
+}
+
 bool Component::isActiveAndEnabled() const {
   return gameObject_ && gameObject_->activeInHierarchy() && IsEnabled();
 }

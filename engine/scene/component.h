@@ -64,6 +64,15 @@ class Component : public Object {
   virtual void OnCollisionStay(const Collision& /*collision*/) {}
   virtual void OnCollisionExit(const Collision& /*collision*/) {}
 
+ protected:
+  // Takes the component out of its scene's Update calls until ResumeUpdate,
+  // for a component with nothing to do for a while (an idle emitter): it
+  // then costs the frame nothing. Resumed, it takes its place in creation
+  // order again, this very frame if the Update pass has not reached it yet.
+  void PauseUpdate() { updatePaused_ = true; }
+  void ResumeUpdate();
+  bool updatePaused() const { return updatePaused_; }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -80,6 +89,9 @@ class Component : public Object {
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   uint64_t createdFrame_ = 0;
+  uint64_t order_ = 0;          // place in its scene's creation order
+  bool updatePaused_ = false;   // PauseUpdate
+  bool inUpdateList_ = false;   // has an entry in the scene's Update list
 };
 
 // Declares Clone() for a concrete component type: the copy-constructor does

@@ -47,6 +47,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 void Scene::RegisterComponent(Component* c) {
+  c->order_ = nextOrder_++;
   live_.push_back(c);
   Track(c);
   pendingStart_.push_back(c);
@@ -104,15 +105,24 @@ void Scene::RunHook() {
   constexpr uint8_t bit = H == kFixedHook    ? Component::kFixedUpdate
                           : H == kUpdateHook ? Component::kUpdate
                                              : Component::kLateUpdate;
-  std::vector<Component*>& list = hooked_[H];
+  std::vector<HookEntry>& list = hooked_[H];
   // Components added while the hooks run wait for the next pass.
-  const size_t count = list.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = list[i];
+  size_t count = list.size();
+  size_t i = 0;
+  if constexpr (H == kUpdateHook) inUpdatePass_ = true;
+  for (; i < count; ++i) {
+    Component* c = list[i].component;
     if (!c) continue;
     if (!(c->hooks_ & bit)) {
-      list[i] = nullptr;
+      list[i].component = nullptr;
       continue;
+    }
+    if constexpr (H == kUpdateHook) {
+      if (c->updatePaused_) {
+        list[i].component = nullptr;
+        c->inUpdateList_ = false;
+        continue;
+      }
     }
     // isActiveAndEnabled, spelt out: this runs for every hooked component.
     const GameObject* go = c->gameObject_;
@@ -120,10 +130,38 @@ void Scene::RunHook() {
     if constexpr (H == kFixedHook) {
       c->FixedUpdate();
     } else if constexpr (H == kUpdateHook) {
+      passCursor_ = i;
+      passEnd_ = count;
       c->Update();
+      // A component relisted from inside Update may have moved this one.
+      i = passCursor_;
+      count = passEnd_;
+      if (c->updatePaused_) {
+        list[i].component = nullptr;
+        c->inUpdateList_ = false;
+      }
     } else {
       c->LateUpdate();
     }
+  }
+  if constexpr (H == kUpdateHook) inUpdatePass_ = false;
+}
+
+void Scene::RelistUpdate(Component* c) {
+  std::vector<HookEntry>& list = hooked_[kUpdateHook];
+  const auto at = std::upper_bound(list.begin(), list.end(), c->order_,
+                                   [](uint64_t order, const HookEntry& e) { return order < e.order; });
+  const size_t p = static_cast<size_t>(at - list.begin());
+  list.insert(at, HookEntry{c, c->order_});
+  c->inUpdateList_ = true;
+  if (!inUpdatePass_) return;
+  // Before the running entry: its turn this frame has passed (next frame).
+  // Between it and the end of the pass: called later in this pass.
+  if (p <= passCursor_) {
+    ++passCursor_;
+    ++passEnd_;
+  } else if (p < passEnd_) {
+    ++passEnd_;
   }
 }
 
@@ -138,11 +176,15 @@ void Scene::RunUpdate() { RunHook<kUpdateHook>(); }
 void Scene::RunLateUpdate() { RunHook<kLateHook>(); }
 
 void Scene::Track(Component* c) {
-  for (auto& list : hooked_) list.push_back(c);
+  for (auto& list : hooked_) list.push_back(HookEntry{c, c->order_});
+  c->inUpdateList_ = true;
 }
 
 void Scene::Untrack(Component* c) {
-  for (auto& list : hooked_) std::replace(list.begin(), list.end(), c, static_cast<Component*>(nullptr));
+  for (auto& list : hooked_)
+    for (HookEntry& e : list)
+      if (e.component == c) e.component = nullptr;
+  c->inUpdateList_ = false;
 }
 
 void Scene::MarkForDestroy(GameObject* object) {
@@ -226,7 +268,8 @@ void Scene::ProcessDestroys() {
       if (GameObject* go = ref.Get()) DestroyNow(go);
   }
   live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
-  for (auto& list : hooked_) list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+  for (auto& list : hooked_)
+    std::erase_if(list, [](const HookEntry& e) { return e.component == nullptr; });
 }
 
 void Scene::Unload() {
@@ -259,6 +302,7 @@ std::unique_ptr<GameObject> Scene::TakeObject(GameObject* object) {
 void Scene::AdoptObject(std::unique_ptr<GameObject> object) {
   object->scene_ = this;
   for (const auto& c : object->components_) {
+    c->order_ = nextOrder_++;
     live_.push_back(c.get());
     Track(c.get());
     if (!c->started_) pendingStart_.push_back(c.get());

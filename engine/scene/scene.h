@@ -74,6 +74,8 @@ class Scene {
   std::unique_ptr<GameObject> TakeObject(GameObject* object);
   void AdoptObject(std::unique_ptr<GameObject> object);
   const std::vector<Component*>& liveComponents() const { return live_; }
+  // Puts a component resumed by ResumeUpdate back into the Update list.
+  void RelistUpdate(Component* component);
 
  private:
   friend class GameObject;
@@ -85,8 +87,14 @@ class Scene {
   void EraseObject(GameObject* object);
   // The per-frame hooks: `hooked_` lists, for each of FixedUpdate, Update
   // and LateUpdate, the components that may still have it, in creation
-  // order (a subsequence of live_; nulls compacted at frame end).
+  // order (a subsequence of live_; nulls compacted at frame end). Each entry
+  // keeps its component's order, so a resumed one finds its place by a
+  // binary search even among nulls.
   enum Hook { kFixedHook, kUpdateHook, kLateHook, kHookCount };
+  struct HookEntry {
+    Component* component;
+    uint64_t order;
+  };
   void Track(Component* c);
   void Untrack(Component* c);
   template <Hook H>
@@ -97,7 +105,12 @@ class Scene {
   bool running_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> live_;  // creation order; nulls compacted at frame end
-  std::vector<Component*> hooked_[kHookCount];
+  std::vector<HookEntry> hooked_[kHookCount];
+  uint64_t nextOrder_ = 0;
+  // The running Update pass: the entry being called and the end of the
+  // entries it calls (a relisted component may shift both).
+  bool inUpdatePass_ = false;
+  size_t passCursor_ = 0, passEnd_ = 0;
   std::vector<Component*> pendingStart_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;

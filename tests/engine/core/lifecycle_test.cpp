@@ -205,3 +205,107 @@ TEST_F(LifecycleTest, HooksKeepCreationOrderThroughImmediateDestroysAndCopies) {
                                       "d.LateUpdate", "a.Update", "killer.Update", "d.Update", "copy.Update",
                                       "a.LateUpdate", "late.LateUpdate", "d.LateUpdate", "copy.LateUpdate"}));
 }
+
+namespace {
+// Leaves the Update calls when told to; others wake it up.
+class Sleeper : public Behaviour {
+  ENGINE_COMPONENT(Sleeper)
+ public:
+  bool sleepNow = false;
+  void Update() override {
+    gEvents.push_back(name() + ".Update");
+    if (sleepNow) {
+      sleepNow = false;
+      PauseUpdate();
+    }
+  }
+  void Wake() { ResumeUpdate(); }
+  void SleepFromOutside() { PauseUpdate(); }
+  bool asleep() const { return updatePaused(); }
+};
+
+// Wakes its sleepers (or puts them to sleep) from its own Update.
+class Alarm : public Behaviour {
+  ENGINE_COMPONENT(Alarm)
+ public:
+  std::vector<Ref<Sleeper>> wake, sleep;
+  void Update() override {
+    gEvents.push_back(name() + ".Update");
+    for (const auto& s : wake)
+      if (Sleeper* z = s.Get()) z->Wake();
+    for (const auto& s : sleep)
+      if (Sleeper* z = s.Get()) z->SleepFromOutside();
+    wake.clear();
+    sleep.clear();
+  }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, PausedUpdatesResumeInCreationOrderWithinTheSameFrameWhenNotYetPassed) {
+  // Creation order: early alarm, s1, s2, s3, late alarm.
+  Alarm* early = scene().CreateGameObject("early")->AddComponent<Alarm>();
+  Sleeper* s[3];
+  for (int k = 0; k < 3; ++k)
+    s[k] = scene().CreateGameObject("s" + std::to_string(k + 1))->AddComponent<Sleeper>();
+  Alarm* late = scene().CreateGameObject("late")->AddComponent<Alarm>();
+  Frames(1);
+  for (Sleeper* z : s) z->sleepNow = true;
+  Frames(1);
+  gEvents.clear();
+  Frames(2);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"early.Update", "late.Update", "early.Update", "late.Update"}));
+
+  struct Case {
+    const char* what;
+    Alarm* by;
+    std::vector<int> woken;
+    std::vector<std::string> thisFrame, nextFrame;
+  };
+  const Case cases[] = {
+      {"woken by an earlier component: called in this frame, in its place",
+       early,
+       {2, 0},
+       {"early.Update", "s1.Update", "s3.Update", "late.Update"},
+       {"early.Update", "s1.Update", "s3.Update", "late.Update"}},
+      {"woken by a later component: its turn has passed, from the next frame",
+       late,
+       {1},
+       {"early.Update", "s1.Update", "s3.Update", "late.Update"},
+       {"early.Update", "s1.Update", "s2.Update", "s3.Update", "late.Update"}},
+  };
+  for (const Case& c : cases) {
+    for (int k : c.woken) c.by->wake.emplace_back(s[k]);
+    gEvents.clear();
+    Frames(1);
+    EXPECT_EQ(gEvents, c.thisFrame) << c.what;
+    gEvents.clear();
+    Frames(1);
+    EXPECT_EQ(gEvents, c.nextFrame) << c.what;
+  }
+
+  // Put to sleep and woken again before the pass reaches it: called once.
+  late->sleep.emplace_back(s[0]);
+  Frames(1);
+  s[0]->Wake();
+  s[1]->SleepFromOutside();
+  s[1]->Wake();
+  gEvents.clear();
+  Frames(1);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"early.Update", "s1.Update", "s2.Update", "s3.Update", "late.Update"}));
+
+  // A paused component that is disabled, or destroyed, stays out when woken.
+  s[1]->SleepFromOutside();
+  s[2]->SleepFromOutside();
+  Frames(1);
+  s[1]->SetEnabled(false);
+  s[1]->Wake();
+  Destroy(s[2]->gameObject());
+  s[2]->Wake();
+  gEvents.clear();
+  Frames(1);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"early.Update", "s1.Update", "late.Update"}));
+  s[1]->SetEnabled(true);
+  gEvents.clear();
+  Frames(1);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"early.Update", "s1.Update", "s2.Update", "late.Update"}));
+}

@@ -58,6 +58,43 @@ TEST_F(RenderTest, WithoutARendererParticlesAreOnlySimulatedWhenAskedFor) {
   EXPECT_NEAR(ps->particleCount(), 10, 1) << "emits again at its rate";
 }
 
+// An idle emitter leaves the frame's Update calls; each way of giving it work
+// again must bring it back.
+TEST_F(RenderTest, AnIdleEmitterWakesForPlayEmitAndBeingSwitchedOn) {
+  ParticleSystem* ps = MakeEmitter();
+  ps->rate = 50.0f;
+  ps->lifetime = 0.2f;
+  Frames(20);  // idle long enough to have left the Update calls
+  ASSERT_EQ(ps->particleCount(), 0);
+
+  ps->Play();
+  Frames(10);
+  EXPECT_NEAR(ps->particleCount(), 10, 1) << "Play";
+  ps->Stop();
+  Frames(30);
+  ASSERT_EQ(ps->particleCount(), 0) << "the last ones age and go";
+  Frames(20);
+
+  ps->Emit(5);
+  EXPECT_EQ(ps->particleCount(), 5);
+  Frames(30);
+  EXPECT_EQ(ps->particleCount(), 0) << "emitted ones age although the emitter is not emitting";
+
+  // Set emitting directly while its object is off, then switched on by
+  // activating the object (as the finish line's sparkles are), after idling.
+  auto* go = GameObject::Create("Sparkles");
+  auto* fx = go->AddComponent<ParticleSystem>();
+  fx->rate = 50.0f;
+  fx->lifetime = 5.0f;
+  Frames(10);
+  go->SetActive(false);
+  fx->emitting = true;
+  Frames(10);
+  go->SetActive(true);
+  Frames(10);
+  EXPECT_NEAR(fx->particleCount(), 10, 1) << "switched on";
+}
+
 TEST_F(RenderTest, ParticlesMoveInWorldSpaceUnderGravity) {
   ParticleSystem* ps = MakeEmitter();
   ps->startSpeed = 0.0f;
