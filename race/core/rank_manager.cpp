@@ -58,7 +58,9 @@ void RankManager::SortStandings() {
     ProgressTracker* tracker =
         i < static_cast<int>(racerStats.size()) ? racerStats[i].Get() : nullptr;
     if (!tracker) continue;
-    const Statistics* stats = tracker->GetComponent<Statistics>();
+    // The tracker's own link once it has started, else a look-up.
+    const Statistics* stats = tracker->_statistics.Get();
+    if (!stats) stats = tracker->GetComponent<Statistics>();
     Ranker& slot = racerRanks[static_cast<size_t>(filled++)];
     slot.racer = tracker->gameObject();
     slot.raceCompletion =

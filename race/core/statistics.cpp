@@ -60,6 +60,18 @@ float YawDegrees(const engine::Quaternion& rotation) {
   return engine::Mathf::Repeat(yaw * engine::Mathf::Rad2Deg, 360.0f);
 }
 
+bool HeadingsWrongWay(const engine::Quaternion& route, const engine::Quaternion& own) {
+  const TurnEntries a = EntriesOf(route);
+  const TurnEntries b = EntriesOf(own);
+  // (m02, m22) is cos(pitch) × (sin, cos)(yaw): headings less than 90° apart
+  // are nowhere near the 120°–230° band, and need no angles at all.
+  if (a.cosPitch > kGimbalCos && b.cosPitch > kGimbalCos && a.m02 * b.m02 + a.m22 * b.m22 >= 0.0f)
+    return false;
+  const float d = YawDegrees(route) - YawDegrees(own);
+  const float ad = std::fabs(d);
+  return ad >= 120.0f && ad <= 230.0f;
+}
+
 float RollDegrees(const engine::Quaternion& rotation) {
   const TurnEntries e = EntriesOf(rotation);
   const float roll = e.cosPitch > kGimbalCos ? std::atan2(e.m10, e.m11) : 0.0f;
@@ -199,9 +211,8 @@ float Statistics::VehicleSpeed() const {
 
 void Statistics::WrongWay() {
   goingWrongway = wrongwayTimer >= 1.0f;
-  const float d = YawDegrees(target->transform()->rotation()) - YawDegrees(transform()->rotation());
-  const float ad = std::fabs(d);
-  if (ad >= 120.0f && ad <= 230.0f && VehicleSpeed() >= 5.0f) {
+  if (HeadingsWrongWay(target->transform()->rotation(), transform()->rotation()) &&
+      VehicleSpeed() >= 5.0f) {
     wrongwayTimer += engine::Time::deltaTime;
   } else {
     wrongwayTimer = 0.0f;

@@ -24,6 +24,9 @@
 // checks read one angle each every frame.
 float YawDegrees(const engine::Quaternion& rotation);
 float RollDegrees(const engine::Quaternion& rotation);
+// Whether the yaws of `own` and `route` differ by 120° to 230° (either way
+// round), as read from their Euler angles.
+bool HeadingsWrongWay(const engine::Quaternion& route, const engine::Quaternion& own);
 
 struct RacerDetails {
   std::string racerName;    // set by the race manager

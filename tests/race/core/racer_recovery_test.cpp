@@ -1,5 +1,7 @@
 // Racers that lie on the roof or drive against the route, and putting them
 // back on the track.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/math/quaternion.h"
@@ -56,6 +58,27 @@ TEST(RacerHeading, YawAndRollReadBackAsEulerAnglesDoesBitForBit) {
     ASSERT_EQ(YawDegrees(q), e.y) << q.w << " " << q.x << " " << q.y << " " << q.z;
     ASSERT_EQ(RollDegrees(q), e.z) << q.w << " " << q.x << " " << q.y << " " << q.z;
   }
+}
+
+TEST(RacerHeading, TheWrongWayBandMatchesTheEulerYawDifference) {
+  // Every pair of yaws on a 2.5° grid (the band edges 120° and 230° among
+  // them, both ways round), level and pitched and rolled, and near the
+  // gimbal; the answer must be the one the Euler yaws give.
+  int wrong = 0;
+  for (float pitch : {0.0f, 25.0f, -60.0f, 89.99f, 90.0f})
+    for (float roll : {0.0f, 170.0f})
+      for (float ya = 0.0f; ya < 360.0f; ya += 2.5f)
+        for (float yb = 0.0f; yb < 360.0f; yb += 2.5f) {
+          const engine::Quaternion route = engine::Quat::Euler(0.0f, ya, 0.0f);
+          const engine::Quaternion own = engine::Quat::Euler(pitch, yb, roll);
+          const float ad =
+              std::fabs(engine::Quat::EulerAngles(route).y - engine::Quat::EulerAngles(own).y);
+          const bool expected = ad >= 120.0f && ad <= 230.0f;
+          wrong += expected;
+          ASSERT_EQ(HeadingsWrongWay(route, own), expected)
+              << "yaws " << ya << " " << yb << " pitch " << pitch << " roll " << roll;
+        }
+  EXPECT_GT(wrong, 0);
 }
 
 TEST_F(RacerRecoveryTest, FiveSecondsOnItsSideAndTheRacerIsPutBackAtTheNodeBeforeTheLastPassed) {
