@@ -91,12 +91,13 @@ Vector3 WaypointCircuit::GetRoutePosition(float dist) {
   } else {
     while (point < n && distances[point] < dist) ++point;
   }
-  p1n = ((point - 1) % n + n) % n;
+  // The neighbours of `point` (0..n) around the loop, without divisions.
+  p1n = point == 0 ? n - 1 : point - 1;
   p2n = point;
   i = engine::Mathf::InverseLerp(distances[p1n], distances[p2n], dist);
-  p0n = ((point - 2) % n + n) % n;
-  p3n = (point + 1) % n;
-  p2n = p2n % n;
+  p0n = point - 2 < 0 ? point - 2 + n : point - 2;
+  p3n = point + 1 >= n ? point + 1 - n : point + 1;
+  p2n = point == n ? 0 : point;
   P0 = points[p0n];
   P1 = points[p1n];
   P2 = points[p2n];
