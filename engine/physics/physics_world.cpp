@@ -122,6 +122,7 @@ void WorldImpl::AddCollider(Collider& c) {
   rec->world = this;
   rec->collider = &c;
   rec->transform = c.transform();
+  rec->owner = c.gameObject();
   rec->ref = Ref<Collider>(&c);
   rec->id = nextId++;
   Access::Record(c) = rec.get();

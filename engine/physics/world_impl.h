@@ -77,6 +77,7 @@ struct ColliderRecord {
   WorldImpl* world = nullptr;
   Collider* collider = nullptr;    // the owner, valid while registered
   Transform* transform = nullptr;  // its object's, lives as long as it
+  GameObject* owner = nullptr;     // its object (for the layer), lives as long as it
   Ref<Collider> ref;
   Ref<MeshFilter> filter;  // where a MeshCollider without a mesh found one
   uint32_t id = 0;         // unique in the world, for contact pairs
@@ -265,7 +266,8 @@ struct WorldImpl {
   uint64_t steps = 0;
   float lastDt = 0.02f;
   std::vector<const btCollisionObject*> scratchCandidates;
-  RayIndex rayIndex;  // what world ray casts walk
+  std::vector<Transform*> movedTransforms;  // Sync: the collider transforms it takes in
+  RayIndex rayIndex;                        // what world ray casts walk
 
   // Registration (from the components' OnEnable / OnDisable).
   void AddBody(Rigidbody& rb);

@@ -90,20 +90,26 @@ void WorldImpl::Sync(float dt) {
     world.setGravity(bt::ToBt(gravity));
   }
 
-  // Scene parts are scattered in memory: fetch a few colliders ahead.
-  constexpr size_t kAhead = 6;
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    if (i + kAhead < colliders.size()) {
-      const ColliderRecord& next = *colliders[i + kAhead];
+  // Scene parts are scattered in memory and a still track has hundreds of
+  // them: fetch the records well ahead and what they point to a little
+  // ahead, so no load waits on the one before it.
+  constexpr size_t kRecordAhead = 16, kPartsAhead = 8;
+  movedTransforms.clear();
+  const size_t count = colliders.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kRecordAhead < count) __builtin_prefetch(colliders[i + kRecordAhead].get());
+    if (i + kPartsAhead < count) {
+      const ColliderRecord& next = *colliders[i + kPartsAhead];
       __builtin_prefetch(next.collider);
       __builtin_prefetch(next.transform);
-      __builtin_prefetch(next.collider->gameObject());
+      __builtin_prefetch(next.owner);
     }
     ColliderRecord& c = *colliders[i];
     Collider& comp = *c.collider;
     Transform* t = c.transform;
     const bool moved = t->hasChanged;
-    const int layer = comp.gameObject()->layer();
+    if (moved) movedTransforms.push_back(t);
+    const int layer = c.owner->layer();
     if (comp.isTrigger != c.trigger) {
       c.trigger = comp.isTrigger;
       Attach(c, c.body);  // a trigger lives apart from its body's compound
@@ -176,7 +182,7 @@ void WorldImpl::Sync(float dt) {
   }
   // Taken in: clear the flags (one transform may carry a body, colliders
   // and a wheel, so only now).
-  for (auto& c : colliders) c->transform->hasChanged = false;
+  for (Transform* t : movedTransforms) t->hasChanged = false;
   for (auto& w : wheels) w->transform->hasChanged = false;
   for (auto& b : bodies) b->transform->hasChanged = false;
 }

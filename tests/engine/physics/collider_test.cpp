@@ -80,9 +80,17 @@ TEST_F(ColliderTest, StaticColliderMovedByTheGameIsFoundWhereItWent) {
   post->transform()->SetPosition({0.0f, 1.0f, 8.0f});
   post->GetComponent<engine::BoxCollider>()->size = {1.0f, 2.0f, 2.0f};
   Step();
+  // The step took the move in: the flag is down, whether the shape was
+  // remade (as here) or only moved (below).
+  EXPECT_FALSE(post->transform()->hasChanged);
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0.0f, 1.0f, 0.0f}, engine::Vec3::forward, hit));
   EXPECT_NEAR(hit.distance, 7.0f, 1e-3f);
+  post->transform()->SetPosition({0.0f, 1.0f, 12.0f});
+  Step();
+  EXPECT_FALSE(post->transform()->hasChanged);
+  ASSERT_TRUE(Physics::Raycast({0.0f, 1.0f, 0.0f}, engine::Vec3::forward, hit));
+  EXPECT_NEAR(hit.distance, 11.0f, 1e-3f);
 }
 
 TEST_F(ColliderTest, TriggerOnABodyMovesWithItAndMeetsStaticColliders) {
