@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "engine/physics/pooled_algorithm.h"
 #include "engine/physics/triangle_contacts.h"
 
 namespace engine::physics_detail {
@@ -73,11 +74,7 @@ class CompoundMeshAlgorithm final : public btCollisionAlgorithm {
       if (convex) {
         parts_.assign(static_cast<size_t>(n), nullptr);
       } else {
-        auto* dispatcher = static_cast<btCollisionDispatcher*>(m_dispatcher);
-        btCollisionAlgorithmCreateFunc* f =
-            dispatcher->getCollisionConfiguration()->getCollisionAlgorithmCreateFunc(
-                w0->getCollisionShape()->getShapeType(), w1->getCollisionShape()->getShapeType());
-        fallback_ = f->CreateCollisionAlgorithm(ci_, w0, w1);
+        fallback_ = BulletAlgorithm(m_dispatcher, ci_, w0, w1);
       }
     }
     if (fallback_) {
@@ -210,29 +207,10 @@ class CompoundMeshAlgorithm final : public btCollisionAlgorithm {
   btCollisionAlgorithm* fallback_ = nullptr;
 };
 
-// The dispatcher's pool holds blocks of its largest built-in algorithm.
-static_assert(sizeof(CompoundMeshAlgorithm) <= sizeof(btCompoundCollisionAlgorithm));
-
-template <bool Swapped>
-struct CompoundMeshCreateFunc final : btCollisionAlgorithmCreateFunc {
-  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                 const btCollisionObjectWrapper*,
-                                                 const btCollisionObjectWrapper*) override {
-    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CompoundMeshAlgorithm));
-    return new (mem) CompoundMeshAlgorithm(ci, Swapped);
-  }
-};
-
 }  // namespace
 
 void InstallCompoundMeshContacts(btCollisionDispatcher& dispatcher) {
-  // Stateless, so one serves every world.
-  static CompoundMeshCreateFunc<false> compoundFirst;
-  static CompoundMeshCreateFunc<true> meshFirst;
-  dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE,
-                                         &compoundFirst);
-  dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE,
-                                         &meshFirst);
+  RegisterForCompoundPairs<CompoundMeshAlgorithm>(dispatcher, TRIANGLE_MESH_SHAPE_PROXYTYPE);
 }
 
 }  // namespace engine::physics_detail

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/physics/pooled_algorithm.h"
 #include "engine/physics/world_impl.h"
 
 namespace engine::physics_detail {
@@ -96,11 +97,7 @@ class CompoundTriggerAlgorithm final : public btCollisionAlgorithm {
       if (boxes) {
         parts_.assign(static_cast<size_t>(n), nullptr);
       } else {
-        auto* dispatcher = static_cast<btCollisionDispatcher*>(m_dispatcher);
-        btCollisionAlgorithmCreateFunc* f =
-            dispatcher->getCollisionConfiguration()->getCollisionAlgorithmCreateFunc(
-                w0->getCollisionShape()->getShapeType(), w1->getCollisionShape()->getShapeType());
-        fallback_ = f->CreateCollisionAlgorithm(ci_, w0, w1);
+        fallback_ = BulletAlgorithm(m_dispatcher, ci_, w0, w1);
       }
     }
     if (fallback_) {
@@ -202,28 +199,10 @@ class CompoundTriggerAlgorithm final : public btCollisionAlgorithm {
   btCollisionAlgorithm* fallback_ = nullptr;
 };
 
-// The dispatcher's pool holds blocks of its largest built-in algorithm.
-static_assert(sizeof(CompoundTriggerAlgorithm) <= sizeof(btCompoundCollisionAlgorithm));
-
-template <bool Swapped>
-struct CompoundTriggerCreateFunc final : btCollisionAlgorithmCreateFunc {
-  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                 const btCollisionObjectWrapper*,
-                                                 const btCollisionObjectWrapper*) override {
-    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CompoundTriggerAlgorithm));
-    return new (mem) CompoundTriggerAlgorithm(ci, Swapped);
-  }
-};
-
 }  // namespace
 
 void InstallTriggerContacts(btCollisionDispatcher& dispatcher) {
-  // Stateless, so one serves every world.
-  static CompoundTriggerCreateFunc<false> compoundFirst;
-  static CompoundTriggerCreateFunc<true> boxFirst;
-  dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
-                                         &compoundFirst);
-  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &boxFirst);
+  RegisterForCompoundPairs<CompoundTriggerAlgorithm>(dispatcher, BOX_SHAPE_PROXYTYPE);
 }
 
 }  // namespace engine::physics_detail

@@ -19,6 +19,9 @@ class SdlInputTest : public ::testing::Test {
     if (!DisplayAvailable()) GTEST_SKIP() << "no display: run under xvfb-run";
     FrameLoop::Reset();
     Input::Reset();
+    // The virtual server gives the test window focus only sometimes, and SDL
+    // drops controller events of an unfocused window by default.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     WindowOptions o;
     o.width = 320;
     o.height = 240;
@@ -80,20 +83,21 @@ TEST_F(SdlInputTest, AControllerPluggedInWhileRunningIsReadAndUnplugged) {
   ASSERT_GE(index, 0) << SDL_GetError();
   SDL_Joystick* stick = SDL_JoystickOpen(index);
   ASSERT_NE(stick, nullptr);
-  Frame();
-  Frame();
-  ASSERT_EQ(Input::connectedGamepads(), 1);
+  // SDL hands the device and its state over within a few event pumps, not
+  // always in the first one; a few frames are allowed for each change.
+  auto framesUntil = [](auto done) {
+    for (int i = 0; i < 10 && !done(); ++i) Frame();
+    return done();
+  };
+  ASSERT_TRUE(framesUntil([] { return Input::connectedGamepads() == 1; }));
   SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
   SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
   SDL_JoystickUpdate();
-  Frame();
-  EXPECT_TRUE(Input::GetGamepadButton(GamepadButton::A));
+  EXPECT_TRUE(framesUntil([] { return Input::GetGamepadButton(GamepadButton::A); }));
   EXPECT_TRUE(Input::GetButton("A"));
   EXPECT_NEAR(Input::GetAxis("Horizontal"), 1.0f, 1e-3f);
   SDL_JoystickClose(stick);
   SDL_JoystickDetachVirtual(index);
-  Frame();
-  Frame();
-  EXPECT_EQ(Input::connectedGamepads(), 0);
+  EXPECT_TRUE(framesUntil([] { return Input::connectedGamepads() == 0; }));
   EXPECT_FALSE(Input::GetGamepadButton(GamepadButton::A));
 }
