@@ -46,41 +46,31 @@ bool Overlap(const btVector3& lo0, const btVector3& hi0, const btVector3& lo1,
 // the dispatcher's convex-triangle test into the part's own manifold, then
 // a refresh of that manifold) but from one list of triangles. A compound
 // with a part that is not convex goes to Bullet's own algorithm.
-class CompoundMeshAlgorithm final : public btCollisionAlgorithm {
+class CompoundMeshAlgorithm final
+    : public CompoundPartsAlgorithm<CompoundMeshAlgorithm, btConvexTriangleCallback> {
  public:
-  CompoundMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, bool swapped)
-      : btCollisionAlgorithm(ci), ci_(ci), swapped_(swapped) {}
-  ~CompoundMeshAlgorithm() override {
-    ClearParts();
-    if (fallback_) {
-      fallback_->~btCollisionAlgorithm();
-      m_dispatcher->freeCollisionAlgorithm(fallback_);
-    }
+  using CompoundPartsAlgorithm::CompoundPartsAlgorithm;
+
+  static bool Takes(const btCompoundShape& compound, const btCollisionObjectWrapper*) {
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+      if (!compound.getChildShape(i)->isConvex()) return false;
+    return true;
+  }
+  static btPersistentManifold* ManifoldOf(const btConvexTriangleCallback* part) {
+    return part->m_manifoldPtr;
+  }
+  static void Release(btConvexTriangleCallback* part, btDispatcher*) {
+    delete part;  // releases its manifold
   }
 
   void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
                         const btDispatcherInfo& info, btManifoldResult* result) override {
-    const btCollisionObjectWrapper* compoundWrap = swapped_ ? w1 : w0;
-    const btCollisionObjectWrapper* meshWrap = swapped_ ? w0 : w1;
+    if (!PrepareParts(w0, w1, info, result)) return;
+    const btCollisionObjectWrapper* compoundWrap = CompoundOf(w0, w1);
+    const btCollisionObjectWrapper* meshWrap = OtherOf(w0, w1);
     const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
     const auto* mesh = static_cast<const btConcaveShape*>(meshWrap->getCollisionShape());
     const int n = compound->getNumChildShapes();
-    if (!fallback_ &&
-        (compound->getUpdateRevision() != revision_ || static_cast<size_t>(n) != parts_.size())) {
-      ClearParts();
-      revision_ = compound->getUpdateRevision();
-      bool convex = true;
-      for (int i = 0; i < n; ++i) convex = convex && compound->getChildShape(i)->isConvex();
-      if (convex) {
-        parts_.assign(static_cast<size_t>(n), nullptr);
-      } else {
-        fallback_ = BulletAlgorithm(m_dispatcher, ci_, w0, w1);
-      }
-    }
-    if (fallback_) {
-      fallback_->processCollision(w0, w1, info, result);
-      return;
-    }
 
     // The triangles near the whole body: its box in mesh space, grown as
     // the convex-mesh pair grows each part's box (every part's box lies
@@ -171,20 +161,6 @@ class CompoundMeshAlgorithm final : public btCollisionAlgorithm {
     result->setPersistentManifold(nullptr);
   }
 
-  btScalar calculateTimeOfImpact(btCollisionObject* b0, btCollisionObject* b1,
-                                 const btDispatcherInfo& info, btManifoldResult* result) override {
-    return fallback_ ? fallback_->calculateTimeOfImpact(b0, b1, info, result) : btScalar(1);
-  }
-
-  void getAllContactManifolds(btManifoldArray& out) override {
-    if (fallback_) {
-      fallback_->getAllContactManifolds(out);
-      return;
-    }
-    for (btConvexTriangleCallback* part : parts_)
-      if (part && part->m_manifoldPtr) out.push_back(part->m_manifoldPtr);
-  }
-
  private:
   struct Pose {
     btTransform world;
@@ -194,17 +170,7 @@ class CompoundMeshAlgorithm final : public btCollisionAlgorithm {
     btScalar margin = 0;
   };
 
-  void ClearParts() {
-    for (btConvexTriangleCallback* part : parts_) delete part;  // releases its manifold
-    parts_.clear();
-  }
-
-  btCollisionAlgorithmConstructionInfo ci_;
-  bool swapped_;
-  int revision_ = -1;
-  std::vector<btConvexTriangleCallback*> parts_;  // per child, made at its first triangle
   std::vector<FoundTriangle> found_;
-  btCollisionAlgorithm* fallback_ = nullptr;
 };
 
 }  // namespace

@@ -68,42 +68,32 @@ bool BoxesOverlap(const btVector3& ca, const btVector3 a[3], const btVector3& ha
 // manifold, replaced each step; a part outside keeps none. A compound with
 // a part that is not a box, or a box that is not a trigger, goes to
 // Bullet's own algorithm.
-class CompoundTriggerAlgorithm final : public btCollisionAlgorithm {
+class CompoundTriggerAlgorithm final
+    : public CompoundPartsAlgorithm<CompoundTriggerAlgorithm, btPersistentManifold> {
  public:
-  CompoundTriggerAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, bool swapped)
-      : btCollisionAlgorithm(ci), ci_(ci), swapped_(swapped) {}
-  ~CompoundTriggerAlgorithm() override {
-    ClearParts();
-    if (fallback_) {
-      fallback_->~btCollisionAlgorithm();
-      m_dispatcher->freeCollisionAlgorithm(fallback_);
-    }
+  using CompoundPartsAlgorithm::CompoundPartsAlgorithm;
+
+  static bool Takes(const btCompoundShape& compound, const btCollisionObjectWrapper* other) {
+    const ObjectInfo* info = InfoOf(other->getCollisionObject());
+    if (!info || !info->trigger) return false;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+      if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    return true;
+  }
+  static btPersistentManifold* ManifoldOf(const btPersistentManifold* part) {
+    return const_cast<btPersistentManifold*>(part);
+  }
+  static void Release(btPersistentManifold* part, btDispatcher* dispatcher) {
+    dispatcher->releaseManifold(part);
   }
 
   void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
                         const btDispatcherInfo& info, btManifoldResult* result) override {
-    const btCollisionObjectWrapper* compoundWrap = swapped_ ? w1 : w0;
-    const btCollisionObjectWrapper* boxWrap = swapped_ ? w0 : w1;
+    if (!PrepareParts(w0, w1, info, result)) return;
+    const btCollisionObjectWrapper* compoundWrap = CompoundOf(w0, w1);
+    const btCollisionObjectWrapper* boxWrap = OtherOf(w0, w1);
     const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
     const int n = compound->getNumChildShapes();
-    if (!fallback_ &&
-        (compound->getUpdateRevision() != revision_ || static_cast<size_t>(n) != parts_.size())) {
-      ClearParts();
-      revision_ = compound->getUpdateRevision();
-      const ObjectInfo* other = InfoOf(boxWrap->getCollisionObject());
-      bool boxes = other && other->trigger;
-      for (int i = 0; i < n && boxes; ++i)
-        boxes = compound->getChildShape(i)->getShapeType() == BOX_SHAPE_PROXYTYPE;
-      if (boxes) {
-        parts_.assign(static_cast<size_t>(n), nullptr);
-      } else {
-        fallback_ = BulletAlgorithm(m_dispatcher, ci_, w0, w1);
-      }
-    }
-    if (fallback_) {
-      fallback_->processCollision(w0, w1, info, result);
-      return;
-    }
 
     const auto* trigger = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
     const btTransform& triggerPose = boxWrap->getWorldTransform();
@@ -171,32 +161,6 @@ class CompoundTriggerAlgorithm final : public btCollisionAlgorithm {
     result->setPersistentManifold(nullptr);
   }
 
-  btScalar calculateTimeOfImpact(btCollisionObject* b0, btCollisionObject* b1,
-                                 const btDispatcherInfo& info, btManifoldResult* result) override {
-    return fallback_ ? fallback_->calculateTimeOfImpact(b0, b1, info, result) : btScalar(1);
-  }
-
-  void getAllContactManifolds(btManifoldArray& out) override {
-    if (fallback_) {
-      fallback_->getAllContactManifolds(out);
-      return;
-    }
-    for (btPersistentManifold* m : parts_)
-      if (m) out.push_back(m);
-  }
-
- private:
-  void ClearParts() {
-    for (btPersistentManifold* m : parts_)
-      if (m) m_dispatcher->releaseManifold(m);
-    parts_.clear();
-  }
-
-  btCollisionAlgorithmConstructionInfo ci_;
-  bool swapped_;
-  int revision_ = -1;
-  std::vector<btPersistentManifold*> parts_;  // per child, made at its first overlap
-  btCollisionAlgorithm* fallback_ = nullptr;
 };
 
 }  // namespace
