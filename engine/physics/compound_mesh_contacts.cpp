@@ -119,18 +119,7 @@ class CompoundMeshAlgorithm final
                                          p.world, -1, i);
       if (!part) part = new btConvexTriangleCallback(m_dispatcher, &childWrap, meshWrap, false);
 
-      // The contacts name the part, as the compound pair does.
-      const bool compoundFirst = result->getBody0Internal() == compoundWrap->getCollisionObject();
-      const btCollisionObjectWrapper* saved;
-      if (compoundFirst) {
-        saved = result->getBody0Wrap();
-        result->setBody0Wrap(&childWrap);
-        result->setShapeIdentifiersA(-1, i);
-      } else {
-        saved = result->getBody1Wrap();
-        result->setBody1Wrap(&childWrap);
-        result->setShapeIdentifiersB(-1, i);
-      }
+      const ChildInResult named(result, compoundWrap, &childWrap, i);
       result->setPersistentManifold(part->m_manifoldPtr);
       // Points that moved apart go first, so new ones do not displace them
       // (Bullet's compound pair refreshes every part before it collides).
@@ -152,11 +141,6 @@ class CompoundMeshAlgorithm final
       }
       result->refreshContactPoints();
       part->clearWrapperData();
-      if (compoundFirst) {
-        result->setBody0Wrap(saved);
-      } else {
-        result->setBody1Wrap(saved);
-      }
     }
     result->setPersistentManifold(nullptr);
   }

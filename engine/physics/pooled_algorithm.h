@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <new>
 #include <vector>
@@ -46,6 +47,41 @@ inline btCollisionAlgorithm* BulletAlgorithm(btDispatcher* dispatcher,
       w0->getCollisionShape()->getShapeType(), w1->getCollisionShape()->getShapeType());
   return f->CreateCollisionAlgorithm(ci, w0, w1);
 }
+
+// While it lives, a compound's child stands in the compound's place in
+// `result`, so the contacts added meanwhile name the part (as Bullet's
+// compound pair does); the compound is put back at the end.
+class ChildInResult {
+ public:
+  ChildInResult(btManifoldResult* result, const btCollisionObjectWrapper* compound,
+                const btCollisionObjectWrapper* child, int index)
+      : result_(result), first_(result->getBody0Internal() == compound->getCollisionObject()) {
+    if (first_) {
+      saved_ = result->getBody0Wrap();
+      result->setBody0Wrap(child);
+      result->setShapeIdentifiersA(-1, index);
+    } else {
+      saved_ = result->getBody1Wrap();
+      result->setBody1Wrap(child);
+      result->setShapeIdentifiersB(-1, index);
+    }
+  }
+  ~ChildInResult() {
+    if (first_)
+      result_->setBody0Wrap(saved_);
+    else
+      result_->setBody1Wrap(saved_);
+  }
+  ChildInResult(const ChildInResult&) = delete;
+  ChildInResult& operator=(const ChildInResult&) = delete;
+  // Whether the compound is the result's first body.
+  bool compoundFirst() const { return first_; }
+
+ private:
+  btManifoldResult* result_;
+  bool first_;
+  const btCollisionObjectWrapper* saved_ = nullptr;
+};
 
 // What the module's compound pair algorithms share: one part (a manifold,
 // or a callback that owns one) per child of the compound, remade when the

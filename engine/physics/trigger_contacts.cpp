@@ -137,26 +137,12 @@ class CompoundTriggerAlgorithm final
                                                 boxWrap->getCollisionObject());
       btCollisionObjectWrapper childWrap(compoundWrap, child, compoundWrap->getCollisionObject(),
                                          pose, -1, i);
-      const btCollisionObjectWrapper* saved;
-      if (compoundFirst) {
-        saved = result->getBody0Wrap();
-        result->setBody0Wrap(&childWrap);
-        result->setShapeIdentifiersA(-1, i);
-      } else {
-        saved = result->getBody1Wrap();
-        result->setBody1Wrap(&childWrap);
-        result->setShapeIdentifiersB(-1, i);
-      }
+      const ChildInResult named(result, compoundWrap, &childWrap, i);
       result->setPersistentManifold(manifold);
       // Only the overlap counts for a trigger: a point at the part's centre,
       // as deep as the overlap.
       const btVector3 onB = compoundFirst ? normal : -normal;
       result->addContactPoint(onB, pose.getOrigin() - normal * depth, -depth);
-      if (compoundFirst) {
-        result->setBody0Wrap(saved);
-      } else {
-        result->setBody1Wrap(saved);
-      }
     }
     result->setPersistentManifold(nullptr);
   }
