@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "engine/physics/pooled_algorithm.h"
+#include "engine/physics/compound_pair_algorithm.h"
 #include "engine/physics/triangle_contacts.h"
 
 namespace engine::physics_detail {
@@ -56,7 +56,7 @@ class CompoundMeshAlgorithm final
       if (!compound.getChildShape(i)->isConvex()) return false;
     return true;
   }
-  static btPersistentManifold* ManifoldOf(const btConvexTriangleCallback* part) {
+  static btPersistentManifold* ManifoldOf(btConvexTriangleCallback* part) {
     return part->m_manifoldPtr;
   }
   static void Release(btConvexTriangleCallback* part, btDispatcher*) {

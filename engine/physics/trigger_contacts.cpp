@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/physics/pooled_algorithm.h"
+#include "engine/physics/compound_pair_algorithm.h"
 #include "engine/physics/world_impl.h"
 
 namespace engine::physics_detail {
@@ -80,9 +80,7 @@ class CompoundTriggerAlgorithm final
       if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
     return true;
   }
-  static btPersistentManifold* ManifoldOf(const btPersistentManifold* part) {
-    return const_cast<btPersistentManifold*>(part);
-  }
+  static btPersistentManifold* ManifoldOf(btPersistentManifold* part) { return part; }
   static void Release(btPersistentManifold* part, btDispatcher* dispatcher) {
     dispatcher->releaseManifold(part);
   }

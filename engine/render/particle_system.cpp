@@ -43,10 +43,8 @@ void ParticleSystem::Spawn() {
   particles_->push_back(p);
 }
 
-bool ParticleSystem::Simulated() { return simulateWithoutRenderer || Renderer::Instance() != nullptr; }
-
 void ParticleSystem::Emit(int count) {
-  if (!Simulated()) return;
+  if (!Renderer::VisualsRun()) return;
   for (int i = 0; i < count; ++i) Spawn();
   if (!particles_->empty()) ResumeUpdate();
 }
@@ -64,7 +62,7 @@ void ParticleSystem::Update() {
     if (!emitting) PauseUpdate();
     return;
   }
-  if (!Simulated()) {
+  if (!Renderer::VisualsRun()) {
     // Nothing draws them (the window closed, or a headless run).
     ps.clear();
     *emitDebt_ = 0.0f;

@@ -1,9 +1,8 @@
 #pragma once
 // A particle emitter on an object: tyre smoke, dust, sparks, nitro flame.
-// Simulated every frame in game time while a renderer draws them (a window
-// is open), or headless when simulateWithoutRenderer is set (tests that look
-// at particles); otherwise nothing is spawned or moved, as nothing would
-// show. Drawn by the renderer as camera-facing quads. Particles live in world space: they
+// Simulated every frame in game time while Renderer::VisualsRun() (a window
+// is open, or a test asks for it); otherwise nothing is spawned or moved, as
+// nothing would show. Drawn by the renderer as camera-facing quads. Particles live in world space: they
 // stay where they were emitted when the emitter moves on. The random spread
 // comes from the emitter's own generator, never from the game's seeded
 // source, so effects cannot change a race's outcome.
@@ -36,11 +35,6 @@ class ParticleSystem final : public Behaviour {
   float gravity = 0.0f;   // m/s² downward
   bool additive = false;  // flames and sparks glow
   int maxParticles = 200;
-
-  // Simulate with no renderer too (default off: a headless race skips them).
-  static inline bool simulateWithoutRenderer = false;
-  // Whether particles are spawned and moved now.
-  static bool Simulated();
 
   void Play() {
     emitting = true;

@@ -30,6 +30,13 @@ class Renderer final : public EngineSystem {
   // The renderer of the open window, or null (headless).
   static Renderer* Instance();
 
+  // Whether the work that only shows (particles, wheel models, the leaning
+  // chassis) runs this frame: while a renderer draws, or headless when
+  // visualsWithoutRenderer is set (tests that look at it). A headless race
+  // leaves it be: nobody sees it and nothing else reads it.
+  static inline bool visualsWithoutRenderer = false;
+  static bool VisualsRun() { return visualsWithoutRenderer || Instance() != nullptr; }
+
   // Overlays drawn over every camera, in the order added. They may be added
   // before any window opens.
   static void AddOverlay(ScreenOverlay* overlay);

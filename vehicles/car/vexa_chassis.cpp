@@ -3,7 +3,7 @@
 #include "engine/math/mathf.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/time/time.h"
-#include "vehicles/car/vehicle_visuals.h"
+#include "engine/render/renderer.h"
 #include "vehicles/car/vexa_car_controller.h"
 
 void Vexa_Chassis::Start() {
@@ -24,5 +24,5 @@ void Vexa_Chassis::Update() {
   const float targetRoll = Clamp(accel.x, -10.0f, 10.0f) / 10.0f * car->chassisHorizontalLean;
   *pitch_ = engine::Mathf::Lerp(*pitch_, targetPitch, 10.0f * dt);
   *roll_ = engine::Mathf::Lerp(*roll_, targetRoll, 10.0f * dt);
-  if (VehicleVisuals::Posed()) transform()->SetLocalRotation(*rest_ * engine::Quat::Euler(*pitch_, 0.0f, *roll_));
+  if (engine::Renderer::VisualsRun()) transform()->SetLocalRotation(*rest_ * engine::Quat::Euler(*pitch_, 0.0f, *roll_));
 }

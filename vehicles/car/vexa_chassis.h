@@ -4,7 +4,7 @@
 // `chassisHorizontalLean` degrees per 10 m/s² of the body's acceleration.
 // Added by the controller to its `chassis` object when missing. The lean
 // angles follow the body every frame; the chassis is turned by them when the
-// vehicle's visuals are posed (VehicleVisuals).
+// vehicle's visuals are posed (engine::Renderer::VisualsRun).
 #include "engine/math/quaternion.h"
 #include "engine/scene/behaviour.h"
 

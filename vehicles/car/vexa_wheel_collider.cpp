@@ -12,7 +12,7 @@
 #include "engine/time/time.h"
 #include "vehicles/car/behavior_presets.h"
 #include "vehicles/car/vehicle_clips.h"
-#include "vehicles/car/vehicle_visuals.h"
+#include "engine/render/renderer.h"
 #include "vehicles/car/vexa_car_controller.h"
 #include "vehicles/car/vexa_ground_materials.h"
 
@@ -183,7 +183,7 @@ void Vexa_WheelCollider::Update() {
   const engine::WheelCollider* wc = wheelCollider();
   if (!wc) return;
   wheelRotation = engine::Mathf::Repeat(wheelRotation + wc->rpm() / 60.0f * 360.0f * engine::Time::deltaTime, 360.0f);
-  if (!VehicleVisuals::Posed()) return;
+  if (!engine::Renderer::VisualsRun()) return;
   engine::Transform* pivot = wheelModel.Get();
   if (!pivot) return;
   engine::Vector3 position;

@@ -16,7 +16,7 @@
 // the car is controllable).
 //
 // Each frame the pivot is put where the physics wheel is, turned by its
-// steering and spin, when the vehicle's visuals are posed (VehicleVisuals).
+// steering and spin, when the vehicle's visuals are posed (engine::Renderer::VisualsRun).
 #include <vector>
 
 #include "engine/audio/audio_clip.h"

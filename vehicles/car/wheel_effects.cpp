@@ -1,5 +1,7 @@
 #include "vehicles/car/wheel_effects.h"
 
+#include "engine/render/renderer.h"
+
 #include "engine/math/mathf.h"
 #include "vehicles/car/car_sound_laws.h"
 #include "vehicles/car/vexa_car_controller.h"
@@ -49,7 +51,7 @@ void WheelEffects::Particles(Vexa_WheelCollider& wheel) {
     emitting_ = wanted;
   }
   // The emitter follows the contact only while its particles are made.
-  if (wanted >= 0 && wheel.isGrounded() && engine::ParticleSystem::Simulated())
+  if (wanted >= 0 && wheel.isGrounded() && engine::Renderer::VisualsRun())
     if (engine::ParticleSystem* e = particles_[wanted].Get()) e->transform()->SetPosition(wheel.groundHit().point);
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/random.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 #include "engine/render/skid_marks.h"
 #include "engine/scene/game_object.h"
 #include "render_fixture.h"
@@ -45,15 +46,15 @@ TEST_F(RenderTest, WithoutARendererParticlesAreOnlySimulatedWhenAskedFor) {
   ps->Play();
   Frames(11);
   ASSERT_GT(ps->particleCount(), 5);
-  ParticleSystem::simulateWithoutRenderer = false;
-  ASSERT_FALSE(ParticleSystem::Simulated());
+  Renderer::visualsWithoutRenderer = false;
+  ASSERT_FALSE(Renderer::VisualsRun());
   Frames(1);
   EXPECT_EQ(ps->particleCount(), 0);
   ps->Emit(10);
   Frames(10);
   EXPECT_EQ(ps->particleCount(), 0);
   EXPECT_TRUE(ps->isEmitting()) << "the emitter's own state is kept";
-  ParticleSystem::simulateWithoutRenderer = true;
+  Renderer::visualsWithoutRenderer = true;
   Frames(10);
   EXPECT_NEAR(ps->particleCount(), 10, 1) << "emits again at its rate";
 }

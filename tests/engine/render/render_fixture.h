@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
@@ -16,12 +17,12 @@ class RenderTest : public ::testing::Test {
     engine::SceneManager::RegisterScene("Render", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("Render");
     engine::Screen::SetSize(1280, 720);
-    engine::ParticleSystem::simulateWithoutRenderer = true;
+    engine::Renderer::visualsWithoutRenderer = true;
   }
   void TearDown() override {
     engine::FrameLoop::Reset();
     engine::SceneManager::ClearRegistry();
-    engine::ParticleSystem::simulateWithoutRenderer = false;
+    engine::Renderer::visualsWithoutRenderer = false;
   }
   static void Frames(int n, float dt = 0.02f) {
     for (int i = 0; i < n; ++i) engine::FrameLoop::Frame(dt);

@@ -6,7 +6,7 @@
 #include "engine/math/mathf.h"
 #include "engine/input/input_simulator.h"
 #include "vehicle_fixture.h"
-#include "vehicles/car/vehicle_visuals.h"
+#include "engine/render/renderer.h"
 #include "vehicles/car/vexa_chassis.h"
 
 namespace {
@@ -195,9 +195,9 @@ TEST_F(VehicleDriveTest, WheelModelsTurnAboutAPivotThatFollowsTheWheel) {
   const engine::Vector3 resting = pivot->localPosition();
   Seconds(1.0f, [&] { Pedals(car, 1.0f, 0.0f, 1.0f); });
   EXPECT_EQ(pivot->localPosition(), resting) << "a headless run leaves the models alone";
-  VehicleVisuals::poseWithoutRenderer = true;
+  engine::Renderer::visualsWithoutRenderer = true;
   Seconds(1.0f, [&] { Pedals(car, 1.0f, 0.0f, 1.0f); });
-  VehicleVisuals::poseWithoutRenderer = false;
+  engine::Renderer::visualsWithoutRenderer = false;
   engine::Vector3 at;
   engine::Quaternion turn;
   Wheel(car->FrontLeftWheelCollider).GetWorldPose(at, turn);
@@ -215,9 +215,9 @@ TEST_F(VehicleDriveTest, TheChassisLeansBackUnderAccelerationWhenItsVisualsArePo
   EXPECT_LT(lean->pitch(), -0.1f) << "the lean follows the body's acceleration";
   EXPECT_EQ(engine::Quat::Angle(model->transform()->localRotation(), engine::Quat::identity), 0.0f)
       << "not posed headless";
-  VehicleVisuals::poseWithoutRenderer = true;
+  engine::Renderer::visualsWithoutRenderer = true;
   Seconds(0.2f, [&] { Pedals(car, 1.0f, 0.0f); });
-  VehicleVisuals::poseWithoutRenderer = false;
+  engine::Renderer::visualsWithoutRenderer = false;
   const engine::Vector3 euler = engine::Quat::EulerAngles(model->transform()->localRotation());
   EXPECT_NEAR(engine::Mathf::DeltaAngle(0.0f, euler.x), lean->pitch(), 0.01f) << "pitched by the lean";
   EXPECT_LT(lean->pitch(), -0.1f);

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scene_manager.h"
 #include "vehicle_fixture.h"
@@ -16,10 +17,10 @@ class VehicleRecoveryTest : public VehicleTest {
     VehicleTest::SetUp();
     vehicle_test::FlatGround(scene(), "Asphalt");
     // The contact sparks are looked at here, with no window.
-    engine::ParticleSystem::simulateWithoutRenderer = true;
+    engine::Renderer::visualsWithoutRenderer = true;
   }
   void TearDown() override {
-    engine::ParticleSystem::simulateWithoutRenderer = false;
+    engine::Renderer::visualsWithoutRenderer = false;
     VehicleTest::TearDown();
   }
   static float Roll(Vexa_CarControllerV3* car) { return car->transform()->eulerAngles().z; }

@@ -88,7 +88,7 @@ class ChildInResult {
 // compound changes, or Bullet's own algorithm for a compound the derived
 // one does not take. `Derived` provides
 //   static bool Takes(const btCompoundShape&, const btCollisionObjectWrapper* other);
-//   static btPersistentManifold* ManifoldOf(const Part*);
+//   static btPersistentManifold* ManifoldOf(Part*);
 //   static void Release(Part*, btDispatcher*);
 template <class Derived, class Part>
 class CompoundPartsAlgorithm : public btCollisionAlgorithm {
@@ -113,7 +113,7 @@ class CompoundPartsAlgorithm : public btCollisionAlgorithm {
       fallback_->getAllContactManifolds(out);
       return;
     }
-    for (const Part* part : parts_)
+    for (Part* part : parts_)
       if (btPersistentManifold* m = part ? Derived::ManifoldOf(part) : nullptr) out.push_back(m);
   }
 
