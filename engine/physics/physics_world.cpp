@@ -24,6 +24,10 @@ PhysicsWorld* PhysicsWorld::Active() {
 
 void PhysicsWorld::FixedStep(float dt) { impl_->Step(dt); }
 
+// The scene's colliders are made while it loads (a track's mesh trees take
+// tens of milliseconds), not in its first step.
+void PhysicsWorld::OnSceneStarted() { impl_->SyncStructure(); }
+
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
 int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
 int PhysicsWorld::collisionObjectCount() const { return impl_->world.getNumCollisionObjects(); }

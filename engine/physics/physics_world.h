@@ -35,6 +35,7 @@ class PhysicsWorld final : public SceneSystem {
   static PhysicsWorld* Active();
 
   void FixedStep(float dt) override;
+  void OnSceneStarted() override;
 
   // Queries (Physics:: forwards here for the active scene). Rays need a
   // non-zero direction; distances are clamped to 100 km. A ray skips every
