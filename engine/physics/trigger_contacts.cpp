@@ -63,7 +63,7 @@ bool BoxesOverlap(const btVector3& ca, const btVector3 a[3], const btVector3& ha
   return true;
 }
 
-// A compound against a box trigger: per part (the compound pair's child
+// A compound against a box or sphere trigger: per part (the compound pair's child
 // filter first), a box part inside the trigger keeps one point in its own
 // manifold, replaced each step; a part outside keeps none. A compound with
 // a part that is not a box, or a box that is not a trigger, goes to
@@ -76,6 +76,8 @@ class CompoundTriggerAlgorithm final
   static bool Takes(const btCompoundShape& compound, const btCollisionObjectWrapper* other) {
     const ObjectInfo* info = InfoOf(other->getCollisionObject());
     if (!info || !info->trigger) return false;
+    const int type = other->getCollisionShape()->getShapeType();
+    if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) return false;
     for (int i = 0; i < compound.getNumChildShapes(); ++i)
       if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
     return true;
@@ -89,30 +91,21 @@ class CompoundTriggerAlgorithm final
                         const btDispatcherInfo& info, btManifoldResult* result) override {
     if (!PrepareParts(w0, w1, info, result)) return;
     const btCollisionObjectWrapper* compoundWrap = CompoundOf(w0, w1);
-    const btCollisionObjectWrapper* boxWrap = OtherOf(w0, w1);
+    const btCollisionObjectWrapper* triggerWrap = OtherOf(w0, w1);
     const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
     const int n = compound->getNumChildShapes();
 
-    const auto* trigger = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
-    const btTransform& triggerPose = boxWrap->getWorldTransform();
-    const btMatrix3x3& tb = triggerPose.getBasis();
-    const btVector3 triggerAxes[3] = {tb.getColumn(0), tb.getColumn(1), tb.getColumn(2)};
-    const btVector3 triggerHalf = trigger->getHalfExtentsWithMargin();
+    const TriggerVolume trigger(*triggerWrap);
     // Most steps the body is only near the trigger: the box around all its
     // parts (margins included) stays out of it, and so does every part. The
     // box is read each step: a moved centre of mass moves the parts without
     // a new revision.
     btVector3 lo, hi;
     compound->getAabb(btTransform::getIdentity(), lo, hi);
-    const btVector3 boundsCentre = (lo + hi) * btScalar(0.5);
-    const btVector3 boundsHalf = (hi - lo) * btScalar(0.5);
     const btTransform& bodyPose = compoundWrap->getWorldTransform();
-    const btMatrix3x3& bb = bodyPose.getBasis();
-    const btVector3 bodyAxes[3] = {bb.getColumn(0), bb.getColumn(1), bb.getColumn(2)};
     btScalar depth;
     btVector3 normal;  // from the trigger toward the part
-    if (!BoxesOverlap(bodyPose * boundsCentre, bodyAxes, boundsHalf, triggerPose.getOrigin(),
-                      triggerAxes, triggerHalf, depth, normal)) {
+    if (!trigger.Overlaps(bodyPose, (lo + hi) * btScalar(0.5), (hi - lo) * btScalar(0.5), depth, normal)) {
       for (btPersistentManifold* m : parts_)
         if (m) m->clearManifold();
       return;
@@ -122,17 +115,14 @@ class CompoundTriggerAlgorithm final
       btPersistentManifold*& manifold = parts_[static_cast<size_t>(i)];
       if (manifold) manifold->clearManifold();
       const auto* child = static_cast<const btBoxShape*>(compound->getChildShape(i));
-      if (gCompoundChildShapePairCallback && !gCompoundChildShapePairCallback(trigger, child))
+      if (gCompoundChildShapePairCallback && !gCompoundChildShapePairCallback(trigger.shape, child))
         continue;
-      const btTransform pose = compoundWrap->getWorldTransform() * compound->getChildTransform(i);
-      const btMatrix3x3& cb = pose.getBasis();
-      const btVector3 axes[3] = {cb.getColumn(0), cb.getColumn(1), cb.getColumn(2)};
-      if (!BoxesOverlap(pose.getOrigin(), axes, child->getHalfExtentsWithMargin(),
-                        triggerPose.getOrigin(), triggerAxes, triggerHalf, depth, normal))
+      const btTransform pose = bodyPose * compound->getChildTransform(i);
+      if (!trigger.Overlaps(pose, btVector3(0, 0, 0), child->getHalfExtentsWithMargin(), depth, normal))
         continue;
       if (!manifold)
         manifold = m_dispatcher->getNewManifold(compoundWrap->getCollisionObject(),
-                                                boxWrap->getCollisionObject());
+                                                triggerWrap->getCollisionObject());
       btCollisionObjectWrapper childWrap(compoundWrap, child, compoundWrap->getCollisionObject(),
                                          pose, -1, i);
       const ChildInResult named(result, compoundWrap, &childWrap, i);
@@ -145,12 +135,58 @@ class CompoundTriggerAlgorithm final
     result->setPersistentManifold(nullptr);
   }
 
+ private:
+  // A box or sphere trigger in the world, tested against boxes.
+  struct TriggerVolume {
+    explicit TriggerVolume(const btCollisionObjectWrapper& wrap)
+        : shape(wrap.getCollisionShape()), pose(wrap.getWorldTransform()) {
+      const btMatrix3x3& basis = pose.getBasis();
+      for (int k = 0; k < 3; ++k) axes[k] = basis.getColumn(k);
+      if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        // Bullet's sphere is its margin: the radius already carries the scale.
+        radius = static_cast<const btSphereShape*>(shape)->getRadius();
+      } else {
+        half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      }
+    }
+    // Whether the box (`centre` and `extents` in the frame `boxPose`)
+    // overlaps the trigger; `depth` and `normal` (from the trigger toward
+    // the box) as deep as the overlap.
+    bool Overlaps(const btTransform& boxPose, const btVector3& centre, const btVector3& extents,
+                  btScalar& depth, btVector3& normal) const {
+      const btMatrix3x3& bb = boxPose.getBasis();
+      const btVector3 boxAxes[3] = {bb.getColumn(0), bb.getColumn(1), bb.getColumn(2)};
+      const btVector3 boxCentre = boxPose * centre;
+      if (radius < btScalar(0))
+        return BoxesOverlap(boxCentre, boxAxes, extents, pose.getOrigin(), axes, half, depth, normal);
+      // The box's point nearest the sphere's centre.
+      const btVector3 d = pose.getOrigin() - boxCentre;
+      btVector3 nearest = boxCentre;
+      for (int k = 0; k < 3; ++k) {
+        const btScalar along = btClamped(boxAxes[k].dot(d), -extents[k], extents[k]);
+        nearest += boxAxes[k] * along;
+      }
+      const btVector3 out = nearest - pose.getOrigin();
+      const btScalar distance = out.length();
+      if (!(distance < radius)) return false;
+      depth = radius - distance;
+      normal = distance > SIMD_EPSILON ? out / distance : btVector3(0, 1, 0);
+      return true;
+    }
+
+    const btCollisionShape* shape;
+    const btTransform& pose;
+    btVector3 axes[3];
+    btVector3 half{0, 0, 0};
+    btScalar radius = -1;
+  };
 };
 
 }  // namespace
 
 void InstallTriggerContacts(btCollisionDispatcher& dispatcher) {
   RegisterForCompoundPairs<CompoundTriggerAlgorithm>(dispatcher, BOX_SHAPE_PROXYTYPE);
+  RegisterForCompoundPairs<CompoundTriggerAlgorithm>(dispatcher, SPHERE_SHAPE_PROXYTYPE);
 }
 
 }  // namespace engine::physics_detail

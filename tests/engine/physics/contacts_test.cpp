@@ -136,6 +136,59 @@ TEST_F(ContactsTest, EachPartOfABodyEntersAndLeavesABoxTriggerOnItsOwn) {
   EXPECT_NEAR(sled->transform()->position().z, 4.0f, 0.01f) << "passed straight through";
 }
 
+TEST_F(ContactsTest, EachPartOfABodyEntersAndLeavesASphereTriggerOnItsOwn) {
+  // A sphere trigger of radius 2 and a sled of small boxes (half size 0.2)
+  // driving through it along +Z: a part counts once its nearest point is
+  // inside the sphere, not when it is only inside the sphere's box.
+  constexpr int kGhost = 22;
+  engine::Physics::IgnoreLayerCollision(kGhost, engine::Layers::Default);
+  GameObject* zone = GameObject::Create("Zone");
+  auto* sphere = zone->AddComponent<engine::SphereCollider>();
+  sphere->radius = 2.0f;
+  sphere->isTrigger = true;
+  GameObject* sled = GameObject::Create("Sled");
+  sled->transform()->SetPosition({0.0f, 0.0f, -5.0f});
+  auto* rb = sled->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  const struct {
+    const char* name;
+    Vector3 at;
+    int layer;
+    bool enters;
+  } parts[] = {
+      {"Centre", {0.0f, 0.0f, 0.0f}, engine::Layers::Default, true},
+      // Centre outside the sphere, its nearest face inside (1.75 + 0.2 - 2 < 0).
+      {"Edge", {1.95f, 0.0f, 0.0f}, engine::Layers::Default, true},
+      // Inside the sphere's bounding box, nearest point 2.12 m from its centre.
+      {"Corner", {1.7f, 1.7f, 0.0f}, engine::Layers::Default, false},
+      {"Ghost", {0.0f, 0.8f, 0.0f}, kGhost, false},
+  };
+  std::vector<Recorder*> seen;
+  for (const auto& p : parts) {
+    GameObject* part = GameObject::Create(p.name);
+    part->transform()->SetParent(sled->transform(), false);
+    part->transform()->SetLocalPosition(p.at);
+    part->AddComponent<engine::BoxCollider>()->size = {0.4f, 0.4f, 0.4f};
+    part->SetLayer(p.layer);
+    seen.push_back(part->AddComponent<Recorder>());
+  }
+  auto* atZone = zone->AddComponent<Recorder>();
+  rb->SetVelocity({0.0f, 0.0f, 5.0f});
+  Step(50);  // 1 s: the parts' centres at z = 0
+  for (size_t i = 0; i < std::size(parts); ++i) {
+    EXPECT_EQ(seen[i]->triggerEnter, parts[i].enters ? 1 : 0) << parts[i].name;
+    EXPECT_EQ(seen[i]->triggerExit, 0) << parts[i].name;
+  }
+  EXPECT_EQ(atZone->triggerEnter, 2);
+  Step(50);
+  for (size_t i = 0; i < std::size(parts); ++i) {
+    EXPECT_EQ(seen[i]->triggerExit, parts[i].enters ? 1 : 0) << parts[i].name;
+    EXPECT_EQ(seen[i]->collisionEnter, 0) << parts[i].name;
+  }
+  EXPECT_EQ(atZone->triggerExit, 2);
+  EXPECT_NEAR(sled->transform()->position().z, 5.0f, 0.01f) << "passed straight through";
+}
+
 TEST_F(ContactsTest, CollisionEnterStayAndExitCarryTheContact) {
   Ground();
   GameObject* box = Box({0.0f, 3.0f, 0.0f}, {1, 1, 1}, 2.0f);
