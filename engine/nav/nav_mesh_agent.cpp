@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kMaxCorridor = 512;  // polygons kept ahead of the agent
 constexpr int kMaxCorners = 8;     // corners looked at per query
+constexpr int kFirstCorners = 2;   // corners looked at first
 constexpr float kMinCornerDistance = 0.1f;
 // Moves up to this far (m, horizontally) slide along the surface from the
 // last polygon; longer ones search round the new point.
@@ -333,11 +334,15 @@ Vector3 NavMeshAgent::steeringTarget() const {
   float corners[kMaxCorners * 3];
   unsigned char flags[kMaxCorners];
   dtPolyRef refs[kMaxCorners];
-  const int count =
-      s.corridor.findCorners(corners, flags, refs, kMaxCorners, &rt->query(), &rt->filter());
-  int pick = -1;
-  for (int i = 0; i < count && pick < 0; ++i)
-    if (Vec3::Distance(FromFloats(&corners[i * 3]), s.meshPosition) > kMinCornerDistance) pick = i;
+  int count = 0, pick = -1;
+  // The first corners nearly always hold the one steered at; the rest of
+  // the path is walked only when they do not (and do not end it).
+  for (const int most : {kFirstCorners, kMaxCorners}) {
+    count = s.corridor.findCorners(corners, flags, refs, most, &rt->query(), &rt->filter());
+    for (int i = 0; i < count && pick < 0; ++i)
+      if (Vec3::Distance(FromFloats(&corners[i * 3]), s.meshPosition) > kMinCornerDistance) pick = i;
+    if (pick >= 0 || (count > 0 && (flags[count - 1] & DT_STRAIGHTPATH_END))) break;
+  }
   if (pick < 0) {
     // At the end of the path.
     s.steering =
