@@ -113,13 +113,17 @@ class CompoundTriggerAlgorithm final
     const bool compoundFirst = result->getBody0Internal() == compoundWrap->getCollisionObject();
     for (int i = 0; i < n; ++i) {
       btPersistentManifold*& manifold = parts_[static_cast<size_t>(i)];
-      if (manifold) manifold->clearManifold();
       const auto* child = static_cast<const btBoxShape*>(compound->getChildShape(i));
-      if (gCompoundChildShapePairCallback && !gCompoundChildShapePairCallback(trigger.shape, child))
-        continue;
       const btTransform pose = bodyPose * compound->getChildTransform(i);
-      if (!trigger.Overlaps(pose, btVector3(0, 0, 0), child->getHalfExtentsWithMargin(), depth, normal))
+      const bool inside =
+          !(gCompoundChildShapePairCallback && !gCompoundChildShapePairCallback(trigger.shape, child)) &&
+          trigger.Overlaps(pose, btVector3(0, 0, 0), child->getHalfExtentsWithMargin(), depth, normal);
+      if (!inside) {
+        if (manifold) manifold->clearManifold();
         continue;
+      }
+      // A part that stays inside keeps its point: only the overlap counts.
+      if (manifold && manifold->getNumContacts() > 0) continue;
       if (!manifold)
         manifold = m_dispatcher->getNewManifold(compoundWrap->getCollisionObject(),
                                                 triggerWrap->getCollisionObject());
