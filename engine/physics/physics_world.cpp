@@ -24,9 +24,13 @@ PhysicsWorld* PhysicsWorld::Active() {
 
 void PhysicsWorld::FixedStep(float dt) { impl_->Step(dt); }
 
-// The scene's colliders are made while it loads (a track's mesh trees take
-// tens of milliseconds), not in its first step.
-void PhysicsWorld::OnSceneStarted() { impl_->SyncStructure(); }
+// The scene's colliders, their ray trees and the grid of static triangles
+// are made while it loads (a track's take tens of milliseconds), not in its
+// first step.
+void PhysicsWorld::OnSceneStarted() {
+  impl_->SyncStructure();
+  impl_->rayIndex.Prepare(impl_->world);
+}
 
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
 int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }

@@ -38,6 +38,40 @@ void RayIndex::CollectMoving(btCollisionWorld& world) {
   movingDirty_ = false;
 }
 
+namespace {
+
+// The section a static solid mesh object is, or null.
+const MeshSection* GridSection(const btCollisionObject* o, const ObjectInfo& info) {
+  if (info.trigger || !info.collider) return nullptr;
+  const btCollisionShape* shape = o->getCollisionShape();
+  if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return nullptr;
+  const int i = shape->getUserIndex();
+  const auto& sections = info.collider->sections;
+  if (i < 0 || static_cast<size_t>(i) >= sections.size()) return nullptr;
+  const MeshSection& s = *sections[static_cast<size_t>(i)];
+  return s.object.get() == o ? &s : nullptr;
+}
+
+}  // namespace
+
+void RayIndex::InsertStatic(const btCollisionObject* o) {
+  const ObjectInfo* info = InfoOf(o);
+  const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+  LayerTree* tree = nullptr;
+  for (LayerTree& t : trees_)
+    if (t.layers == info->layers.layers) tree = &t;
+  if (!tree) {
+    trees_.push_back({info->layers.layers, std::make_unique<btDbvt>()});
+    tree = &trees_.back();
+  }
+  btDbvtNode* leaf = tree->tree->insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax),
+                                        const_cast<btCollisionObject*>(o));
+  leaves_[o] = {tree->tree.get(), leaf};
+  allLeaves_[o] = all_.tree->insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax),
+                                    const_cast<btCollisionObject*>(o));
+  all_.layers |= info->layers.layers;
+}
+
 void RayIndex::Rebuild(btCollisionWorld& world) {
   trees_.clear();
   moving_.clear();
@@ -45,6 +79,7 @@ void RayIndex::Rebuild(btCollisionWorld& world) {
   all_.layers = 0;
   all_.tree = std::make_unique<btDbvt>();
   allLeaves_.clear();
+  gridObjects_.clear();
   const btCollisionObjectArray& objects = world.getCollisionObjectArray();
   for (int i = 0; i < objects.size(); ++i) {
     const btCollisionObject* o = objects[i];
@@ -53,30 +88,40 @@ void RayIndex::Rebuild(btCollisionWorld& world) {
     if (!info || !proxy) continue;
     if (info->body) {
       moving_.push_back(o);
-      continue;
+    } else if (GridSection(o, *info)) {
+      gridObjects_.push_back(o);
+    } else {
+      InsertStatic(o);
     }
-    LayerTree* tree = nullptr;
-    for (LayerTree& t : trees_)
-      if (t.layers == info->layers.layers) tree = &t;
-    if (!tree) {
-      trees_.push_back({info->layers.layers, std::make_unique<btDbvt>()});
-      tree = &trees_.back();
-    }
-    btDbvtNode* leaf = tree->tree->insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax),
-                                          const_cast<btCollisionObject*>(o));
-    leaves_[o] = {tree->tree.get(), leaf};
-    allLeaves_[o] = all_.tree->insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax),
-                                      const_cast<btCollisionObject*>(o));
-    all_.layers |= info->layers.layers;
   }
   for (LayerTree& t : trees_) t.tree->optimizeTopDown();
   all_.tree->optimizeTopDown();
+  // The grid is made again only when its sections changed (a body that came
+  // or went does not touch it).
+  if (dirty_ || !grid_.Holds(gridObjects_)) {
+    grid_.Clear();
+    for (const btCollisionObject* o : gridObjects_) {
+      const MeshSection& s = *GridSection(o, *InfoOf(o));
+      grid_.Add(o, &s.info, s.vertices, s.indices);
+    }
+    grid_.Build();
+  }
   objectCount_ = objects.size();
   dirty_ = movingDirty_ = false;
 }
 
 void RayIndex::Moved(const btCollisionObject* object) {
   if (dirty_) return;
+  switch (grid_.Moved(object)) {
+    case StaticGrid::Place::Same:
+      return;
+    case StaticGrid::Place::Left:
+      // Tested on its own from now on, where it is.
+      InsertStatic(object);
+      return;
+    case StaticGrid::Place::NotIn:
+      break;
+  }
   auto it = leaves_.find(object);
   const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
   if (it == leaves_.end() || !proxy) {
@@ -131,6 +176,7 @@ void RayIndex::Cast(btCollisionWorld& world, const btVector3& from, const btVect
     if (callback.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
       RayTestObject(from, to, o, callback);
   }
+  grid_.Cast(from, to, mask, callback);
   LeafRays leaves;
   leaves.from = &from;
   leaves.to = &to;

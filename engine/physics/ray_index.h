@@ -5,7 +5,10 @@
 // kerb and ground section along it before the layer filter turns them
 // away. Here objects that do not move with a body sit in one tree per
 // layer, built when the world's static objects change; objects moving with
-// a body are few and tested in a list with their broadphase boxes.
+// a body are few and tested in a list with their broadphase boxes. The
+// triangles of static solid meshes are not in the trees but in one grid
+// (static_grid.h), which world rays walk and the wheels read directly; a
+// section that moves leaves the grid for the trees until the next build.
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletCollisionCommon.h>
 
@@ -13,6 +16,8 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/physics/static_grid.h"
 
 namespace engine::physics_detail {
 
@@ -26,8 +31,12 @@ class RayIndex {
   // updated).
   void Moved(const btCollisionObject* object);
 
+  // Brings the trees and the grid up to date (done by every query too).
+  void Prepare(btCollisionWorld& world) { Refresh(world); }
+
   // Appends every object on a layer in `mask` whose box overlaps lo..hi
-  // (objects moving with a body: every one whose box overlaps).
+  // (objects moving with a body: every one whose box overlaps), leaving out
+  // the sections in the grid: see grid().
   void Overlap(btCollisionWorld& world, const btVector3& lo, const btVector3& hi, uint32_t mask,
                std::vector<const btCollisionObject*>& out);
 
@@ -35,6 +44,10 @@ class RayIndex {
   // passed to RayTestObject when the callback's needsCollision agrees.
   void Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to, uint32_t mask,
             btCollisionWorld::RayResultCallback& callback);
+
+  // The static mesh sections that Overlap leaves out, as of the last
+  // Prepare or query.
+  StaticGrid& grid() { return grid_; }
 
  private:
   struct LayerTree {
@@ -50,6 +63,7 @@ class RayIndex {
     }
   }
   void CollectMoving(btCollisionWorld& world);
+  void InsertStatic(const btCollisionObject* o);
 
   bool dirty_ = true;
   bool movingDirty_ = true;
@@ -66,6 +80,8 @@ class RayIndex {
   std::unordered_map<const btCollisionObject*, Leaf> leaves_;
   std::unordered_map<const btCollisionObject*, btDbvtNode*> allLeaves_;
   btAlignedObjectArray<const btDbvtNode*> stack_;
+  StaticGrid grid_;
+  std::vector<const btCollisionObject*> gridObjects_;  // scratch of Rebuild
 };
 
 }  // namespace engine::physics_detail

@@ -1,10 +1,10 @@
 #include "engine/physics/ray_tree.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+#include "engine/physics/triangle_rays.h"
 
 namespace engine::physics_detail {
 namespace {
@@ -225,33 +225,11 @@ void RayTree::Cast(const btVector3& from, const btVector3& to, float limit, unsi
       continue;
     }
     for (uint32_t i = node.first; i < node.first + node.count; ++i) {
-      // As btTriangleRaycastCallback::processTriangle.
       const Triangle& tri = triangles_[i];
-      const btVector3 v10 = tri.b - tri.a;
-      const btVector3 v20 = tri.c - tri.a;
-      btVector3 normal = v10.cross(v20);
-      const btScalar dist = tri.a.dot(normal);
-      btScalar distA = normal.dot(from);
-      distA -= dist;
-      btScalar distB = normal.dot(to);
-      distB -= dist;
-      if (distA * distB >= btScalar(0.0)) continue;
-      if ((flags & btTriangleRaycastCallback::kF_FilterBackfaces) != 0 && distA <= btScalar(0.0))
+      float fraction;
+      btVector3 normal;
+      if (!BulletRayHitsTriangle(from, to, tri.a, tri.b, tri.c, flags, limit, fraction, normal))
         continue;
-      const btScalar fraction = distA / (distA - distB);
-      if (!(fraction < limit)) continue;
-      const btScalar tolerance = normal.length2() * btScalar(-0.0001);
-      btVector3 point;
-      point.setInterpolate3(from, to, fraction);
-      const btVector3 v0p = tri.a - point;
-      const btVector3 v1p = tri.b - point;
-      if (!(v0p.cross(v1p).dot(normal) >= tolerance)) continue;
-      const btVector3 v2p = tri.c - point;
-      if (!(v1p.cross(v2p).dot(normal) >= tolerance)) continue;
-      if (!(v2p.cross(v0p).dot(normal) >= tolerance)) continue;
-      normal.normalize();
-      if ((flags & btTriangleRaycastCallback::kF_KeepUnflippedNormal) == 0 && distA <= btScalar(0.0))
-        normal = -normal;
       limit = hits.Hit(tri.index, fraction, normal);
     }
   }

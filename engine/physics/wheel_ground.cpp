@@ -5,6 +5,7 @@
 
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/ray_shapes.h"
+#include "engine/physics/triangle_rays.h"
 
 namespace engine::physics_detail {
 namespace {
@@ -24,49 +25,11 @@ bool WheelSees(const WheelRay& r, const ObjectInfo& info) {
 // Rays in a mesh's own space, tested against the triangles its tree finds
 // in the rays' box.
 struct TriangleRays final : btTriangleCallback {
-  struct LocalRay {
-    btVector3 from, dir;
-    btVector3 lo, hi;  // the ray's box
-    float length;
-    bool active;
-    float best;
-    btVector3 normal;
-  };
-  LocalRay rays[16];
+  WheelLocalRay rays[16];
   int count = 0;
   void processTriangle(btVector3* tri, int, int) override {
-    btVector3 lo = tri[0], hi = tri[0];
-    lo.setMin(tri[1]);
-    lo.setMin(tri[2]);
-    hi.setMax(tri[1]);
-    hi.setMax(tri[2]);
-    const btVector3 e1 = tri[1] - tri[0], e2 = tri[2] - tri[0];
-    for (int i = 0; i < count; ++i) {
-      LocalRay& r = rays[i];
-      if (!r.active || r.hi.x() < lo.x() || r.lo.x() > hi.x() || r.hi.z() < lo.z() ||
-          r.lo.z() > hi.z() || r.hi.y() < lo.y() || r.lo.y() > hi.y())
-        continue;
-      // Möller–Trumbore, both faces.
-      const btVector3 p = r.dir.cross(e2);
-      const float det = e1.dot(p);
-      if (std::abs(det) < 1e-12f) continue;
-      const float inv = 1.0f / det;
-      const btVector3 s = r.from - tri[0];
-      const float u = s.dot(p) * inv;
-      if (u < -1e-6f || u > 1.0f + 1e-6f) continue;
-      const btVector3 q = s.cross(e1);
-      const float v = r.dir.dot(q) * inv;
-      if (v < -1e-6f || u + v > 1.0f + 1e-6f) continue;
-      const float t = e2.dot(q) * inv;
-      if (t < 0.0f || t > r.length || t >= r.best) continue;
-      btVector3 n = e1.cross(e2);
-      const float len = n.length();
-      if (len <= 0.0f) continue;
-      n /= len;
-      if (n.dot(r.dir) > 0.0f) n = -n;
-      r.best = t;
-      r.normal = n;
-    }
+    for (int i = 0; i < count; ++i)
+      if (rays[i].active) WheelRayTriangle(rays[i], tri[0], tri[1], tri[2]);
   }
 };
 
@@ -104,6 +67,65 @@ void Offer(WheelRay& r, float distance, const btVector3& normal, ColliderRecord*
   r.object = o;
 }
 
+// Each ray against the grid's triangles in the cells under its footprint,
+// section by section in the section's own space.
+void GridRays(StaticGrid& grid, WheelRay* rays, int count) {
+  if (grid.empty()) return;
+  const btVector3 pad(1e-4f, 1e-4f, 1e-4f);
+  for (int i = 0; i < count; ++i) {
+    WheelRay& r = rays[i];
+    btVector3 lo = r.from, hi = r.from;
+    lo.setMin(r.to);
+    hi.setMax(r.to);
+    grid.NewQuery();
+    WheelLocalRay lr;
+    lr.best = 1e30f;
+    uint32_t pose = ~0u;
+    uint32_t winner = ~0u;  // the section of the nearest hit
+    btVector3 normal(0, 1, 0);
+    uint32_t lastSource = ~0u;
+    bool sees = false;
+    grid.ForEachRun(lo - pad, hi + pad, [&](const StaticGrid::Run& run, bool several) {
+      const StaticGrid::Source& s = grid.source(run.source);
+      if (run.source != lastSource) {
+        lastSource = run.source;
+        sees = s.live && WheelSees(r, *s.info->collider);
+      }
+      if (!sees) return;
+      if (s.pose != pose) {
+        // As the tree query takes the ray into a mesh's space.
+        pose = s.pose;
+        const btTransform& inv = grid.pose(pose).toLocal;
+        lr.from = inv * r.from;
+        const btVector3 to = inv * r.to;
+        lr.dir = (to - lr.from) / r.length;
+        lr.length = r.length;
+        lr.lo = lr.from;
+        lr.lo.setMin(to);
+        lr.hi = lr.from;
+        lr.hi.setMax(to);
+        lr.lo -= pad;
+        lr.hi += pad;
+      }
+      const float before = lr.best;
+      for (uint32_t e = run.first; e < run.first + run.count; ++e) {
+        const uint32_t t = grid.entry(e);
+        if (several && !grid.FirstVisit(t)) continue;
+        const StaticGrid::Triangle& tri = grid.triangle(t);
+        WheelRayTriangle(lr, tri.a, tri.b, tri.c);
+      }
+      if (lr.best < before) {
+        winner = run.source;
+        normal = grid.pose(s.pose).basis * lr.normal;
+      }
+    });
+    if (winner != ~0u && lr.best <= r.length) {
+      const StaticGrid::Source& s = grid.source(winner);
+      Offer(r, lr.best, normal, s.info->collider, s.object);
+    }
+  }
+}
+
 }  // namespace
 
 void CastWheelRays(WorldImpl& w, const BodyRecord& body, WheelRay* rays, int count) {
@@ -129,6 +151,7 @@ void CastWheelRays(WorldImpl& w, const BodyRecord& body, WheelRay* rays, int cou
   auto& found = w.scratchCandidates;
   found.clear();
   w.rayIndex.Overlap(w.world, mn, mx, layers, found);
+  GridRays(w.rayIndex.grid(), rays, count);
   found.erase(std::remove_if(found.begin(), found.end(),
                              [&](const btCollisionObject* o) {
                                const ObjectInfo* info = InfoOf(o);

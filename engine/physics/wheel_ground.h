@@ -1,8 +1,10 @@
 #pragma once
 // Ground casts of the wheels of one body (private to the physics module).
-// One broadphase query covers all of the body's wheel rays; static meshes
-// are searched with that box in their own triangle tree, other shapes get
-// a ray test each.
+// Each ray reads the static mesh triangles of the grid cells under its
+// footprint (static_grid.h); one broadphase query covers all of the body's
+// rays for everything else: a static mesh section out of the grid is
+// searched with that box in its own triangle tree, other shapes get a ray
+// test each.
 #include "engine/physics/world_impl.h"
 
 namespace engine::physics_detail {

@@ -1,0 +1,359 @@
+#include "engine/physics/static_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/world_impl.h"
+
+namespace engine::physics_detail {
+namespace {
+
+// A triangle is listed in every cell its box reaches, the box grown so that
+// rounding (its corners placed in the world, a hit point computed in the
+// section's space) and Bullet's edge tolerance (a ten-thousandth of the
+// triangle's size) never leave a hit in a cell that does not list it.
+constexpr float kPad = 1e-3f;             // m
+constexpr float kPadPerMetreOut = 4e-6f;  // of the distance from the origin
+constexpr float kPadPerSize = 2e-4f;      // of the triangle's largest extent
+// A world ray stops walking once its nearest hit lies this far before the
+// next cell (well inside the pad).
+constexpr float kStopMargin = 0.5f * kPad;
+// Past this many cells they grow (a very large world).
+constexpr size_t kMaxCells = size_t{1} << 22;
+
+// Only x, y and z: btVector3's == also compares the unused fourth lane.
+bool Same(const btVector3& a, const btVector3& b) {
+  return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
+}
+bool SamePose(const btTransform& a, const btTransform& b) {
+  return Same(a.getOrigin(), b.getOrigin()) && Same(a.getBasis()[0], b.getBasis()[0]) &&
+         Same(a.getBasis()[1], b.getBasis()[1]) && Same(a.getBasis()[2], b.getBasis()[2]);
+}
+
+}  // namespace
+
+void StaticGrid::Clear() {
+  sources_.clear();
+  sourceOf_.clear();
+  poses_.clear();
+  poseWorld_.clear();
+  triangles_.clear();
+  triangleIndex_.clear();
+  entries_.clear();
+  runs_.clear();
+  cells_.clear();
+  layers_ = 0;
+  cellsX_ = cellsZ_ = 0;
+}
+
+void StaticGrid::Add(const btCollisionObject* object, const ObjectInfo* info,
+                     const std::vector<float>& vertices, const std::vector<int>& indices) {
+  const btTransform& world = object->getWorldTransform();
+  uint32_t pose = 0;
+  while (pose < poseWorld_.size() && !SamePose(poseWorld_[pose], world)) ++pose;
+  if (pose == poseWorld_.size()) {
+    poseWorld_.push_back(world);
+    // As the section's own ray test and the wheels' query take the ray in.
+    poses_.push_back({world.inverse(), world.getBasis()});
+  }
+  Source s{object, info, pose, static_cast<uint32_t>(triangles_.size()), 0, true};
+  const size_t count = indices.size() / 3;
+  for (size_t t = 0; t < count; ++t) {
+    btVector3 v[3];
+    for (int k = 0; k < 3; ++k) {
+      const size_t i = static_cast<size_t>(indices[3 * t + static_cast<size_t>(k)]) * 3;
+      v[k] = btVector3(vertices[i], vertices[i + 1], vertices[i + 2]);
+    }
+    triangles_.push_back({v[0], v[1], v[2]});
+    triangleIndex_.push_back(static_cast<int>(t));
+  }
+  s.count = static_cast<uint32_t>(triangles_.size()) - s.first;
+  sourceOf_[object] = static_cast<uint32_t>(sources_.size());
+  sources_.push_back(s);
+}
+
+void StaticGrid::Build(float cellSize) {
+  entries_.clear();
+  runs_.clear();
+  cells_.clear();
+  layers_ = 0;
+  cellsX_ = cellsZ_ = 0;
+  const size_t count = triangles_.size();
+  tested_.assign(count, 0u);
+  sourceStamp_.assign(sources_.size(), 0u);
+  sourcePasses_.assign(sources_.size(), 0u);
+  poseStamp_.assign(poses_.size(), 0u);
+  poseFrom_.assign(poses_.size(), btVector3(0, 0, 0));
+  poseTo_.assign(poses_.size(), btVector3(0, 0, 0));
+  stamp_ = 0;
+  if (count == 0) return;
+
+  // Each triangle's box on x-z in the world, grown by its pad.
+  struct Box {
+    float x0, z0, x1, z1;
+    float y0, y1;  // the triangle's heights, grown by its pad
+    // Its plane as a height over x-z (y = a x + b z + c) when it is not
+    // steep, for its heights over one cell.
+    bool flat;
+    double a, b, c;
+    float pad;
+  };
+  std::vector<Box> boxes(count);
+  std::vector<uint32_t> owner(count);
+  float minX = 1e30f, minZ = 1e30f, maxX = -1e30f, maxZ = -1e30f;
+  for (uint32_t s = 0; s < sources_.size(); ++s) {
+    const btTransform& world = poseWorld_[sources_[s].pose];
+    for (uint32_t t = sources_[s].first; t < sources_[s].first + sources_[s].count; ++t) {
+      const Triangle& tri = triangles_[t];
+      const btVector3 w[3] = {world * tri.a, world * tri.b, world * tri.c};
+      btVector3 lo = w[0], hi = w[0];
+      for (int k = 1; k < 3; ++k) {
+        lo.setMin(w[k]);
+        hi.setMax(w[k]);
+      }
+      const btVector3 extent = hi - lo;
+      const float far = std::max({std::abs(lo.x()), std::abs(lo.z()), std::abs(hi.x()),
+                                  std::abs(hi.z()), std::abs(lo.y()), std::abs(hi.y())});
+      const float pad = kPad + kPadPerMetreOut * far +
+                        kPadPerSize * std::max({extent.x(), extent.y(), extent.z()});
+      Box& box = boxes[t];
+      box = {lo.x() - pad, lo.z() - pad, hi.x() + pad, hi.z() + pad, lo.y() - pad, hi.y() + pad,
+             false,        0.0,          0.0,          0.0,          pad};
+      const btVector3 n = (w[1] - w[0]).cross(w[2] - w[0]);
+      const float len = n.length();
+      if (len > 0.0f && std::abs(n.y()) > 0.2f * len) {
+        box.flat = true;
+        box.a = -static_cast<double>(n.x()) / n.y();
+        box.b = -static_cast<double>(n.z()) / n.y();
+        box.c = w[0].y() - box.a * w[0].x() - box.b * w[0].z();
+      }
+      owner[t] = s;
+      minX = std::min(minX, boxes[t].x0);
+      minZ = std::min(minZ, boxes[t].z0);
+      maxX = std::max(maxX, boxes[t].x1);
+      maxZ = std::max(maxZ, boxes[t].z1);
+    }
+  }
+  if (!(minX <= maxX) || !(minZ <= maxZ) || !std::isfinite(maxX - minX) ||
+      !std::isfinite(maxZ - minZ))
+    return;
+  cell_ = cellSize;
+  const double area = static_cast<double>(maxX - minX) * static_cast<double>(maxZ - minZ);
+  if (area / (static_cast<double>(cell_) * cell_) > static_cast<double>(kMaxCells))
+    cell_ = static_cast<float>(std::sqrt(area / static_cast<double>(kMaxCells))) * 1.01f;
+  invCell_ = 1.0f / cell_;
+  originX_ = minX;
+  originZ_ = minZ;
+  cellsX_ = static_cast<int>((maxX - minX) * invCell_) + 1;
+  cellsZ_ = static_cast<int>((maxZ - minZ) * invCell_) + 1;
+  const size_t cells = static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsZ_);
+
+  // Counting sort of (cell, triangle): each cell's triangles in triangle
+  // order, so one section's stay together.
+  std::vector<uint32_t> start(cells + 1, 0u);
+  auto range = [&](const Box& b, int& x0, int& x1, int& z0, int& z1) {
+    CellRange(btVector3(b.x0, 0, b.z0), btVector3(b.x1, 0, b.z1), x0, x1, z0, z1);
+  };
+  for (size_t t = 0; t < count; ++t) {
+    int x0, x1, z0, z1;
+    range(boxes[t], x0, x1, z0, z1);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x)
+        ++start[static_cast<size_t>(z) * static_cast<size_t>(cellsX_) + static_cast<size_t>(x) + 1];
+  }
+  for (size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
+  entries_.resize(start[cells]);
+  std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+  // Each cell's heights: of a flat triangle, its plane over the cell's
+  // corners (within its own heights), else its heights.
+  cells_.assign(cells + 1, Cell{0u, 0u, 1e30f, -1e30f});
+  for (size_t t = 0; t < count; ++t) {
+    const Box& box = boxes[t];
+    int x0, x1, z0, z1;
+    range(box, x0, x1, z0, z1);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        const size_t cell =
+            static_cast<size_t>(z) * static_cast<size_t>(cellsX_) + static_cast<size_t>(x);
+        entries_[fill[cell]++] = static_cast<uint32_t>(t);
+        float lo = box.y0, hi = box.y1;
+        if (box.flat) {
+          const double cx0 = originX_ + static_cast<double>(x) * cell_, cx1 = cx0 + cell_;
+          const double cz0 = originZ_ + static_cast<double>(z) * cell_, cz1 = cz0 + cell_;
+          double plo = 1e300, phi = -1e300;
+          for (double px : {cx0, cx1})
+            for (double pz : {cz0, cz1}) {
+              const double y = box.a * px + box.b * pz + box.c;
+              plo = std::min(plo, y);
+              phi = std::max(phi, y);
+            }
+          // The plane was met on a box grown by the pad: allow for its slope.
+          const double slope = (std::abs(box.a) + std::abs(box.b)) * box.pad;
+          lo = std::max(lo, static_cast<float>(plo - slope) - box.pad);
+          hi = std::min(hi, static_cast<float>(phi + slope) + box.pad);
+        }
+        cells_[cell].lo = std::min(cells_[cell].lo, lo);
+        cells_[cell].hi = std::max(cells_[cell].hi, hi);
+      }
+  }
+  layers_ = 0;
+  for (size_t c = 0; c < cells; ++c) {
+    cells_[c].firstRun = static_cast<uint32_t>(runs_.size());
+    for (uint32_t e = start[c]; e < start[c + 1]; ++e) {
+      const uint32_t s = owner[entries_[e]];
+      if (runs_.size() > cells_[c].firstRun && runs_.back().source == s) {
+        ++runs_.back().count;
+      } else {
+        runs_.push_back({s, e, 1});
+        cells_[c].layers |= sources_[s].info->layers.layers;
+        layers_ |= sources_[s].info->layers.layers;
+      }
+    }
+  }
+  cells_[cells].firstRun = static_cast<uint32_t>(runs_.size());
+}
+
+bool StaticGrid::Holds(const std::vector<const btCollisionObject*>& objects) const {
+  if (objects.size() != sources_.size()) return false;
+  for (size_t i = 0; i < objects.size(); ++i)
+    if (sources_[i].object != objects[i] || !sources_[i].live) return false;
+  return true;
+}
+
+StaticGrid::Place StaticGrid::Moved(const btCollisionObject* object) {
+  auto it = sourceOf_.find(object);
+  if (it == sourceOf_.end() || !sources_[it->second].live) return Place::NotIn;
+  Source& s = sources_[it->second];
+  // Placed again where it was (the first sync of a new scene does so).
+  if (SamePose(poseWorld_[s.pose], object->getWorldTransform())) return Place::Same;
+  s.live = false;
+  return Place::Left;
+}
+
+bool StaticGrid::CellRange(const btVector3& lo, const btVector3& hi, int& x0, int& x1, int& z0,
+                           int& z1) const {
+  const float fx0 = (lo.x() - originX_) * invCell_, fx1 = (hi.x() - originX_) * invCell_;
+  const float fz0 = (lo.z() - originZ_) * invCell_, fz1 = (hi.z() - originZ_) * invCell_;
+  if (!(fx1 >= 0.0f) || !(fz1 >= 0.0f) || !(fx0 < static_cast<float>(cellsX_)) ||
+      !(fz0 < static_cast<float>(cellsZ_)))
+    return false;
+  x0 = std::max(0, static_cast<int>(fx0));
+  z0 = std::max(0, static_cast<int>(fz0));
+  x1 = std::min(cellsX_ - 1, static_cast<int>(fx1));
+  z1 = std::min(cellsZ_ - 1, static_cast<int>(fz1));
+  return true;
+}
+
+void StaticGrid::VisitCell(size_t cell, const btVector3& from, const btVector3& to, uint32_t mask,
+                           btCollisionWorld::RayResultCallback& callback) {
+  for (uint32_t r = cells_[cell].firstRun; r < cells_[cell + 1].firstRun; ++r) {
+    const Run& run = runs_[r];
+    const Source& s = sources_[run.source];
+    if (!s.live) continue;
+    if (sourceStamp_[run.source] != stamp_) {
+      sourceStamp_[run.source] = stamp_;
+      sourcePasses_[run.source] =
+          (s.info->layers.layers & mask) != 0 &&
+          callback.needsCollision(const_cast<btBroadphaseProxy*>(s.object->getBroadphaseHandle()));
+    }
+    if (!sourcePasses_[run.source]) continue;
+    if (poseStamp_[s.pose] != stamp_) {
+      poseStamp_[s.pose] = stamp_;
+      poseFrom_[s.pose] = poses_[s.pose].toLocal * from;
+      poseTo_[s.pose] = poses_[s.pose].toLocal * to;
+    }
+    const btVector3& localFrom = poseFrom_[s.pose];
+    const btVector3& localTo = poseTo_[s.pose];
+    float limit = callback.m_closestHitFraction;
+    for (uint32_t e = run.first; e < run.first + run.count; ++e) {
+      const uint32_t t = entries_[e];
+      if (!FirstVisit(t)) continue;
+      const Triangle& tri = triangles_[t];
+      float fraction;
+      btVector3 normal;
+      if (!BulletRayHitsTriangle(localFrom, localTo, tri.a, tri.b, tri.c, callback.m_flags, limit,
+                                 fraction, normal))
+        continue;
+      btCollisionWorld::LocalShapeInfo info;
+      info.m_shapePart = 0;
+      info.m_triangleIndex = triangleIndex_[t];
+      const btVector3 worldNormal = poses_[s.pose].basis * normal;
+      btCollisionWorld::LocalRayResult result(s.object, &info, worldNormal, fraction);
+      limit = callback.addSingleResult(result, true);
+    }
+  }
+}
+
+void StaticGrid::Cast(const btVector3& from, const btVector3& to, uint32_t mask,
+                      btCollisionWorld::RayResultCallback& callback) {
+  if (!(layers_ & mask) || callback.m_closestHitFraction == 0.0f) return;
+  NewQuery();
+  const float dx = to.x() - from.x(), dz = to.z() - from.z();
+  const float minX = originX_, minZ = originZ_;
+  const float maxX = originX_ + static_cast<float>(cellsX_) * cell_;
+  const float maxZ = originZ_ + static_cast<float>(cellsZ_) * cell_;
+  // The part of the ray over the grid.
+  float t0 = 0.0f, t1 = 1.0f;
+  auto clip = [&](float p, float d, float lo, float hi) {
+    if (d == 0.0f) return p >= lo && p <= hi;
+    float a = (lo - p) / d, b = (hi - p) / d;
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    return t0 <= t1;
+  };
+  if (!clip(from.x(), dx, minX, maxX) || !clip(from.z(), dz, minZ, maxZ)) return;
+
+  auto cellOf = [&](float p, float origin, int cells) {
+    return std::clamp(static_cast<int>(std::floor((p - origin) * invCell_)), 0, cells - 1);
+  };
+  int x = cellOf(from.x() + dx * t0, minX, cellsX_);
+  int z = cellOf(from.z() + dz * t0, minZ, cellsZ_);
+  const int stepX = dx > 0.0f ? 1 : dx < 0.0f ? -1 : 0;
+  const int stepZ = dz > 0.0f ? 1 : dz < 0.0f ? -1 : 0;
+  constexpr float kNever = 1e30f;
+  // Where the ray leaves the current cell's column and row, and how far
+  // apart the cell walls lie along it.
+  float nextX = kNever, nextZ = kNever, deltaX = kNever, deltaZ = kNever;
+  if (stepX != 0) {
+    const float wall = minX + static_cast<float>(stepX > 0 ? x + 1 : x) * cell_;
+    nextX = (wall - from.x()) / dx;
+    deltaX = cell_ / std::abs(dx);
+  }
+  if (stepZ != 0) {
+    const float wall = minZ + static_cast<float>(stepZ > 0 ? z + 1 : z) * cell_;
+    nextZ = (wall - from.z()) / dz;
+    deltaZ = cell_ / std::abs(dz);
+  }
+  const float across = std::sqrt(dx * dx + dz * dz);
+  const float margin = across > 0.0f ? kStopMargin / across : 0.0f;
+  const float dy = to.y() - from.y();
+  float enter = t0;
+  for (;;) {
+    const size_t cell =
+        static_cast<size_t>(z) * static_cast<size_t>(cellsX_) + static_cast<size_t>(x);
+    const float leave = std::min({nextX, nextZ, t1});
+    const Cell& c = cells_[cell];
+    if (c.layers & mask) {
+      // The ray's heights over the cell against the cell's triangles'.
+      const float ya = from.y() + dy * enter, yb = from.y() + dy * leave;
+      if (std::min(ya, yb) - kPad <= c.hi && std::max(ya, yb) + kPad >= c.lo)
+        VisitCell(cell, from, to, mask, callback);
+    }
+    enter = leave;
+    if (leave >= t1) return;
+    // Nothing in a later cell can be nearer than what was found.
+    if (callback.m_closestHitFraction < leave - margin) return;
+    if (nextX < nextZ) {
+      x += stepX;
+      nextX += deltaX;
+      if (x < 0 || x >= cellsX_) return;
+    } else {
+      z += stepZ;
+      nextZ += deltaZ;
+      if (z < 0 || z >= cellsZ_) return;
+    }
+  }
+}
+
+}  // namespace engine::physics_detail
