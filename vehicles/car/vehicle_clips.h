@@ -12,4 +12,8 @@ class VehicleClips {
   static engine::ClipPtr Get(const std::string& name);
   // A random entry of the list (the game's random source); null when empty.
   static engine::ClipPtr Random(const std::vector<std::string>& names);
+  // Makes ready now every clip the vehicles share (skid sounds of the ground
+  // surfaces, crashes, gear shifts, blow-offs), so a race does not read or
+  // synthesise one the first time a car needs it. For scene loads.
+  static void PreloadShared();
 };

@@ -12,6 +12,7 @@
 #include "race/core/rank_manager.h"
 #include "race/sound/sound_manager.h"
 #include "shell/level/zenn_game_controller.h"
+#include "vehicles/car/vehicle_clips.h"
 #include "vehicles/input/vexa_scene_manager.h"
 
 namespace content {
@@ -103,6 +104,7 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan) {
   scene.CreateGameObject("Vexa Scene Manager")->AddComponent<Vexa_SceneManager>();
   Cameras(scene, first);
   scene.CreateGameObject("SoundManager")->AddComponent<SoundManager>()->UseBuiltInSounds();
+  VehicleClips::PreloadShared();
   Atmosphere(scene, first.layout.data().environment);
   // The opponents' agents come after the scene has started; with the system
   // here the mesh is built as the scene starts, during the load, and not in
