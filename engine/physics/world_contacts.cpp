@@ -40,7 +40,6 @@ void CallOn(GameObject* target, std::vector<Ref<Component>>& scratch, Alive aliv
 
 void ContactTracker::Collect(WorldImpl& w) {
   ++step_;
-  touching_.clear();
   btDispatcher& dispatcher = w.dispatcher;
   const int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
@@ -60,6 +59,11 @@ void ContactTracker::Collect(WorldImpl& w) {
       if (!c0 || !c1 || c0 == c1) continue;
       const bool swap = c0->id > c1->id;
       Touch& t = touching_[Key(c0->id, c1->id)];
+      if (t.step != step_) {
+        t.step = step_;
+        t.points.clear();
+        t.impulse = Vector3(0.0f);
+      }
       t.a = swap ? c1 : c0;
       t.b = swap ? c0 : c1;
       t.trigger = trigger;
@@ -76,7 +80,14 @@ void ContactTracker::Collect(WorldImpl& w) {
     }
   }
 
-  for (auto& [key, t] : touching_) {
+  for (auto touch = touching_.begin(); touch != touching_.end();) {
+    if (touch->second.step != step_) {
+      touch = touching_.erase(touch);
+      continue;
+    }
+    const uint64_t key = touch->first;
+    const Touch& t = touch->second;
+    ++touch;
     auto it = pairs_.find(key);
     if (it == pairs_.end()) {
       Pair pair{t.a->ref, t.b->ref, t.a->id, t.b->id, t.trigger, step_};

@@ -225,9 +225,13 @@ class ContactTracker {
     bool trigger = false;
     uint64_t seen = 0;
   };
+  // What two colliders touch with in one step. Kept from step to step (only
+  // the entries of the current step count), so a lasting touch reuses its
+  // entry and its points' storage.
   struct Touch {
     ColliderRecord* a = nullptr;
     ColliderRecord* b = nullptr;
+    uint64_t step = 0;  // the step it was last seen in
     bool trigger = false;
     Vector3 impulse{0.0f};             // on a, from b
     std::vector<ContactPoint> points;  // as seen by a
