@@ -185,6 +185,7 @@ void Scene::Untrack(Component* c) {
     for (HookEntry& e : list)
       if (e.component == c) e.component = nullptr;
   c->inUpdateList_ = false;
+  holes_ = true;
 }
 
 void Scene::MarkForDestroy(GameObject* object) {
@@ -267,6 +268,9 @@ void Scene::ProcessDestroys() {
     for (const Ref<GameObject>& ref : objects)
       if (GameObject* go = ref.Get()) DestroyNow(go);
   }
+  // Most frames nothing left the lists.
+  if (!holes_) return;
+  holes_ = false;
   live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
   for (auto& list : hooked_)
     std::erase_if(list, [](const HookEntry& e) { return e.component == nullptr; });

@@ -106,6 +106,7 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> live_;  // creation order; nulls compacted at frame end
   std::vector<HookEntry> hooked_[kHookCount];
+  bool holes_ = false;  // live_ or hooked_ hold nulls to compact
   uint64_t nextOrder_ = 0;
   // The running Update pass: the entry being called and the end of the
   // entries it calls (a relisted component may shift both).
