@@ -6,15 +6,6 @@
 
 namespace engine {
 namespace {
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-  bool used = false;
-};
-std::vector<Slot>& Slots() {
-  static std::vector<Slot> slots(1);  // slot 0 stays empty: the null handle
-  return slots;
-}
 std::vector<uint32_t>& FreeList() {
   static std::vector<uint32_t> free;
   return free;
@@ -66,12 +57,6 @@ void ObjectRegistry::Release(ObjectId id) {
   --gLive;
 }
 
-Object* ObjectRegistry::Resolve(ObjectId id) {
-  auto& slots = Slots();
-  if (id.index == 0 || id.index >= slots.size()) return nullptr;
-  const Slot& slot = slots[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
-}
 
 uint64_t ObjectRegistry::liveCount() { return gLive; }
 

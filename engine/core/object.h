@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -30,8 +31,25 @@ class ObjectRegistry {
   static ObjectId Reserve();
   static void Bind(ObjectId id, Object* object);
   static void Release(ObjectId id);
-  static Object* Resolve(ObjectId id);
+  // Inline: every handle read in a frame comes through here.
+  static Object* Resolve(ObjectId id) {
+    const std::vector<Slot>& slots = Slots();
+    if (id.index == 0 || id.index >= slots.size()) return nullptr;
+    const Slot& slot = slots[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+  }
   static uint64_t liveCount();
+
+ private:
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+    bool used = false;
+  };
+  static std::vector<Slot>& Slots() {
+    static std::vector<Slot> slots(1);  // slot 0 stays empty: the null handle
+    return slots;
+  }
 };
 
 // While an Instantiate copies a hierarchy, Object and Ref copies consult the
