@@ -105,25 +105,30 @@ class CompoundTriggerAlgorithm final
     const btTransform& bodyPose = compoundWrap->getWorldTransform();
     btScalar depth;
     btVector3 normal;  // from the trigger toward the part
-    if (!trigger.Overlaps(bodyPose, (lo + hi) * btScalar(0.5), (hi - lo) * btScalar(0.5), depth, normal)) {
+    const btVector3 boundsCentre = (lo + hi) * btScalar(0.5), boundsHalf = (hi - lo) * btScalar(0.5);
+    if (!trigger.Overlaps(bodyPose, boundsCentre, boundsHalf, depth, normal)) {
       for (btPersistentManifold* m : parts_)
         if (m) m->clearManifold();
       return;
     }
+    // A body wholly inside (a car in a long brake zone) has every part inside.
+    const bool wholly = trigger.Contains(bodyPose, boundsCentre, boundsHalf);
     const bool compoundFirst = result->getBody0Internal() == compoundWrap->getCollisionObject();
     for (int i = 0; i < n; ++i) {
       btPersistentManifold*& manifold = parts_[static_cast<size_t>(i)];
       const auto* child = static_cast<const btBoxShape*>(compound->getChildShape(i));
+      const bool paired =
+          !gCompoundChildShapePairCallback || gCompoundChildShapePairCallback(trigger.shape, child);
+      // A part that stays inside keeps its point: only the overlap counts.
+      const bool kept = manifold && manifold->getNumContacts() > 0;
+      if (paired && wholly && kept) continue;
       const btTransform pose = bodyPose * compound->getChildTransform(i);
-      const bool inside =
-          !(gCompoundChildShapePairCallback && !gCompoundChildShapePairCallback(trigger.shape, child)) &&
-          trigger.Overlaps(pose, btVector3(0, 0, 0), child->getHalfExtentsWithMargin(), depth, normal);
-      if (!inside) {
+      if (!paired ||
+          !trigger.Overlaps(pose, btVector3(0, 0, 0), child->getHalfExtentsWithMargin(), depth, normal)) {
         if (manifold) manifold->clearManifold();
         continue;
       }
-      // A part that stays inside keeps its point: only the overlap counts.
-      if (manifold && manifold->getNumContacts() > 0) continue;
+      if (kept) continue;
       if (!manifold)
         manifold = m_dispatcher->getNewManifold(compoundWrap->getCollisionObject(),
                                                 triggerWrap->getCollisionObject());
@@ -175,6 +180,21 @@ class CompoundTriggerAlgorithm final
       if (!(distance < radius)) return false;
       depth = radius - distance;
       normal = distance > SIMD_EPSILON ? out / distance : btVector3(0, 1, 0);
+      return true;
+    }
+
+    // Whether the box lies wholly inside the trigger (an answer of false may
+    // still be inside: the sphere's test is the box's bounding sphere).
+    bool Contains(const btTransform& boxPose, const btVector3& centre, const btVector3& extents) const {
+      const btVector3 boxCentre = boxPose * centre;
+      const btVector3 d = boxCentre - pose.getOrigin();
+      if (radius >= btScalar(0)) return d.length() + extents.length() <= radius;
+      const btMatrix3x3& bb = boxPose.getBasis();
+      for (int k = 0; k < 3; ++k) {
+        btScalar reach = std::abs(axes[k].dot(d));
+        for (int j = 0; j < 3; ++j) reach += std::abs(axes[k].dot(bb.getColumn(j))) * extents[j];
+        if (reach > half[k]) return false;
+      }
       return true;
     }
 

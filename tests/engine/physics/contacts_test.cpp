@@ -189,6 +189,51 @@ TEST_F(ContactsTest, EachPartOfABodyEntersAndLeavesASphereTriggerOnItsOwn) {
   EXPECT_NEAR(sled->transform()->position().z, 5.0f, 0.01f) << "passed straight through";
 }
 
+TEST_F(ContactsTest, ABodyWhollyInsideATriggerStaysInUntilItLeaves) {
+  // A long zone the whole sled fits in: its parts enter once, stay for many
+  // steps (a layer that does not touch the zone never counts), and each
+  // leaves once when the sled drives out.
+  constexpr int kGhost = 22;
+  engine::Physics::IgnoreLayerCollision(kGhost, engine::Layers::Default);
+  GameObject* zone = Box({0.0f, 0.0f, 0.0f}, {8.0f, 4.0f, 12.0f}, 0.0f, "Zone");
+  zone->GetComponent<engine::BoxCollider>()->isTrigger = true;
+  GameObject* sled = GameObject::Create("Sled");
+  sled->transform()->SetPosition({0.0f, 0.0f, -8.0f});
+  auto* rb = sled->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  const struct {
+    const char* name;
+    Vector3 at;
+    int layer;
+  } parts[] = {
+      {"Front", {0.0f, 0.0f, 1.0f}, engine::Layers::Default},
+      {"Back", {0.0f, 0.0f, -1.0f}, engine::Layers::Default},
+      {"Ghost", {1.0f, 0.0f, 0.0f}, kGhost},
+  };
+  std::vector<Recorder*> seen;
+  for (const auto& p : parts) {
+    GameObject* part = GameObject::Create(p.name);
+    part->transform()->SetParent(sled->transform(), false);
+    part->transform()->SetLocalPosition(p.at);
+    part->AddComponent<engine::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    part->SetLayer(p.layer);
+    seen.push_back(part->AddComponent<Recorder>());
+  }
+  rb->SetVelocity({0.0f, 0.0f, 4.0f});
+  Step(100);  // 2 s: from z = -8 to z = 0, wholly inside for most of it
+  for (size_t i = 0; i < std::size(parts); ++i) {
+    const bool touches = parts[i].layer == engine::Layers::Default;
+    EXPECT_EQ(seen[i]->triggerEnter, touches ? 1 : 0) << parts[i].name;
+    EXPECT_EQ(seen[i]->triggerExit, 0) << parts[i].name;
+  }
+  Step(150);  // 3 s more: to z = 12, out beyond the zone's end at 6
+  for (size_t i = 0; i < std::size(parts); ++i) {
+    const bool touches = parts[i].layer == engine::Layers::Default;
+    EXPECT_EQ(seen[i]->triggerEnter, touches ? 1 : 0) << parts[i].name;
+    EXPECT_EQ(seen[i]->triggerExit, touches ? 1 : 0) << parts[i].name;
+  }
+}
+
 TEST_F(ContactsTest, CollisionEnterStayAndExitCarryTheContact) {
   Ground();
   GameObject* box = Box({0.0f, 3.0f, 0.0f}, {1, 1, 1}, 2.0f);
