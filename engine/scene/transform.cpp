@@ -60,19 +60,6 @@ void Transform::SetLocalScale(const Vector3& s) {
 Vector3 Transform::localEulerAngles() const { return Quat::EulerAngles(localRotation_); }
 void Transform::SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(Quat::Euler(d)); }
 
-Vector3 Transform::position() const {
-  UpdateWorld();
-  return worldPosition_;
-}
-Quaternion Transform::rotation() const {
-  UpdateWorld();
-  return worldRotation_;
-}
-Vector3 Transform::lossyScale() const {
-  UpdateWorld();
-  return worldScale_;
-}
-
 void Transform::SetPosition(const Vector3& p) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }

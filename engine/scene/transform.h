@@ -31,9 +31,19 @@ class Transform final : public Component {
   void SetLocalEulerAngles(const Vector3& degrees);
 
   // World pose.
-  Vector3 position() const;
-  Quaternion rotation() const;
-  Vector3 lossyScale() const;
+  // Inline: read many times a frame, and mostly already up to date.
+  Vector3 position() const {
+    if (dirty_) UpdateWorld();
+    return worldPosition_;
+  }
+  Quaternion rotation() const {
+    if (dirty_) UpdateWorld();
+    return worldRotation_;
+  }
+  Vector3 lossyScale() const {
+    if (dirty_) UpdateWorld();
+    return worldScale_;
+  }
   void SetPosition(const Vector3& p);
   void SetRotation(const Quaternion& q);
   void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
