@@ -19,7 +19,7 @@ constexpr float kPadPerSize = 2e-4f;      // of the triangle's largest extent
 // next cell (well inside the pad).
 constexpr float kStopMargin = 0.5f * kPad;
 // Past this many cells they grow (a very large world).
-constexpr size_t kMaxCells = size_t{1} << 22;
+constexpr size_t kMaxCells = size_t{1} << 21;
 
 // Only x, y and z: btVector3's == also compares the unused fourth lane.
 bool Same(const btVector3& a, const btVector3& b) {
@@ -56,7 +56,14 @@ void StaticGrid::Add(const btCollisionObject* object, const ObjectInfo* info,
     // As the section's own ray test and the wheels' query take the ray in.
     poses_.push_back({world.inverse(), world.getBasis()});
   }
-  Source s{object, info, pose, static_cast<uint32_t>(triangles_.size()), 0, true};
+  Source s{object,
+           info,
+           pose,
+           static_cast<uint32_t>(triangles_.size()),
+           0,
+           info->layers.layers,
+           info->layers.staticDefault,
+           true};
   const size_t count = indices.size() / 3;
   for (size_t t = 0; t < count; ++t) {
     btVector3 v[3];
@@ -205,8 +212,8 @@ void StaticGrid::Build(float cellSize) {
         ++runs_.back().count;
       } else {
         runs_.push_back({s, e, 1});
-        cells_[c].layers |= sources_[s].info->layers.layers;
-        layers_ |= sources_[s].info->layers.layers;
+        cells_[c].layers |= sources_[s].layers;
+        layers_ |= sources_[s].layers;
       }
     }
   }
@@ -253,7 +260,7 @@ void StaticGrid::VisitCell(size_t cell, const btVector3& from, const btVector3& 
     if (sourceStamp_[run.source] != stamp_) {
       sourceStamp_[run.source] = stamp_;
       sourcePasses_[run.source] =
-          (s.info->layers.layers & mask) != 0 &&
+          (s.layers & mask) != 0 &&
           callback.needsCollision(const_cast<btBroadphaseProxy*>(s.object->getBroadphaseHandle()));
     }
     if (!sourcePasses_[run.source]) continue;

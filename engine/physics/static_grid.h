@@ -21,7 +21,7 @@ struct ObjectInfo;
 
 class StaticGrid {
  public:
-  static constexpr float kCellSize = 4.0f;  // m
+  static constexpr float kCellSize = 2.0f;  // m
 
   struct Source {
     const btCollisionObject* object;
@@ -29,6 +29,10 @@ class StaticGrid {
     uint32_t pose;   // in poses()
     uint32_t first;  // its first triangle
     uint32_t count;
+    // Its layers, read when the grid was built (a layer change builds it
+    // again), kept here so a query need not reach the section.
+    uint32_t layers;
+    bool staticDefault;
     bool live;  // false once its object moved (it is then ray-tested on its own)
   };
   struct Pose {

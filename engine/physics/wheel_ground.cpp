@@ -89,7 +89,9 @@ void GridRays(StaticGrid& grid, WheelRay* rays, int count) {
       const StaticGrid::Source& s = grid.source(run.source);
       if (run.source != lastSource) {
         lastSource = run.source;
-        sees = s.live && WheelSees(r, *s.info->collider);
+        // As WheelSees for the section's collider (a solid static mesh).
+        sees = s.live && ((r.touches & s.layers) != 0 ||
+                          (s.staticDefault && r.layer == Layers::IgnoreCollision));
       }
       if (!sees) return;
       if (s.pose != pose) {
