@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/physics/compound_pair_algorithm.h"
@@ -85,6 +86,30 @@ class CompoundMeshAlgorithm final
     CollectTriangles collect;
     collect.out = &found_;
     mesh->processAllTriangles(&collect, lo - grow, hi + grow);
+    // The box around all parts, turned with the body, turns away what every
+    // part's own test would: on a slope the world box of a car reaches down
+    // into the road, the body's own box does not.
+    if (!found_.empty()) {
+      btVector3 bodyLo, bodyHi;  // parts with their margins, in the body's frame
+      compound->getAabb(btTransform::getIdentity(), bodyLo, bodyHi);
+      const btTransform bodyInMesh = toMesh * compoundWrap->getWorldTransform();
+      const btMatrix3x3& basis = bodyInMesh.getBasis();
+      const btVector3 axes[3] = {basis.getColumn(0), basis.getColumn(1), basis.getColumn(2)};
+      const btVector3 centre = bodyInMesh * ((bodyLo + bodyHi) * btScalar(0.5));
+      const btVector3 half = (bodyHi - bodyLo) * btScalar(0.5);
+      // The parts' manifolds are the body's with the mesh: their breaking
+      // threshold is the one the dispatcher gives that pair.
+      const btScalar breaking =
+          btMin(compound->getContactBreakingThreshold(gContactBreakingThreshold),
+                mesh->getContactBreakingThreshold(gContactBreakingThreshold));
+      const btScalar reach =
+          margin + breaking + result->m_closestPointDistanceThreshold + kBoxTriangleSlack;
+      found_.erase(std::remove_if(found_.begin(), found_.end(),
+                                  [&](const FoundTriangle& t) {
+                                    return BoxTriangleSeparated(centre, axes, half, t.corners, reach);
+                                  }),
+                   found_.end());
+    }
     // The box around the triangles found: a part whose own box misses it
     // (the high parts of a car over a flat road) has no triangle to meet.
     btVector3 foundLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), foundHi = -foundLo;
