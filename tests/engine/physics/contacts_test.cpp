@@ -1,5 +1,8 @@
 // Contact and trigger callbacks: once per enter and exit, on the collider's
 // object and the body's object, after the step, safe to destroy from.
+#include <span>
+#include <vector>
+
 #include "engine/scene/game_object.h"
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -60,6 +63,47 @@ class ContactsTest : public test::PhysicsTest {
     gate->GetComponent<engine::BoxCollider>()->isTrigger = true;
     return gate;
   }
+
+  // A layer that does not touch "Default" (set up by DriveSled).
+  static constexpr int kGhost = 22;
+  struct SledPart {
+    const char* name;
+    Vector3 at;
+    int layer;
+    bool enters;  // whether the trigger of the test should see it
+  };
+  struct Sled {
+    GameObject* root;
+    std::vector<Recorder*> parts;
+  };
+  // A body without gravity made of 0.4 m boxes, one per part, each with a
+  // recorder, driving along +Z at `speed`.
+  Sled DriveSled(const Vector3& at, float speed, std::span<const SledPart> parts) {
+    engine::Physics::IgnoreLayerCollision(kGhost, engine::Layers::Default);
+    Sled sled{GameObject::Create("Sled"), {}};
+    sled.root->transform()->SetPosition(at);
+    auto* rb = sled.root->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    for (const SledPart& p : parts) {
+      GameObject* part = GameObject::Create(p.name);
+      part->transform()->SetParent(sled.root->transform(), false);
+      part->transform()->SetLocalPosition(p.at);
+      part->AddComponent<engine::BoxCollider>()->size = {0.4f, 0.4f, 0.4f};
+      part->SetLayer(p.layer);
+      sled.parts.push_back(part->AddComponent<Recorder>());
+    }
+    rb->SetVelocity({0.0f, 0.0f, speed});
+    return sled;
+  }
+  // Each part that enters has had `enters` enters and `exits` exits, the
+  // others none; no part ever collided.
+  static void ExpectPartEvents(const Sled& sled, std::span<const SledPart> parts, int enters, int exits) {
+    for (size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_EQ(sled.parts[i]->triggerEnter, parts[i].enters ? enters : 0) << parts[i].name;
+      EXPECT_EQ(sled.parts[i]->triggerExit, parts[i].enters ? exits : 0) << parts[i].name;
+      EXPECT_EQ(sled.parts[i]->collisionEnter, 0) << parts[i].name;
+    }
+  }
 };
 
 TEST_F(ContactsTest, TriggerFiresOncePerEnterAndExitOnEveryObjectInvolved) {
@@ -88,74 +132,35 @@ TEST_F(ContactsTest, TriggerFiresOncePerEnterAndExitOnEveryObjectInvolved) {
 TEST_F(ContactsTest, EachPartOfABodyEntersAndLeavesABoxTriggerOnItsOwn) {
   // A gate turned 45° about the travel axis (a diamond, |x| + |y| < 1.98)
   // and a sled of small boxes driving through it along +Z.
-  constexpr int kGhost = 22;
-  engine::Physics::IgnoreLayerCollision(kGhost, engine::Layers::Default);
   GameObject* gate = Box({0.0f, 0.0f, 0.0f}, {2.8f, 2.8f, 1.0f}, 0.0f, "Gate");
   gate->transform()->SetRotation(engine::Quat::Euler({0.0f, 0.0f, 45.0f}));
   gate->GetComponent<engine::BoxCollider>()->isTrigger = true;
-  GameObject* sled = GameObject::Create("Sled");
-  sled->transform()->SetPosition({0.0f, 0.0f, -4.0f});
-  auto* rb = sled->AddComponent<Rigidbody>();
-  rb->useGravity = false;
-  const struct {
-    const char* name;
-    Vector3 at;
-    int layer;
-    bool enters;
-  } parts[] = {
+  const SledPart parts[] = {
       {"Centre", {0.0f, 0.0f, 0.0f}, engine::Layers::Default, true},
       {"Side", {1.5f, 0.0f, 0.0f}, engine::Layers::Default, true},
       // Inside the gate's bounding box, outside the gate.
       {"Corner", {-1.5f, 1.2f, 0.0f}, engine::Layers::Default, false},
       {"Ghost", {0.0f, 0.8f, 0.0f}, kGhost, false},
   };
-  std::vector<Recorder*> seen;
-  for (const auto& p : parts) {
-    GameObject* part = GameObject::Create(p.name);
-    part->transform()->SetParent(sled->transform(), false);
-    part->transform()->SetLocalPosition(p.at);
-    part->AddComponent<engine::BoxCollider>()->size = {0.4f, 0.4f, 0.4f};
-    part->SetLayer(p.layer);
-    seen.push_back(part->AddComponent<Recorder>());
-  }
   auto* atGate = gate->AddComponent<Recorder>();
-  rb->SetVelocity({0.0f, 0.0f, 5.0f});
+  const Sled sled = DriveSled({0.0f, 0.0f, -4.0f}, 5.0f, parts);
   Step(40);  // 0.8 s: the parts' centres at z = 0, inside the gate
-  for (size_t i = 0; i < std::size(parts); ++i) {
-    EXPECT_EQ(seen[i]->triggerEnter, parts[i].enters ? 1 : 0) << parts[i].name;
-    EXPECT_EQ(seen[i]->triggerExit, 0) << parts[i].name;
-  }
+  ExpectPartEvents(sled, parts, 1, 0);
   EXPECT_EQ(atGate->triggerEnter, 2);
   Step(40);
-  for (size_t i = 0; i < std::size(parts); ++i) {
-    EXPECT_EQ(seen[i]->triggerEnter, parts[i].enters ? 1 : 0) << parts[i].name;
-    EXPECT_EQ(seen[i]->triggerExit, parts[i].enters ? 1 : 0) << parts[i].name;
-    EXPECT_EQ(seen[i]->collisionEnter, 0) << parts[i].name;
-  }
+  ExpectPartEvents(sled, parts, 1, 1);
   EXPECT_EQ(atGate->triggerExit, 2);
-  EXPECT_NEAR(sled->transform()->position().z, 4.0f, 0.01f) << "passed straight through";
+  EXPECT_NEAR(sled.root->transform()->position().z, 4.0f, 0.01f) << "passed straight through";
 }
 
 TEST_F(ContactsTest, EachPartOfABodyEntersAndLeavesASphereTriggerOnItsOwn) {
-  // A sphere trigger of radius 2 and a sled of small boxes (half size 0.2)
-  // driving through it along +Z: a part counts once its nearest point is
+  // A sphere trigger of radius 2: a part counts once its nearest point is
   // inside the sphere, not when it is only inside the sphere's box.
-  constexpr int kGhost = 22;
-  engine::Physics::IgnoreLayerCollision(kGhost, engine::Layers::Default);
   GameObject* zone = GameObject::Create("Zone");
   auto* sphere = zone->AddComponent<engine::SphereCollider>();
   sphere->radius = 2.0f;
   sphere->isTrigger = true;
-  GameObject* sled = GameObject::Create("Sled");
-  sled->transform()->SetPosition({0.0f, 0.0f, -5.0f});
-  auto* rb = sled->AddComponent<Rigidbody>();
-  rb->useGravity = false;
-  const struct {
-    const char* name;
-    Vector3 at;
-    int layer;
-    bool enters;
-  } parts[] = {
+  const SledPart parts[] = {
       {"Centre", {0.0f, 0.0f, 0.0f}, engine::Layers::Default, true},
       // Centre outside the sphere, its nearest face inside (1.75 + 0.2 - 2 < 0).
       {"Edge", {1.95f, 0.0f, 0.0f}, engine::Layers::Default, true},
@@ -163,75 +168,33 @@ TEST_F(ContactsTest, EachPartOfABodyEntersAndLeavesASphereTriggerOnItsOwn) {
       {"Corner", {1.7f, 1.7f, 0.0f}, engine::Layers::Default, false},
       {"Ghost", {0.0f, 0.8f, 0.0f}, kGhost, false},
   };
-  std::vector<Recorder*> seen;
-  for (const auto& p : parts) {
-    GameObject* part = GameObject::Create(p.name);
-    part->transform()->SetParent(sled->transform(), false);
-    part->transform()->SetLocalPosition(p.at);
-    part->AddComponent<engine::BoxCollider>()->size = {0.4f, 0.4f, 0.4f};
-    part->SetLayer(p.layer);
-    seen.push_back(part->AddComponent<Recorder>());
-  }
   auto* atZone = zone->AddComponent<Recorder>();
-  rb->SetVelocity({0.0f, 0.0f, 5.0f});
+  const Sled sled = DriveSled({0.0f, 0.0f, -5.0f}, 5.0f, parts);
   Step(50);  // 1 s: the parts' centres at z = 0
-  for (size_t i = 0; i < std::size(parts); ++i) {
-    EXPECT_EQ(seen[i]->triggerEnter, parts[i].enters ? 1 : 0) << parts[i].name;
-    EXPECT_EQ(seen[i]->triggerExit, 0) << parts[i].name;
-  }
+  ExpectPartEvents(sled, parts, 1, 0);
   EXPECT_EQ(atZone->triggerEnter, 2);
   Step(50);
-  for (size_t i = 0; i < std::size(parts); ++i) {
-    EXPECT_EQ(seen[i]->triggerExit, parts[i].enters ? 1 : 0) << parts[i].name;
-    EXPECT_EQ(seen[i]->collisionEnter, 0) << parts[i].name;
-  }
+  ExpectPartEvents(sled, parts, 1, 1);
   EXPECT_EQ(atZone->triggerExit, 2);
-  EXPECT_NEAR(sled->transform()->position().z, 5.0f, 0.01f) << "passed straight through";
+  EXPECT_NEAR(sled.root->transform()->position().z, 5.0f, 0.01f) << "passed straight through";
 }
 
 TEST_F(ContactsTest, ABodyWhollyInsideATriggerStaysInUntilItLeaves) {
   // A long zone the whole sled fits in: its parts enter once, stay for many
   // steps (a layer that does not touch the zone never counts), and each
   // leaves once when the sled drives out.
-  constexpr int kGhost = 22;
-  engine::Physics::IgnoreLayerCollision(kGhost, engine::Layers::Default);
   GameObject* zone = Box({0.0f, 0.0f, 0.0f}, {8.0f, 4.0f, 12.0f}, 0.0f, "Zone");
   zone->GetComponent<engine::BoxCollider>()->isTrigger = true;
-  GameObject* sled = GameObject::Create("Sled");
-  sled->transform()->SetPosition({0.0f, 0.0f, -8.0f});
-  auto* rb = sled->AddComponent<Rigidbody>();
-  rb->useGravity = false;
-  const struct {
-    const char* name;
-    Vector3 at;
-    int layer;
-  } parts[] = {
-      {"Front", {0.0f, 0.0f, 1.0f}, engine::Layers::Default},
-      {"Back", {0.0f, 0.0f, -1.0f}, engine::Layers::Default},
-      {"Ghost", {1.0f, 0.0f, 0.0f}, kGhost},
+  const SledPart parts[] = {
+      {"Front", {0.0f, 0.0f, 1.0f}, engine::Layers::Default, true},
+      {"Back", {0.0f, 0.0f, -1.0f}, engine::Layers::Default, true},
+      {"Ghost", {1.0f, 0.0f, 0.0f}, kGhost, false},
   };
-  std::vector<Recorder*> seen;
-  for (const auto& p : parts) {
-    GameObject* part = GameObject::Create(p.name);
-    part->transform()->SetParent(sled->transform(), false);
-    part->transform()->SetLocalPosition(p.at);
-    part->AddComponent<engine::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
-    part->SetLayer(p.layer);
-    seen.push_back(part->AddComponent<Recorder>());
-  }
-  rb->SetVelocity({0.0f, 0.0f, 4.0f});
+  const Sled sled = DriveSled({0.0f, 0.0f, -8.0f}, 4.0f, parts);
   Step(100);  // 2 s: from z = -8 to z = 0, wholly inside for most of it
-  for (size_t i = 0; i < std::size(parts); ++i) {
-    const bool touches = parts[i].layer == engine::Layers::Default;
-    EXPECT_EQ(seen[i]->triggerEnter, touches ? 1 : 0) << parts[i].name;
-    EXPECT_EQ(seen[i]->triggerExit, 0) << parts[i].name;
-  }
+  ExpectPartEvents(sled, parts, 1, 0);
   Step(150);  // 3 s more: to z = 12, out beyond the zone's end at 6
-  for (size_t i = 0; i < std::size(parts); ++i) {
-    const bool touches = parts[i].layer == engine::Layers::Default;
-    EXPECT_EQ(seen[i]->triggerEnter, touches ? 1 : 0) << parts[i].name;
-    EXPECT_EQ(seen[i]->triggerExit, touches ? 1 : 0) << parts[i].name;
-  }
+  ExpectPartEvents(sled, parts, 1, 1);
 }
 
 TEST_F(ContactsTest, CollisionEnterStayAndExitCarryTheContact) {
