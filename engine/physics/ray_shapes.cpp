@@ -36,6 +36,27 @@ bool Slab(const btVector3& from, const btVector3& dir, float length, const btVec
   return true;
 }
 
+// Whether the segment from..to (in the box's frame) meets the box of
+// half size `half` about `centre`, starting inside included.
+bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3& centre,
+                     const btVector3& half) {
+  float enter = 0.0f, leave = 1.0f;
+  for (int k = 0; k < 3; ++k) {
+    const float lo = centre[k] - half[k] - from[k], hi = centre[k] + half[k] - from[k];
+    const float d = to[k] - from[k];
+    if (std::abs(d) < 1e-12f) {
+      if (lo > 0.0f || hi < 0.0f) return false;
+      continue;
+    }
+    float t0 = lo / d, t1 = hi / d;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
 // Reports a box hit of `part` (the child index, or -1) to the callback.
 void BoxRay(const btVector3& from, const btVector3& to, const btCollisionObject* object,
             const btBoxShape& box, const btTransform& pose, int part,
@@ -150,6 +171,14 @@ void RayTestObject(const btVector3& from, const btVector3& to, const btCollision
       return;
     case COMPOUND_SHAPE_PROXYTYPE: {
       const auto* compound = static_cast<const btCompoundShape*>(shape);
+      // The box around all parts (their margins included) first: a ray
+      // that misses it, as most rays near a turned car do, misses every part.
+      btVector3 lo, hi;
+      compound->getAabb(btTransform::getIdentity(), lo, hi);
+      const btTransform toLocal = pose.inverse();
+      const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
+      if (!SegmentMeetsBox(toLocal * from, toLocal * to, (lo + hi) * 0.5f, (hi - lo) * 0.5f + slack))
+        return;
       for (int i = 0; i < compound->getNumChildShapes(); ++i) {
         const btCollisionShape* child = compound->getChildShape(i);
         const btTransform childPose = pose * compound->getChildTransform(i);
