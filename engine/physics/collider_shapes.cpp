@@ -95,7 +95,6 @@ void BuildSections(ColliderRecord& c, const Mesh& mesh) {
     btGenerateInternalEdgeInfo(section->shape.get(), section->edges.get());
     section->shape->setUserPointer(&c);
     section->shape->setUserIndex(static_cast<int>(c.sections.size()));
-    section->rays = std::make_unique<RayTree>(section->vertices, section->indices);
     section->info.collider = &c;
     section->object = std::make_unique<btCollisionObject>();
     section->object->setCollisionShape(section->shape.get());

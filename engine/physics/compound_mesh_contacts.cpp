@@ -77,11 +77,14 @@ class CompoundMeshAlgorithm final
     // the convex-mesh pair grows each part's box (every part's box lies
     // inside it).
     const btTransform toMesh = meshWrap->getWorldTransform().inverse();
+    const btTransform bodyInMesh = toMesh * compoundWrap->getWorldTransform();
     const btScalar margin = mesh->getMargin();
     const btScalar growBy = margin + result->m_closestPointDistanceThreshold;
     const btVector3 grow(growBy, growBy, growBy);
+    btVector3 bodyLo, bodyHi;  // parts with their margins, in the body's frame
+    compound->getAabb(btTransform::getIdentity(), bodyLo, bodyHi);
     btVector3 lo, hi;
-    compound->getAabb(toMesh * compoundWrap->getWorldTransform(), lo, hi);
+    btTransformAabb(bodyLo, bodyHi, btScalar(0), bodyInMesh, lo, hi);
     found_.clear();
     CollectTriangles collect;
     collect.out = &found_;
@@ -90,9 +93,6 @@ class CompoundMeshAlgorithm final
     // part's own test would: on a slope the world box of a car reaches down
     // into the road, the body's own box does not.
     if (!found_.empty()) {
-      btVector3 bodyLo, bodyHi;  // parts with their margins, in the body's frame
-      compound->getAabb(btTransform::getIdentity(), bodyLo, bodyHi);
-      const btTransform bodyInMesh = toMesh * compoundWrap->getWorldTransform();
       const btMatrix3x3& basis = bodyInMesh.getBasis();
       const btVector3 axes[3] = {basis.getColumn(0), basis.getColumn(1), basis.getColumn(2)};
       const btVector3 centre = bodyInMesh * ((bodyLo + bodyHi) * btScalar(0.5));

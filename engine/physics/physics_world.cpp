@@ -24,8 +24,8 @@ PhysicsWorld* PhysicsWorld::Active() {
 
 void PhysicsWorld::FixedStep(float dt) { impl_->Step(dt); }
 
-// The scene's colliders, their ray trees and the grid of static triangles
-// are made while it loads (a track's take tens of milliseconds), not in its
+// The scene's colliders and the grid of static triangles are made while
+// it loads (a track's take tens of milliseconds), not in its
 // first step.
 void PhysicsWorld::OnSceneStarted() {
   impl_->SyncStructure();

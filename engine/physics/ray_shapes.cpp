@@ -100,13 +100,17 @@ struct ChildHits final : btCollisionWorld::RayResultCallback {
   }
 };
 
-// A static mesh section's ray tree, when `shape` is one.
+// A static mesh section's ray tree, when `shape` is one. Most sections are
+// only ever cast through the static grid: the tree is made the first time
+// one is cast on its own.
 const RayTree* SectionRays(const btCollisionShape* shape) {
-  const ColliderRecord* c = ColliderOfShape(shape);
+  ColliderRecord* c = ColliderOfShape(shape);
   const int i = shape->getUserIndex();
   if (!c || i < 0 || static_cast<size_t>(i) >= c->sections.size()) return nullptr;
-  const MeshSection& section = *c->sections[static_cast<size_t>(i)];
-  return section.shape.get() == shape ? section.rays.get() : nullptr;
+  MeshSection& section = *c->sections[static_cast<size_t>(i)];
+  if (section.shape.get() != shape) return nullptr;
+  if (!section.rays) section.rays = std::make_unique<RayTree>(section.vertices, section.indices);
+  return section.rays.get();
 }
 
 // Hits of a section's tree reach the callback as Bullet's mesh ray test
@@ -136,28 +140,6 @@ void MeshRay(const btVector3& from, const btVector3& to, const btCollisionObject
   SectionHits hits(object, &pose.getBasis(), &callback);
   tree.Cast(toLocal * from, toLocal * to, callback.m_closestHitFraction, callback.m_flags, hits);
 }
-
-// Walks the broadphase as btCollisionWorld::rayTest does.
-struct Walker final : btBroadphaseRayCallback {
-  btVector3 from, to;
-  btCollisionWorld::RayResultCallback* callback;
-  Walker(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback* cb)
-      : from(a), to(b), callback(cb) {
-    btVector3 dir = b - a;
-    dir.normalize();
-    for (int k = 0; k < 3; ++k) {
-      m_rayDirectionInverse[k] = dir[k] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[k];
-      m_signs[k] = m_rayDirectionInverse[k] < 0.0f;
-    }
-    m_lambda_max = dir.dot(b - a);
-  }
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (callback->m_closestHitFraction == 0.0f) return false;
-    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (callback->needsCollision(o->getBroadphaseHandle())) RayTestObject(from, to, o, *callback);
-    return true;
-  }
-};
 
 }  // namespace
 
@@ -206,12 +188,6 @@ void RayTestObject(const btVector3& from, const btVector3& to, const btCollision
                                       const_cast<btCollisionObject*>(object), shape, pose,
                                       callback);
   }
-}
-
-void RayTestWorld(btCollisionWorld& world, const btVector3& from, const btVector3& to,
-                  btCollisionWorld::RayResultCallback& callback) {
-  Walker walker(from, to, &callback);
-  world.getBroadphase()->rayTest(from, to, walker);
 }
 
 }  // namespace engine::physics_detail

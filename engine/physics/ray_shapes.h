@@ -12,9 +12,4 @@ namespace engine::physics_detail {
 void RayTestObject(const btVector3& from, const btVector3& to, const btCollisionObject* object,
                    btCollisionWorld::RayResultCallback& callback);
 
-// Every object along the ray through the broadphase, as
-// btCollisionWorld::rayTest, with RayTestObject for each.
-void RayTestWorld(btCollisionWorld& world, const btVector3& from, const btVector3& to,
-                  btCollisionWorld::RayResultCallback& callback);
-
 }  // namespace engine::physics_detail

@@ -14,12 +14,13 @@ namespace engine::physics_detail {
 // Registers the box-triangle pair in `dispatcher` (once, after it is made).
 void InstallBoxTriangleContacts(btCollisionDispatcher& dispatcher);
 
+// Rounding slack the pair adds to the contact distance (m).
+inline constexpr btScalar kBoxTriangleSlack = btScalar(1e-3);
+
 // True when some axis separates the box's core (`centre`, unit `axes`,
 // half extents without margin) from the triangle by more than `reach`: the
 // pair is too far apart for a contact point. The same test the box-triangle
 // pair runs first.
-// Rounding slack the pair adds to the contact distance (m).
-inline constexpr btScalar kBoxTriangleSlack = btScalar(1e-3);
 bool BoxTriangleSeparated(const btVector3& centre, const btVector3 axes[3], const btVector3& half,
                           const btVector3 tri[3], btScalar reach);
 

@@ -68,7 +68,9 @@ struct MeshSection {
   std::unique_ptr<btTriangleIndexVertexArray> array;
   std::unique_ptr<btBvhTriangleMeshShape> shape;
   std::unique_ptr<btTriangleInfoMap> edges;  // smooths contacts over inner edges
-  std::unique_ptr<RayTree> rays;             // ray casts; the shape's user index is this section's
+  // Ray casts of a section out of the static grid (one that moved), made
+  // on first use; the shape's user index is this section's.
+  std::unique_ptr<RayTree> rays;
   std::unique_ptr<btCollisionObject> object;
   ObjectInfo info;
 };

@@ -3,7 +3,6 @@
 // race_manager_flow.cpp.
 #include "race/core/race_manager.h"
 
-
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/math/mathf.h"

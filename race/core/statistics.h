@@ -11,10 +11,9 @@
 // exists: path progress, clocks, wrong way, respawn check. Triggers come
 // from the physics step: the finish line (tag "FinishLine" or "Finish") and
 // the Checkpoint triggers.
+#include <limits>
 #include <string>
 #include <vector>
-
-#include <limits>
 
 #include "engine/math/quaternion.h"
 #include "engine/scene/behaviour.h"

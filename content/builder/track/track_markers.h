@@ -62,8 +62,8 @@ struct TrackMarkers {
 
 // Corners slower than this (km/h) get a brake zone.
 inline constexpr float kBrakeZoneBelowKmh = 150.0f;
-// A zone holds into its corner for as long as the corner stays about as
-// slow as its entry, up to this far (m): a driver let off the brakes in the
+// A zone holds on through its corner until the speed there rises 5% above
+// the slowest met, up to this far (m): a driver let off the brakes in the
 // middle of a long corner speeds up and runs wide into the barrier.
 inline constexpr float kBrakeZoneHoldMax = 250.0f;
 // A braking stretch goes on over a pause in the braking up to this long (m).
