@@ -49,6 +49,7 @@ std::string FormatResultsJson(const RaceResults& results) {
                       {"status", Status(r)},
                       {"laps", r.laps},
                       {"bestLap", r.bestLap},
+                      {"lapTimes", r.lapTimes},
                       {"totalTime", r.totalTime},
                       {"respawns", r.respawns},
                       {"longestStuck", r.longestStuck},

@@ -11,13 +11,14 @@ struct RacerResult {
   bool isPlayer = false;
   bool finished = false;
   bool knockedOut = false;
-  int laps = 0;                // laps completed
-  float bestLap = 0.0f;        // s, 0 when no lap was completed
-  float totalTime = 0.0f;      // s raced
+  int laps = 0;                 // laps completed
+  float bestLap = 0.0f;         // s, 0 when no lap was completed
+  std::vector<float> lapTimes;  // s, each completed lap in order
+  float totalTime = 0.0f;       // s raced
   int respawns = 0;
-  float longestStuck = 0.0f;   // s the car stood still the longest while racing
-  bool leftWorld = false;      // fell below the track or ran off the map
-  float score = 0.0f;          // speed-trap sum or drift points, where the race counts them
+  float longestStuck = 0.0f;  // s the car stood still the longest while racing
+  bool leftWorld = false;     // fell below the track or ran off the map
+  float score = 0.0f;         // speed-trap sum or drift points, where the race counts them
 };
 
 struct RaceResults {
@@ -26,8 +27,8 @@ struct RaceResults {
   std::string raceType;
   std::string difficulty;
   int laps = 0;
-  bool complete = false;       // the race reached its end
-  std::string error;           // why not, when it did not
+  bool complete = false;  // the race reached its end
+  std::string error;      // why not, when it did not
   std::vector<RacerResult> racers;
   double simulatedSeconds = 0.0;
   double wallSeconds = 0.0;

@@ -77,6 +77,12 @@ void RaceWatch::Sample() {
     r.seen = true;
     r.lastPosition = p;
     if (p.y < lowestPoint_) r.leftWorld = true;
+    // The lap line stores the lap just run before the clock starts again.
+    const int completed = std::max(0, s->lap - 1);
+    if (completed > r.lapsSeen) {
+      r.lapTimes.push_back(s->prevLapCounter);
+      r.lapsSeen = completed;
+    }
     const bool active = racing && !s->finishedRace && !s->knockedOut;
     if (active && speed < kStuckSpeed) {
       r.stuckFor += dt;
@@ -110,9 +116,7 @@ double RaceWatch::DefaultTimeLimit(int laps) const {
   return 60.0 + static_cast<double>(laps) * trackLength_ / 8.0;
 }
 
-RaceResults RaceWatch::Collect() const {
-  return RaceManager::instance ? CollectLive() : snapshot_;
-}
+RaceResults RaceWatch::Collect() const { return RaceManager::instance ? CollectLive() : snapshot_; }
 
 RaceResults RaceWatch::CollectLive() const {
   RaceResults out;
@@ -137,6 +141,7 @@ RaceResults RaceWatch::CollectLive() const {
     row.knockedOut = s->knockedOut;
     row.laps = std::max(0, s->lap - 1);
     row.bestLap = s->bestLapCounter;
+    row.lapTimes = r.lapTimes;
     row.totalTime = s->totalTimeCounter;
     row.respawns = r.respawns;
     row.longestStuck = r.longestStuck;
@@ -144,10 +149,11 @@ RaceResults RaceWatch::CollectLive() const {
     row.score = s->speedRecord;
     out.racers.push_back(row);
   }
-  std::stable_sort(out.racers.begin(), out.racers.end(), [](const RacerResult& a, const RacerResult& b) {
-    const int pa = a.position > 0 ? a.position : 1 << 20;
-    const int pb = b.position > 0 ? b.position : 1 << 20;
-    return pa < pb;
-  });
+  std::stable_sort(out.racers.begin(), out.racers.end(),
+                   [](const RacerResult& a, const RacerResult& b) {
+                     const int pa = a.position > 0 ? a.position : 1 << 20;
+                     const int pb = b.position > 0 ? b.position : 1 << 20;
+                     return pa < pb;
+                   });
   return out;
 }

@@ -42,6 +42,8 @@ class RaceWatch {
     float longestStuck = 0.0f;
     int respawns = 0;
     bool leftWorld = false;
+    int lapsSeen = 0;
+    std::vector<float> lapTimes;
   };
   void RefreshRacers();
 
