@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -43,10 +44,11 @@ bool Overlap(const btVector3& lo0, const btVector3& hi0, const btVector3& lo1,
 
 // A compound of convex parts against a triangle mesh. Per part it does what
 // Bullet's compound pair and its convex-mesh pair do together (the child
-// filter, the part's box grown by the mesh margin, each triangle through
-// the dispatcher's convex-triangle test into the part's own manifold, then
-// a refresh of that manifold) but from one list of triangles. A compound
-// with a part that is not convex goes to Bullet's own algorithm.
+// filter, the part's box grown by the mesh margin, the triangles into the
+// part's own manifold, then a refresh of that manifold) but from one list
+// of triangles. A box part's points come from BoxTriangleContacts, any
+// other part's from the dispatcher's convex-triangle test. A compound with
+// a part that is not convex goes to Bullet's own algorithm.
 class CompoundMeshAlgorithm final
     : public CompoundPartsAlgorithm<CompoundMeshAlgorithm, btConvexTriangleCallback> {
  public:
@@ -158,11 +160,19 @@ class CompoundMeshAlgorithm final
       const btScalar reach = p.margin + margin +
                              part->m_manifoldPtr->getContactBreakingThreshold() +
                              result->m_closestPointDistanceThreshold + kBoxTriangleSlack;
-      for (FoundTriangle& t : found_) {
-        if (!near) break;
-        if (!Overlap(t.lo, t.hi, part->getAabbMin(), part->getAabbMax())) continue;
-        if (p.box && BoxTriangleSeparated(p.centre, p.axes, p.half, t.corners, reach)) continue;
-        part->processTriangle(t.corners, t.part, t.index);
+      if (p.box && result->m_closestPointDistanceThreshold == 0) {
+        // A box meets each triangle through the module's own box-triangle
+        // contacts, straight into its manifold.
+        if (near)
+          BoxAgainstTriangles(p, margin, part->m_manifoldPtr->getContactBreakingThreshold(),
+                              part->getAabbMin(), part->getAabbMax(), meshWrap, result);
+      } else {
+        for (FoundTriangle& t : found_) {
+          if (!near) break;
+          if (!Overlap(t.lo, t.hi, part->getAabbMin(), part->getAabbMax())) continue;
+          if (p.box && BoxTriangleSeparated(p.centre, p.axes, p.half, t.corners, reach)) continue;
+          part->processTriangle(t.corners, t.part, t.index);
+        }
       }
       result->refreshContactPoints();
       part->clearWrapperData();
@@ -179,7 +189,104 @@ class CompoundMeshAlgorithm final
     btScalar margin = 0;
   };
 
+  // The box part `p` against the triangles found within its box lo..hi.
+  // Every triangle's points are gathered first: where two lie at one spot
+  // of the box (a corner on the road and against a wall) the deeper one
+  // stays, and of the rest the deepest and the widest spread go in (a
+  // manifold holds four, and a point near one it holds replaces it). Each
+  // point's triangle stands in the mesh's place in `result` while it goes
+  // in (as in Bullet's convex-mesh pair), so the contact callback sees the
+  // triangle and smooths its inner edges.
+  void BoxAgainstTriangles(const Pose& p, btScalar triangleMargin, btScalar breaking,
+                           const btVector3& lo, const btVector3& hi,
+                           const btCollisionObjectWrapper* meshWrap, btManifoldResult* result) {
+    const BoxInFrame box{p.centre, {p.axes[0], p.axes[1], p.axes[2]},
+                         p.half + btVector3(p.margin, p.margin, p.margin)};
+    points_.clear();
+    BoxTriangleTouch touch;
+    for (uint32_t i = 0; i < found_.size(); ++i) {
+      const FoundTriangle& t = found_[i];
+      if (!Overlap(t.lo, t.hi, lo, hi)) continue;
+      if (!BoxTriangleContacts(box, t.corners, triangleMargin, breaking, touch)) continue;
+      for (int k = 0; k < touch.count; ++k)
+        points_.push_back({touch.onTriangle[k], touch.onTriangle[k] + touch.normal * touch.depth[k],
+                           touch.normal, touch.depth[k], i});
+    }
+    if (points_.empty()) return;
+    std::stable_sort(points_.begin(), points_.end(),
+                     [](const BoxPoint& a, const BoxPoint& b) { return a.depth < b.depth; });
+    // Deepest first, so a point close to one already taken is the shallower.
+    const btScalar apart2 = breaking * breaking;
+    size_t taken = 0;
+    for (size_t i = 0; i < points_.size(); ++i) {
+      bool close = false;
+      for (size_t j = 0; j < taken && !close; ++j)
+        close = (points_[j].onBox - points_[i].onBox).length2() < apart2;
+      if (!close) points_[taken++] = points_[i];
+    }
+    points_.resize(taken);
+    if (points_.size() > 4) {
+      // The deepest, the one furthest from it, and the furthest on either
+      // side of the line through those two.
+      size_t keep[4] = {0, 1, 0, 0};
+      btScalar best = -1;
+      for (size_t i = 1; i < points_.size(); ++i) {
+        const btScalar d = (points_[i].onBox - points_[0].onBox).length2();
+        if (d > best) best = d, keep[1] = i;
+      }
+      const btVector3 line = points_[keep[1]].onBox - points_[0].onBox;
+      btScalar most = 0, least = 0;
+      bool left = false, right = false;
+      for (size_t i = 1; i < points_.size(); ++i) {
+        const btScalar side = line.cross(points_[i].onBox - points_[0].onBox).dot(points_[0].normal);
+        if (side > most) most = side, keep[2] = i, left = true;
+        if (side < least) least = side, keep[3] = i, right = true;
+      }
+      BoxPoint kept[4];
+      size_t n = 0;
+      kept[n++] = points_[keep[0]];
+      kept[n++] = points_[keep[1]];
+      if (left) kept[n++] = points_[keep[2]];
+      if (right) kept[n++] = points_[keep[3]];
+      points_.assign(kept, kept + n);
+    }
+
+    const btTransform& meshPose = meshWrap->getWorldTransform();
+    const btMatrix3x3& meshBasis = meshPose.getBasis();
+    const bool meshFirst = result->getBody0Internal() == meshWrap->getCollisionObject();
+    for (const BoxPoint& point : points_) {
+      const FoundTriangle& t = found_[point.triangle];
+      btTriangleShape shape(t.corners[0], t.corners[1], t.corners[2]);
+      shape.setMargin(triangleMargin);
+      btCollisionObjectWrapper triWrap(meshWrap, &shape, meshWrap->getCollisionObject(), meshPose,
+                                       t.part, t.index);
+      const btCollisionObjectWrapper* saved;
+      if (meshFirst) {
+        saved = result->getBody0Wrap();
+        result->setBody0Wrap(&triWrap);
+        result->setShapeIdentifiersA(t.part, t.index);
+      } else {
+        saved = result->getBody1Wrap();
+        result->setBody1Wrap(&triWrap);
+        result->setShapeIdentifiersB(t.part, t.index);
+      }
+      result->addContactPoint(meshBasis * point.normal, meshPose * point.onTriangle, point.depth);
+      if (meshFirst)
+        result->setBody0Wrap(saved);
+      else
+        result->setBody1Wrap(saved);
+    }
+  }
+
+  // A box part's contact point with one triangle (mesh space).
+  struct BoxPoint {
+    btVector3 onTriangle, onBox, normal;
+    btScalar depth;
+    uint32_t triangle;  // in found_
+  };
+
   std::vector<FoundTriangle> found_;
+  std::vector<BoxPoint> points_;
 };
 
 }  // namespace

@@ -3,9 +3,10 @@
 // meshes (private to the physics module). Bullet's compound pair runs one
 // convex-mesh test per part, and each of those walks the mesh's tree with
 // the part's box. Here the tree is walked once per pair with the box around
-// all parts, and each part then takes only the triangles near it; each part
-// keeps its own contact manifold and meets each triangle as before, so the
-// contact points are the same.
+// all parts, and each part then takes only the triangles near it and keeps
+// its own contact manifold. A box part makes its points with the module's
+// box-triangle contacts (triangle_contacts.h); other parts meet each
+// triangle through Bullet's convex-triangle test.
 class btCollisionDispatcher;
 
 namespace engine::physics_detail {

@@ -154,6 +154,48 @@ TEST_F(TriangleContactTest, BoxesThrownAtAFacetedWallStopAtIt) {
   }
 }
 
+
+TEST_F(TriangleContactTest, BoxesSlideOverFloorJointsAndRestWithoutBumps) {
+  // On the flat side, across the strips' joints and their diagonals: one
+  // straight down the strips, one across them, one turned. A joint that
+  // caught a box would throw it up or sideways.
+  const struct {
+    Vector3 at, velocity;
+    float yaw;
+  } cases[] = {
+      {{-4.5f, 0.2f, -26.0f}, {0.0f, 0.0f, 14.0f}, 0.0f},
+      {{-7.5f, 0.2f, 20.0f}, {7.0f, 0.0f, 0.0f}, 90.0f},
+      {{-7.0f, 0.2f, 6.0f}, {4.0f, 0.0f, 9.0f}, 24.0f},
+  };
+  std::vector<GameObject*> boxes;
+  for (const auto& c : cases) {
+    GameObject* box = Dropped(c.at, {0.0f, c.yaw, 0.0f}, {1.6f, 0.4f, 3.6f});
+    box->GetComponent<engine::Rigidbody>()->SetVelocity(c.velocity);
+    boxes.push_back(box);
+  }
+  Step(10);  // settled on the floor
+  std::vector<float> rise(boxes.size(), 0.0f), up(boxes.size(), 0.0f), sideways(boxes.size(), 0.0f);
+  for (int step = 0; step < 150; ++step) {
+    Step(1);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const Vector3 v = boxes[i]->GetComponent<engine::Rigidbody>()->velocity();
+      const Vector3 dir = glm::normalize(cases[i].velocity);
+      rise[i] = std::max(rise[i], boxes[i]->transform()->position().y - 0.2f);
+      up[i] = std::max(up[i], std::abs(v.y));
+      sideways[i] = std::max(sideways[i], std::abs(glm::dot(v, glm::cross(dir, Vector3(0, 1, 0)))));
+    }
+  }
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_LT(rise[i], 0.005f) << "case " << i;
+    EXPECT_LT(up[i], 0.05f) << "case " << i;
+    EXPECT_LT(sideways[i], 0.05f) << "case " << i;
+    // Stopped by friction, and lying still.
+    EXPECT_LT(glm::length(boxes[i]->GetComponent<engine::Rigidbody>()->velocity()), 0.01f)
+        << "case " << i;
+    EXPECT_LT(Sink(boxes[i]), 0.02f) << "case " << i;
+    EXPECT_GT(Sink(boxes[i]), -0.01f) << "case " << i;
+  }
+}
 }  // namespace
 
 namespace {
