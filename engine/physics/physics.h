@@ -38,6 +38,18 @@ class Physics {
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                       float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers,
                       const Rigidbody* ignore);
+  // Up to kMaxFanRays rays from one origin (a driver's sensor fan), ray i
+  // along directions[i] for maxDistances[i], all with the filter and the
+  // `ignore` of the Raycast above and the same answers ray by ray, found
+  // with one pass over the moving bodies for the lot. Bit i of the result
+  // is set when ray i hit, and hits[i] then holds its nearest hit (the
+  // other entries are left as they were). Rays past kMaxFanRays are not
+  // cast.
+  static constexpr int kMaxFanRays = 8;
+  static uint32_t RaycastFan(const Vector3& origin, const Vector3* directions,
+                             const float* maxDistances, int count, RaycastHit* hits,
+                             uint32_t layerMask, QueryTriggerInteraction triggers,
+                             const Rigidbody* ignore);
   static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = 1e30f,
                       uint32_t layerMask = Layers::AllLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);

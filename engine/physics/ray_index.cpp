@@ -1,5 +1,7 @@
 #include "engine/physics/ray_index.h"
 
+#include <algorithm>
+
 #include "engine/physics/ray_shapes.h"
 #include "engine/physics/world_impl.h"
 
@@ -152,35 +154,93 @@ void RayIndex::Overlap(btCollisionWorld& world, const btVector3& lo, const btVec
     if (t.layers & mask) t.tree->collideTVNoStackAlloc(t.tree->m_root, box, stack_, leaves);
 }
 
+namespace {
+
+// A ray set up as btDbvtBroadphase::rayTest sets it up.
+struct RaySetup {
+  btVector3 inverse;
+  unsigned signs[3];
+  btScalar lambdaMax;
+  void Set(const btVector3& from, const btVector3& to) {
+    btVector3 dir = to - from;
+    dir.normalize();
+    for (int k = 0; k < 3; ++k) {
+      inverse[k] = dir[k] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[k];
+      signs[k] = inverse[k] < 0.0f;
+    }
+    lambdaMax = dir.dot(to - from);
+  }
+  bool MeetsBox(const btVector3& from, const btBroadphaseProxy* proxy) const {
+    const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+    btScalar tmin = 1.0f;
+    return btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax);
+  }
+};
+
+}  // namespace
+
 void RayIndex::Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                     uint32_t mask, btCollisionWorld::RayResultCallback& callback) {
   Refresh(world);
-  // As btDbvtBroadphase::rayTest sets the ray up.
-  btVector3 dir = to - from;
-  dir.normalize();
-  btVector3 inverse;
-  unsigned signs[3];
-  for (int k = 0; k < 3; ++k) {
-    inverse[k] = dir[k] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[k];
-    signs[k] = inverse[k] < 0.0f;
-  }
-  const btScalar lambdaMax = dir.dot(to - from);
-  const btVector3 zero(0, 0, 0);
-
+  RaySetup ray;
+  ray.Set(from, to);
   for (const btCollisionObject* o : moving_) {
     if (callback.m_closestHitFraction == 0.0f) return;
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
-    btScalar tmin = 1.0f;
-    if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
+    if (!ray.MeetsBox(from, proxy)) continue;
     if (callback.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
       RayTestObject(from, to, o, callback);
   }
+  CastStatic(from, to, ray.inverse, ray.signs, ray.lambdaMax, mask, callback);
+}
+
+void RayIndex::CastFan(btCollisionWorld& world, const btVector3& from, const btVector3* to,
+                       int count, uint32_t mask,
+                       btCollisionWorld::RayResultCallback* const* callbacks) {
+  Refresh(world);
+  count = std::min(count, static_cast<int>(kMaxRayFan));
+  if (count <= 0) return;
+  RaySetup rays[kMaxRayFan];
+  // The box round every ray, grown well past the rounding of the ray-box
+  // test, so a body box that any ray meets overlaps it.
+  btVector3 lo = from, hi = from;
+  for (int i = 0; i < count; ++i) {
+    rays[i].Set(from, to[i]);
+    lo.setMin(to[i]);
+    hi.setMax(to[i]);
+  }
+  const btVector3 pad(1e-2f, 1e-2f, 1e-2f);
+  lo -= pad;
+  hi += pad;
+  uint32_t live = (1u << count) - 1u;  // the rays not yet hit at their start
+  for (const btCollisionObject* o : moving_) {
+    for (int i = 0; i < count; ++i)
+      if (callbacks[i]->m_closestHitFraction == 0.0f) live &= ~(1u << i);
+    if (!live) return;
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+    uint32_t met = 0;
+    for (int i = 0; i < count; ++i)
+      if ((live & (1u << i)) && rays[i].MeetsBox(from, proxy)) met |= 1u << i;
+    // Every callback gives the same answer here.
+    if (!met || !callbacks[0]->needsCollision(const_cast<btBroadphaseProxy*>(proxy))) continue;
+    RayTestObjectFan(from, to, met, o, callbacks);
+  }
+  for (int i = 0; i < count; ++i) {
+    if (!(live & (1u << i)) || callbacks[i]->m_closestHitFraction == 0.0f) continue;
+    CastStatic(from, to[i], rays[i].inverse, rays[i].signs, rays[i].lambdaMax, mask, *callbacks[i]);
+  }
+}
+
+void RayIndex::CastStatic(const btVector3& from, const btVector3& to, const btVector3& inverse,
+                          unsigned signs[3], btScalar lambdaMax, uint32_t mask,
+                          btCollisionWorld::RayResultCallback& callback) {
   grid_.Cast(from, to, mask, callback);
   LeafRays leaves;
   leaves.from = &from;
   leaves.to = &to;
   leaves.callback = &callback;
+  const btVector3 zero(0, 0, 0);
   if ((all_.layers & mask) == all_.layers) {
     all_.tree->rayTestInternal(all_.tree->m_root, from, to, inverse, signs, lambdaMax, zero, zero,
                                stack_, leaves);

@@ -44,6 +44,12 @@ class RayIndex {
   // passed to RayTestObject when the callback's needsCollision agrees.
   void Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to, uint32_t mask,
             btCollisionWorld::RayResultCallback& callback);
+  // Rays from one point to each of to[0..count) (count at most kMaxRayFan),
+  // ray i reported to *callbacks[i]: the same as Cast ray by ray. The
+  // callbacks must agree in needsCollision. A body whose box lies clear of
+  // the box round all the rays is passed over once for all of them.
+  void CastFan(btCollisionWorld& world, const btVector3& from, const btVector3* to, int count,
+               uint32_t mask, btCollisionWorld::RayResultCallback* const* callbacks);
 
   // The static mesh sections that Overlap leaves out, as of the last
   // Prepare or query.
@@ -63,6 +69,10 @@ class RayIndex {
     }
   }
   void CollectMoving(btCollisionWorld& world);
+  // The static part of Cast (the grid and the trees), set up as Cast does.
+  void CastStatic(const btVector3& from, const btVector3& to, const btVector3& inverse,
+                  unsigned signs[3], btScalar lambdaMax, uint32_t mask,
+                  btCollisionWorld::RayResultCallback& callback);
   void InsertStatic(const btCollisionObject* o);
 
   bool dirty_ = true;

@@ -57,19 +57,29 @@ bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3
   return true;
 }
 
-// Reports a box hit of `part` (the child index, or -1) to the callback.
-void BoxRay(const btVector3& from, const btVector3& to, const btCollisionObject* object,
-            const btBoxShape& box, const btTransform& pose, int part,
-            btCollisionWorld::RayResultCallback& callback) {
-  const btVector3 delta = to - from;
-  const float length = delta.length();
-  if (length <= 0.0f) return;
-  const btMatrix3x3 inv = pose.getBasis().transpose();
-  const btVector3 local = inv * (from - pose.getOrigin());
-  const btVector3 dir = inv * (delta / length);
+// A box's frame as rays from one point see it: the turn into the frame and
+// the point in it.
+struct BoxFrame {
+  btMatrix3x3 inv;
+  btVector3 from;
+};
+
+BoxFrame FrameOf(const btVector3& from, const btTransform& pose) {
+  BoxFrame f;
+  f.inv = pose.getBasis().transpose();
+  f.from = f.inv * (from - pose.getOrigin());
+  return f;
+}
+
+// Reports a box hit of `part` (the child index, or -1) to the callback: a ray
+// along `unit` (world space), `length` long, from the frame's point.
+void BoxRayIn(const BoxFrame& frame, const btVector3& unit, float length,
+              const btCollisionObject* object, const btBoxShape& box, const btTransform& pose,
+              int part, btCollisionWorld::RayResultCallback& callback) {
+  const btVector3 dir = frame.inv * unit;
   float distance;
   btVector3 normal;
-  if (!Slab(local, dir, length, box.getHalfExtentsWithMargin(), distance, normal)) return;
+  if (!Slab(frame.from, dir, length, box.getHalfExtentsWithMargin(), distance, normal)) return;
   const float fraction = distance / length;
   if (fraction >= callback.m_closestHitFraction) return;
   btCollisionWorld::LocalShapeInfo info;
@@ -79,6 +89,25 @@ void BoxRay(const btVector3& from, const btVector3& to, const btCollisionObject*
   btCollisionWorld::LocalRayResult result(object, part >= 0 ? &info : nullptr, worldNormal,
                                           fraction);
   callback.addSingleResult(result, true);
+}
+
+// A ray's direction and length as BoxRay takes them; false for a ray of no
+// length.
+bool UnitAndLength(const btVector3& from, const btVector3& to, btVector3& unit, float& length) {
+  const btVector3 delta = to - from;
+  length = delta.length();
+  if (length <= 0.0f) return false;
+  unit = delta / length;
+  return true;
+}
+
+void BoxRay(const btVector3& from, const btVector3& to, const btCollisionObject* object,
+            const btBoxShape& box, const btTransform& pose, int part,
+            btCollisionWorld::RayResultCallback& callback) {
+  btVector3 unit;
+  float length;
+  if (!UnitAndLength(from, to, unit, length)) return;
+  BoxRayIn(FrameOf(from, pose), unit, length, object, box, pose, part, callback);
 }
 
 // Passes a child's hits on with its index, as Bullet does for compounds.
@@ -141,7 +170,68 @@ void MeshRay(const btVector3& from, const btVector3& to, const btCollisionObject
   tree.Cast(toLocal * from, toLocal * to, callback.m_closestHitFraction, callback.m_flags, hits);
 }
 
+// A compound against rays from..to[i] for each bit i of `rays`. The box
+// around all parts (their margins included) comes first: a ray that misses
+// it, as most rays near a turned car do, misses every part.
+void CompoundRays(const btVector3& from, const btVector3* to, uint32_t rays,
+                  const btCollisionObject* object,
+                  btCollisionWorld::RayResultCallback* const* callbacks) {
+  const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
+  const btTransform& pose = object->getWorldTransform();
+  btVector3 lo, hi;
+  compound->getAabb(btTransform::getIdentity(), lo, hi);
+  const btTransform toLocal = pose.inverse();
+  const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
+  const btVector3 localFrom = toLocal * from;
+  const btVector3 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f + slack;
+  btVector3 unit[kMaxRayFan];
+  float length[kMaxRayFan];
+  uint32_t boxRays = 0;  // the rays of some length, for the box parts
+  for (uint32_t i = 0; i < kMaxRayFan; ++i) {
+    const uint32_t bit = 1u << i;
+    if (!(rays & bit)) continue;
+    if (!SegmentMeetsBox(localFrom, toLocal * to[i], centre, half)) {
+      rays &= ~bit;
+      continue;
+    }
+    if (UnitAndLength(from, to[i], unit[i], length[i])) boxRays |= bit;
+  }
+  if (!rays) return;
+  for (int c = 0; c < compound->getNumChildShapes(); ++c) {
+    const btCollisionShape* child = compound->getChildShape(c);
+    const btTransform childPose = pose * compound->getChildTransform(c);
+    if (child->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      if (!boxRays) continue;
+      const auto& box = *static_cast<const btBoxShape*>(child);
+      const BoxFrame frame = FrameOf(from, childPose);
+      for (uint32_t i = 0; i < kMaxRayFan; ++i)
+        if (boxRays & (1u << i))
+          BoxRayIn(frame, unit[i], length[i], object, box, childPose, c, *callbacks[i]);
+      continue;
+    }
+    for (uint32_t i = 0; i < kMaxRayFan; ++i) {
+      if (!(rays & (1u << i))) continue;
+      ChildHits hits(callbacks[i], c);
+      btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                      btTransform(btQuaternion::getIdentity(), to[i]),
+                                      const_cast<btCollisionObject*>(object), child, childPose,
+                                      hits);
+    }
+  }
+}
+
 }  // namespace
+
+void RayTestObjectFan(const btVector3& from, const btVector3* to, uint32_t rays,
+                      const btCollisionObject* object,
+                      btCollisionWorld::RayResultCallback* const* callbacks) {
+  if (object->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    CompoundRays(from, to, rays, object, callbacks);
+    return;
+  }
+  for (uint32_t i = 0; i < kMaxRayFan; ++i)
+    if (rays & (1u << i)) RayTestObject(from, to[i], object, *callbacks[i]);
+}
 
 void RayTestObject(const btVector3& from, const btVector3& to, const btCollisionObject* object,
                    btCollisionWorld::RayResultCallback& callback) {
@@ -152,28 +242,8 @@ void RayTestObject(const btVector3& from, const btVector3& to, const btCollision
       BoxRay(from, to, object, *static_cast<const btBoxShape*>(shape), pose, -1, callback);
       return;
     case COMPOUND_SHAPE_PROXYTYPE: {
-      const auto* compound = static_cast<const btCompoundShape*>(shape);
-      // The box around all parts (their margins included) first: a ray
-      // that misses it, as most rays near a turned car do, misses every part.
-      btVector3 lo, hi;
-      compound->getAabb(btTransform::getIdentity(), lo, hi);
-      const btTransform toLocal = pose.inverse();
-      const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
-      if (!SegmentMeetsBox(toLocal * from, toLocal * to, (lo + hi) * 0.5f, (hi - lo) * 0.5f + slack))
-        return;
-      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-        const btCollisionShape* child = compound->getChildShape(i);
-        const btTransform childPose = pose * compound->getChildTransform(i);
-        if (child->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-          BoxRay(from, to, object, *static_cast<const btBoxShape*>(child), childPose, i, callback);
-        } else {
-          ChildHits hits(&callback, i);
-          btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                          btTransform(btQuaternion::getIdentity(), to),
-                                          const_cast<btCollisionObject*>(object), child, childPose,
-                                          hits);
-        }
-      }
+      btCollisionWorld::RayResultCallback* callbacks[1] = {&callback};
+      CompoundRays(from, &to, 1u, object, callbacks);
       return;
     }
     case TRIANGLE_MESH_SHAPE_PROXYTYPE:

@@ -2,6 +2,7 @@
 // and the choice about triggers checked per collider.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/ray_shapes.h"
@@ -35,7 +36,7 @@ struct QueryFilter {
   }
 };
 
-// Every hit of a ray, the nearest per collider.
+// The nearest hit of a ray, or every hit (the nearest per collider).
 struct RayCollector final : btCollisionWorld::RayResultCallback {
   QueryFilter filter;
   btVector3 from, to;
@@ -45,7 +46,9 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     float fraction;
     btVector3 normal;
   };
-  std::vector<Hit> hits;
+  bool found = false;  // the nearest hit, when not all
+  Hit nearest{};
+  std::vector<Hit> hits;  // every hit, when all
 
   RayCollector(QueryFilter f, const btVector3& a, const btVector3& b, bool every)
       : filter(f), from(a), to(b), all(every) {}
@@ -61,8 +64,9 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
                                                  r.m_hitNormalLocal;
     m_collisionObject = r.m_collisionObject;
     if (!all) {
-      if (!hits.empty() && r.m_hitFraction >= hits.front().fraction) return m_closestHitFraction;
-      hits.assign(1, Hit{c, r.m_hitFraction, n});
+      if (found && r.m_hitFraction >= nearest.fraction) return m_closestHitFraction;
+      found = true;
+      nearest = Hit{c, r.m_hitFraction, n};
       m_closestHitFraction = r.m_hitFraction;
       return r.m_hitFraction;
     }
@@ -155,10 +159,53 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
       ignore ? physics_detail::Access::Record(*ignore) : nullptr;
   RayCollector cb({layerMask, triggers == QueryTriggerInteraction::Collide, skip}, from, to, false);
   impl_->rayIndex.Cast(impl_->world, from, to, layerMask, cb);
-  if (cb.hits.empty()) return false;
-  const auto& h = cb.hits.front();
+  if (!cb.found) return false;
+  const auto& h = cb.nearest;
   hit = MakeHit(h.collider, origin + dir * (length * h.fraction), h.normal, length * h.fraction);
   return true;
+}
+
+uint32_t Physics::RaycastFan(const Vector3& origin, const Vector3* directions,
+                             const float* maxDistances, int count, RaycastHit* hits,
+                             uint32_t layerMask, QueryTriggerInteraction triggers,
+                             const Rigidbody* ignore) {
+  static_assert(kMaxFanRays <= static_cast<int>(physics_detail::kMaxRayFan));
+  PhysicsWorld* world = PhysicsWorld::Active();
+  if (!world) return 0;
+  count = std::min(count, kMaxFanRays);
+  // The rays that can be cast, each as Raycast sets it up.
+  int index[kMaxFanRays];
+  Vector3 dirs[kMaxFanRays];
+  float lengths[kMaxFanRays];
+  int rays = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!Ray(origin, directions[i], maxDistances[i], dirs[rays], lengths[rays])) continue;
+    index[rays++] = i;
+  }
+  if (rays == 0) return 0;
+  physics_detail::WorldImpl& impl = world->impl();
+  impl.SyncStructure();
+  const physics_detail::BodyRecord* skip =
+      ignore ? physics_detail::Access::Record(*ignore) : nullptr;
+  const QueryFilter filter{layerMask, triggers == QueryTriggerInteraction::Collide, skip};
+  const btVector3 from = bt::ToBt(origin);
+  btVector3 to[kMaxFanRays];
+  std::optional<RayCollector> collectors[kMaxFanRays];
+  btCollisionWorld::RayResultCallback* callbacks[kMaxFanRays];
+  for (int r = 0; r < rays; ++r) {
+    to[r] = bt::ToBt(origin + dirs[r] * lengths[r]);
+    callbacks[r] = &collectors[r].emplace(filter, from, to[r], false);
+  }
+  impl.rayIndex.CastFan(impl.world, from, to, rays, layerMask, callbacks);
+  uint32_t hitRays = 0;
+  for (int r = 0; r < rays; ++r) {
+    if (!collectors[r]->found) continue;
+    const auto& h = collectors[r]->nearest;
+    const float distance = lengths[r] * h.fraction;
+    hits[index[r]] = MakeHit(h.collider, origin + dirs[r] * distance, h.normal, distance);
+    hitRays |= 1u << index[r];
+  }
+  return hitRays;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,

@@ -25,31 +25,32 @@ const std::array<RayDirection, kObstacleRays.size()>& RayDirections() {
   return table;
 }
 
-// The nearest hit that is not on `self`, or nothing when the ray first meets
-// road. The cast passes through the vehicle's own colliders, which the ray
-// starts inside.
-std::optional<float> CastPastSelf(const Vector3& origin, const Vector3& direction, float length,
-                                  const Vector3& up, uint32_t mask,
-                                  const engine::Rigidbody* self) {
-  engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(origin, direction, hit, length, mask,
-                                engine::QueryTriggerInteraction::Ignore, self))
-    return std::nullopt;
-  if (engine::Vec3::Dot(hit.normal, up) > kRoadSlopeCos) return std::nullopt;
-  return hit.distance;
-}
-
 }  // namespace
 
 ObstacleRayHits CastObstacleRays(const ObstacleFrame& frame, const ObstacleRayLengths& lengths,
                                  uint32_t layerMask, const engine::Rigidbody* self) {
+  static_assert(kObstacleRays.size() <= engine::Physics::kMaxFanRays);
+  // All six in one fan: the cast passes through the vehicle's own colliders,
+  // which the rays start inside, and meets each other body once for all.
   ObstacleRayHits hits{};
   const auto& directions = RayDirections();
+  Vector3 dirs[kObstacleRays.size()];
+  float rayLengths[kObstacleRays.size()];
   for (size_t i = 0; i < kObstacleRays.size(); ++i) {
-    const float length = lengths.Of(kObstacleRays[i].length);
-    if (!(length > 0.0f)) continue;
-    const Vector3 direction = frame.forward * directions[i].cosA + frame.right * directions[i].sinA;
-    hits[i] = CastPastSelf(frame.origin, direction, length, frame.up, layerMask, self);
+    // A ray of no length is not cast (its length stays 0).
+    rayLengths[i] = lengths.Of(kObstacleRays[i].length);
+    if (!(rayLengths[i] > 0.0f)) rayLengths[i] = 0.0f;
+    dirs[i] = frame.forward * directions[i].cosA + frame.right * directions[i].sinA;
+  }
+  engine::RaycastHit found[kObstacleRays.size()];
+  const uint32_t hit = engine::Physics::RaycastFan(
+      frame.origin, dirs, rayLengths, static_cast<int>(kObstacleRays.size()), found, layerMask,
+      engine::QueryTriggerInteraction::Ignore, self);
+  for (size_t i = 0; i < kObstacleRays.size(); ++i) {
+    if (!(hit & (1u << i))) continue;
+    // A surface facing up is road: the ray ends there without a hit.
+    if (engine::Vec3::Dot(found[i].normal, frame.up) > kRoadSlopeCos) continue;
+    hits[i] = found[i].distance;
   }
   return hits;
 }

@@ -1,7 +1,10 @@
 // Ray casts, sphere casts and overlaps: nearest hits, layer masks and the
 // choice about triggers.
+#include <cmath>
 #include <functional>
 
+#include "engine/math/mathf.h"
+#include "engine/math/quaternion.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace {
@@ -195,6 +198,90 @@ TEST_F(QueriesTest, RaycastIgnoringABodyPassesAllItsCollidersInOneCast) {
   EXPECT_EQ(hit.rigidbody(), other);
   EXPECT_FALSE(Physics::Raycast({-10.0f, 1.0f, 0.0f}, engine::Vec3::left, hit, 30.0f,
                                 Layers::AllLayers, QueryTriggerInteraction::Ignore, other));
+}
+
+TEST_F(QueriesTest, RaycastFanAnswersEachRayAsRaycastDoes) {
+  // A driver's car among turned cars of several boxes (one with a trigger),
+  // a sloped ramp and the scene's wall, trigger and pond; fans of rays from
+  // the driver's nose, turned round, against single casts ray by ray.
+  auto makeCar = [](const char* name, const Vector3& at, float yaw) {
+    GameObject* car = GameObject::Create(name);
+    car->transform()->SetPosition(at);
+    car->transform()->SetRotation(engine::Quat::Euler(0.0f, yaw, 0.0f));
+    auto* rb = car->AddComponent<engine::Rigidbody>();
+    rb->isKinematic = true;
+    const Vector3 parts[][2] = {{{0.0f, 0.0f, 0.0f}, {2.0f, 0.6f, 4.0f}},
+                                {{0.0f, 0.5f, -0.3f}, {1.6f, 0.5f, 2.0f}},
+                                {{0.0f, 0.0f, 2.3f}, {1.0f, 0.4f, 1.0f}},
+                                {{0.0f, 0.0f, -2.3f}, {1.0f, 0.4f, 1.0f}}};
+    for (const auto& p : parts) {
+      GameObject* part = GameObject::Create("Part");
+      part->transform()->SetParent(car->transform(), false);
+      part->transform()->SetLocalPosition(p[0]);
+      part->AddComponent<engine::BoxCollider>()->size = p[1];
+    }
+    GameObject* zone = GameObject::Create("CarZone");
+    zone->transform()->SetParent(car->transform(), false);
+    zone->AddComponent<engine::SphereCollider>()->isTrigger = true;
+    return rb;
+  };
+  engine::Rigidbody* self = makeCar("Self", {0.0f, 1.0f, 0.0f}, 0.0f);
+  makeCar("Ahead", {1.5f, 1.0f, 7.0f}, 20.0f);
+  makeCar("Beside", {-3.2f, 1.1f, 1.0f}, -5.0f);
+  makeCar("Far", {60.0f, 1.0f, 60.0f}, 90.0f);
+  GameObject* ramp = Box({6.0f, 0.0f, -4.0f}, {4.0f, 1.0f, 8.0f}, 0.0f, "Ramp");
+  ramp->transform()->SetRotation(engine::Quat::Euler(-15.0f, 30.0f, 0.0f));
+  Step();
+
+  const Vector3 nose{0.0f, 1.0f, 2.0f};
+  // Lengths as a driver's fan has them, with a ray of no length and one of
+  // no direction; the ninth is past the fan's size.
+  const float lengths[] = {20.0f, 20.0f, 20.0f, 20.0f, 3.0f, 3.0f, 0.0f, 12.0f, 20.0f};
+  const float angles[] = {25.0f, -25.0f, 7.0f, -7.0f, 90.0f, -90.0f, 0.0f, 180.0f, 0.0f};
+  constexpr int kRays = 9;
+  struct Case {
+    const char* name;
+    float yaw;
+    QueryTriggerInteraction triggers;
+    const engine::Rigidbody* ignore;
+  };
+  const Case cases[] = {
+      {"ahead past itself", 0.0f, QueryTriggerInteraction::Ignore, self},
+      {"turned to the ramp", 100.0f, QueryTriggerInteraction::Ignore, self},
+      {"turned back", 180.0f, QueryTriggerInteraction::Ignore, self},
+      {"with triggers", 10.0f, QueryTriggerInteraction::Collide, self},
+      {"meeting its own parts", -30.0f, QueryTriggerInteraction::Ignore, nullptr},
+  };
+  int hitsSeen = 0;
+  for (const Case& c : cases) {
+    Vector3 directions[kRays];
+    for (int i = 0; i < kRays; ++i) {
+      const float a = (c.yaw + angles[i]) * engine::Mathf::Deg2Rad;
+      directions[i] = {std::sin(a), -0.02f, std::cos(a)};
+    }
+    directions[6] = engine::Vec3::zero;
+    RaycastHit fan[kRays];
+    const uint32_t hit = Physics::RaycastFan(nose, directions, lengths, kRays, fan,
+                                             Layers::AllLayers, c.triggers, c.ignore);
+    EXPECT_EQ(hit >> Physics::kMaxFanRays, 0u) << c.name << ": rays past the fan are not cast";
+    for (int i = 0; i < Physics::kMaxFanRays; ++i) {
+      RaycastHit one;
+      const bool any = Physics::Raycast(nose, directions[i], one, lengths[i], Layers::AllLayers,
+                                        c.triggers, c.ignore);
+      ASSERT_EQ((hit >> i) & 1u, any ? 1u : 0u) << c.name << " ray " << i;
+      if (!any) {
+        EXPECT_EQ(fan[i].collider, nullptr) << c.name << " ray " << i << " left as it was";
+        continue;
+      }
+      ++hitsSeen;
+      EXPECT_EQ(fan[i].collider, one.collider) << c.name << " ray " << i;
+      EXPECT_EQ(fan[i].distance, one.distance) << c.name << " ray " << i;
+      EXPECT_EQ(fan[i].point, one.point) << c.name << " ray " << i;
+      EXPECT_EQ(fan[i].normal, one.normal) << c.name << " ray " << i;
+    }
+  }
+  // The fans met cars, the ramp and the wall, not only empty space.
+  EXPECT_GT(hitsSeen, 12);
 }
 
 TEST_F(QueriesTest, SphereCastStopsAtTheSurfaceMinusItsRadius) {
