@@ -12,6 +12,7 @@
 
 #include "engine/physics/compound_pair_algorithm.h"
 #include "engine/physics/triangle_contacts.h"
+#include "engine/physics/world_impl.h"
 
 namespace engine::physics_detail {
 namespace {
@@ -35,6 +36,23 @@ struct CollectTriangles final : btTriangleCallback {
     out->push_back(f);
   }
 };
+
+// The static mesh section behind `mesh` when its tree can be walked here
+// (a quantized tree over the section's own arrays, unscaled), else null.
+const MeshSection* SectionOf(const btConcaveShape* mesh) {
+  const ColliderRecord* c = ColliderOfShape(mesh);
+  if (!c) return nullptr;
+  const int i = mesh->getUserIndex();
+  if (i < 0 || static_cast<size_t>(i) >= c->sections.size()) return nullptr;
+  const MeshSection* s = c->sections[static_cast<size_t>(i)].get();
+  if (s->shape.get() != mesh || !s->shape->getOptimizedBvh() ||
+      !s->shape->getOptimizedBvh()->isQuantized() ||
+      s->shape->getOptimizedBvh()->getQuantizedNodeArray().size() == 0)
+    return nullptr;
+  const btVector3& scale = s->shape->getMeshInterface()->getScaling();
+  if (scale.x() != 1 || scale.y() != 1 || scale.z() != 1) return nullptr;
+  return s;
+}
 
 bool Overlap(const btVector3& lo0, const btVector3& hi0, const btVector3& lo1,
              const btVector3& hi1) {
@@ -88,9 +106,13 @@ class CompoundMeshAlgorithm final
     btVector3 lo, hi;
     btTransformAabb(bodyLo, bodyHi, btScalar(0), bodyInMesh, lo, hi);
     found_.clear();
-    CollectTriangles collect;
-    collect.out = &found_;
-    mesh->processAllTriangles(&collect, lo - grow, hi + grow);
+    if (const MeshSection* section = SectionOf(mesh)) {
+      WalkSection(*section, lo - grow, hi + grow);
+    } else {
+      CollectTriangles collect;
+      collect.out = &found_;
+      mesh->processAllTriangles(&collect, lo - grow, hi + grow);
+    }
     // The box around all parts, turned with the body, turns away what every
     // part's own test would: on a slope the world box of a car reaches down
     // into the road, the body's own box does not.
@@ -188,6 +210,52 @@ class CompoundMeshAlgorithm final
     btVector3 centre, axes[3], half;
     btScalar margin = 0;
   };
+
+  // The triangles of `section` whose tree leaf meets lo..hi (mesh space),
+  // in the order Bullet's mesh query gives them: the same stackless walk of
+  // the quantized tree, reading the corners from the section's arrays
+  // without a callback per triangle.
+  void WalkSection(const MeshSection& section, const btVector3& lo, const btVector3& hi) {
+    btOptimizedBvh& bvh = *section.shape->getOptimizedBvh();
+    unsigned short qlo[3], qhi[3];
+    bvh.quantizeWithClamp(qlo, lo, 0);
+    bvh.quantizeWithClamp(qhi, hi, 1);
+    const btQuantizedBvhNode* node = &bvh.getQuantizedNodeArray()[0];
+    const int end = node->isLeafNode() ? 1 : node->getEscapeIndex();
+    const int* indices = section.indices.data();
+    const float* vertices = section.vertices.data();
+    for (int i = 0; i < end;) {
+      const bool overlap =
+          testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, node->m_quantizedAabbMin,
+                                                node->m_quantizedAabbMax) != 0;
+      const bool leaf = node->isLeafNode();
+      if (leaf && overlap) {
+        const int t = node->getTriangleIndex();
+        FoundTriangle f;
+        for (int k = 0; k < 3; ++k) {
+          const float* v = vertices + 3 * indices[3 * t + k];
+          f.corners[k] = btVector3(v[0], v[1], v[2]);
+        }
+        f.lo = f.corners[0];
+        f.lo.setMin(f.corners[1]);
+        f.lo.setMin(f.corners[2]);
+        f.hi = f.corners[0];
+        f.hi.setMax(f.corners[1]);
+        f.hi.setMax(f.corners[2]);
+        f.part = node->getPartId();
+        f.index = t;
+        found_.push_back(f);
+      }
+      if (overlap || leaf) {
+        ++node;
+        ++i;
+      } else {
+        const int skip = node->getEscapeIndex();
+        node += skip;
+        i += skip;
+      }
+    }
+  }
 
   // The box part `p` against the triangles found within its box lo..hi.
   // Every triangle's points are gathered first: where two lie at one spot

@@ -10,18 +10,6 @@
 namespace engine::physics_detail {
 namespace {
 
-// How far apart a box's core and a triangle are along the unit axis `a`
-// (negative when their projections overlap).
-btScalar Gap(const btVector3& a, const btVector3& centre, const btVector3 axes[3],
-             const btVector3& half, const btVector3 tri[3]) {
-  const btScalar c = a.dot(centre);
-  const btScalar r = half.x() * std::abs(a.dot(axes[0])) + half.y() * std::abs(a.dot(axes[1])) +
-                     half.z() * std::abs(a.dot(axes[2]));
-  const btScalar p0 = a.dot(tri[0]), p1 = a.dot(tri[1]), p2 = a.dot(tri[2]);
-  const btScalar lo = std::min(p0, std::min(p1, p2)), hi = std::max(p0, std::max(p1, p2));
-  return std::max(lo - (c + r), (c - r) - hi);
-}
-
 // A box against one triangle of a mesh: Bullet's general convex test (GJK,
 // with extra perturbed passes for a new touch) runs only when no separating
 // axis shows the pair further apart than contact distance. Such a pair
@@ -102,24 +90,38 @@ struct BoxTriangleCreateFunc final : btCollisionAlgorithmCreateFunc {
 
 }  // namespace
 
-// Axes tried: the triangle's normal, the box's axes, and each edge crossed
-// with each box axis.
+// Worked out in the box's own frame: its axes are the coordinate axes
+// there, first tried as the cheapest, then the triangle's normal, then
+// each edge crossed with each box axis.
 bool BoxTriangleSeparated(const btVector3& centre, const btVector3 axes[3], const btVector3& half,
                           const btVector3 tri[3], btScalar reach) {
-  const btVector3 edges[3] = {tri[1] - tri[0], tri[2] - tri[1], tri[0] - tri[2]};
-  btVector3 n = edges[0].cross(edges[1]);
-  auto test = [&](btVector3 axis) {
+  btVector3 v[3];
+  for (int i = 0; i < 3; ++i) {
+    const btVector3 d = tri[i] - centre;
+    v[i] = btVector3(d.dot(axes[0]), d.dot(axes[1]), d.dot(axes[2]));
+  }
+  for (int k = 0; k < 3; ++k) {
+    const btScalar lo = std::min(v[0][k], std::min(v[1][k], v[2][k]));
+    const btScalar hi = std::max(v[0][k], std::max(v[1][k], v[2][k]));
+    if (lo - half[k] > reach || -half[k] - hi > reach) return true;
+  }
+  const btVector3 edges[3] = {v[1] - v[0], v[2] - v[1], v[0] - v[2]};
+  // Along `axis` (any length): the box's reach is half·|axis|.
+  auto apart = [&](const btVector3& axis) {
     const btScalar len2 = axis.length2();
     if (!(len2 > btScalar(1e-12))) return false;
-    axis /= std::sqrt(len2);
-    return Gap(axis, centre, axes, half, tri) > reach;
+    const btScalar r = half.x() * std::abs(axis.x()) + half.y() * std::abs(axis.y()) +
+                       half.z() * std::abs(axis.z());
+    const btScalar p0 = axis.dot(v[0]), p1 = axis.dot(v[1]), p2 = axis.dot(v[2]);
+    const btScalar lo = std::min(p0, std::min(p1, p2)), hi = std::max(p0, std::max(p1, p2));
+    return std::max(lo - r, -r - hi) > reach * std::sqrt(len2);
   };
-  if (test(n)) return true;
-  for (int k = 0; k < 3; ++k)
-    if (test(axes[k])) return true;
-  for (const btVector3& e : edges)
-    for (int k = 0; k < 3; ++k)
-      if (test(e.cross(axes[k]))) return true;
+  if (apart(edges[0].cross(edges[1]))) return true;
+  for (const btVector3& e : edges) {
+    if (apart(btVector3(0, e.z(), -e.y())) || apart(btVector3(-e.z(), 0, e.x())) ||
+        apart(btVector3(e.y(), -e.x(), 0)))
+      return true;
+  }
   return false;
 }
 
