@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/ray_shapes.h"
@@ -67,6 +70,29 @@ void Offer(WheelRay& r, float distance, const btVector3& normal, ColliderRecord*
   r.object = o;
 }
 
+// True when the triangle's box misses the ray's: WheelRayTriangle's own box
+// test, bounds taken the way it takes them (SSE min/max pick as its
+// btSetMin/btSetMax do, NaN and signed zero included), four lanes at once.
+inline bool MissesBox(const WheelLocalRay& r, const StaticGrid::Triangle& t) {
+#if defined(__SSE__)
+  const __m128 a = _mm_loadu_ps(t.a.m_floats), b = _mm_loadu_ps(t.b.m_floats), c = _mm_loadu_ps(t.c.m_floats);
+  // btSetMin(lo, v): lo = v < lo ? v : lo, which is _mm_min_ps(v, lo).
+  const __m128 lo = _mm_min_ps(c, _mm_min_ps(b, a));
+  const __m128 hi = _mm_max_ps(c, _mm_max_ps(b, a));
+  const __m128 out = _mm_or_ps(_mm_cmplt_ps(_mm_loadu_ps(r.hi.m_floats), lo),
+                               _mm_cmplt_ps(hi, _mm_loadu_ps(r.lo.m_floats)));
+  return (_mm_movemask_ps(out) & 0x7) != 0;
+#else
+  btVector3 lo = t.a, hi = t.a;
+  lo.setMin(t.b);
+  lo.setMin(t.c);
+  hi.setMax(t.b);
+  hi.setMax(t.c);
+  return r.hi.x() < lo.x() || r.lo.x() > hi.x() || r.hi.z() < lo.z() || r.lo.z() > hi.z() ||
+         r.hi.y() < lo.y() || r.lo.y() > hi.y();
+#endif
+}
+
 // Each ray against the grid's triangles in the cells under its footprint,
 // section by section in the section's own space.
 void GridRays(StaticGrid& grid, WheelRay* rays, int count) {
@@ -110,10 +136,16 @@ void GridRays(StaticGrid& grid, WheelRay* rays, int count) {
         lr.hi += pad;
       }
       const float before = lr.best;
-      for (uint32_t e = run.first; e < run.first + run.count; ++e) {
+      const uint32_t end = run.first + run.count;
+      for (uint32_t e = run.first; e < end; ++e) {
         const uint32_t t = grid.entry(e);
-        if (several && !grid.FirstVisit(t)) continue;
         const StaticGrid::Triangle& tri = grid.triangle(t);
+        // Most triangles of a cell miss the ray's narrow box: drop them
+        // before the full test (which would drop them the same way). A
+        // dropped triangle needs no first-visit mark: met again in another
+        // cell, it is dropped again.
+        if (MissesBox(lr, tri)) continue;
+        if (several && !grid.FirstVisit(t)) continue;
         WheelRayTriangle(lr, tri.a, tri.b, tri.c);
       }
       if (lr.best < before) {
