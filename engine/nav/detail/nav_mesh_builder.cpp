@@ -211,6 +211,7 @@ std::unique_ptr<NavMeshRuntime> BuildNavMesh(const SourceGeometry& geometry,
   }
   report.tiles = static_cast<int>(built.size());
   report.components = runtime->LabelComponents();
+  runtime->TakePolygonBounds();
   report.ok = true;
   return runtime;
 }

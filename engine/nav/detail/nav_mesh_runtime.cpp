@@ -10,20 +10,23 @@ namespace {
 // Among the polygons the box touches, the one whose closest point to the
 // query point is nearest in 3D; with `inBox`, only closest points inside the
 // box count (Detour's own pick goes by polygon bounds, which can reach into
-// the box while the polygon itself stays outside).
+// the box while the polygon itself stays outside). A polygon whose own
+// bounds lie no nearer than the best so far (or, with `inBox`, outside the
+// box) cannot be picked and is passed over without its closest point.
 class ClosestPolyQuery final : public dtPolyQuery {
  public:
-  ClosestPolyQuery(const dtNavMeshQuery& query, const float* point, const float* extents,
-                   bool inBox)
-      : query_(query), inBox_(inBox) {
+  ClosestPolyQuery(const dtNavMeshQuery& query, const NavMeshRuntime::Bounds& bounds,
+                   const float* point, const float* extents, bool inBox)
+      : query_(query), bounds_(bounds), inBox_(inBox) {
     for (int i = 0; i < 3; ++i) {
       point_[i] = point[i];
       extents_[i] = extents[i];
     }
   }
-  void process(const dtMeshTile* /*tile*/, dtPoly** /*polys*/, dtPolyRef* refs,
-               int count) override {
+  void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override {
+    const NavMeshRuntime::PolyBox* boxes = bounds_.Of(tile);
     for (int i = 0; i < count; ++i) {
+      if (boxes && Unreachable(boxes[polys[i] - tile->polys])) continue;
       float closest[3];
       if (dtStatusFailed(query_.closestPointOnPoly(refs[i], point_, closest, nullptr))) continue;
       float d = 0.0f;
@@ -43,7 +46,23 @@ class ClosestPolyQuery final : public dtPolyQuery {
   const float* closest() const { return closest_; }
 
  private:
+  // The closest point lies in the box, so each of its offsets from the
+  // query point is at least the box's, and its distance (the same sum in
+  // the same order) at least the box's: one at or past the best so far, or
+  // an offset past the extents, rules the polygon out.
+  bool Unreachable(const NavMeshRuntime::PolyBox& box) const {
+    float d = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+      const float p = point_[k];
+      const float gap = p < box.lo[k] ? box.lo[k] - p : p > box.hi[k] ? p - box.hi[k] : 0.0f;
+      if (inBox_ && gap > extents_[k] + 1e-4f) return true;
+      d += gap * gap;
+    }
+    return d >= best_;
+  }
+
   const dtNavMeshQuery& query_;
+  const NavMeshRuntime::Bounds& bounds_;
   bool inBox_;
   float point_[3];
   float extents_[3];
@@ -52,18 +71,23 @@ class ClosestPolyQuery final : public dtPolyQuery {
   dtPolyRef ref_ = 0;
 };
 
-bool Closest(const dtNavMeshQuery& query, const dtQueryFilter& filter, const Vector3& point,
-             const Vector3& halfExtents, bool inBox, dtPolyRef& ref, Vector3& closest) {
+bool Closest(const dtNavMeshQuery& query, const dtQueryFilter& filter,
+             const NavMeshRuntime::Bounds& bounds, const Vector3& point, const Vector3& halfExtents,
+             bool inBox, dtPolyRef& ref, Vector3& closest) {
   float p[3], e[3];
   ToFloats(point, p);
   ToFloats(halfExtents, e);
-  ClosestPolyQuery search(query, p, e, inBox);
+  ClosestPolyQuery search(query, bounds, p, e, inBox);
   ref = 0;
   if (dtStatusFailed(query.queryPolygons(p, e, &filter, &search)) || !search.ref()) return false;
   ref = search.ref();
   closest = FromFloats(search.closest());
   return true;
 }
+
+// Grown past the rounding of a closest point (a height interpolated over a
+// detail triangle, a point along an edge).
+constexpr float kBoxMargin = 0.01f;  // m
 
 }  // namespace
 
@@ -86,12 +110,12 @@ NavMeshRuntime::~NavMeshRuntime() {
 
 bool NavMeshRuntime::FindNearest(const Vector3& point, const Vector3& halfExtents, dtPolyRef& ref,
                                  Vector3& nearest) const {
-  return Closest(*query_, filter_, point, halfExtents, true, ref, nearest);
+  return Closest(*query_, filter_, bounds_, point, halfExtents, true, ref, nearest);
 }
 
 bool NavMeshRuntime::FindClosest(const Vector3& point, const Vector3& halfExtents, dtPolyRef& ref,
                                  Vector3& closest) const {
-  return Closest(*query_, filter_, point, halfExtents, false, ref, closest);
+  return Closest(*query_, filter_, bounds_, point, halfExtents, false, ref, closest);
 }
 
 int NavMeshRuntime::LabelComponents() {
@@ -132,6 +156,56 @@ int NavMeshRuntime::LabelComponents() {
     }
   }
   return static_cast<int>(next);
+}
+
+void NavMeshRuntime::TakePolygonBounds() { bounds_.Build(*mesh_); }
+
+void NavMeshRuntime::Bounds::Build(const dtNavMesh& mesh) {
+  first_ = mesh.getMaxTiles() > 0 ? mesh.getTile(0) : nullptr;
+  tiles_.assign(static_cast<size_t>(std::max(mesh.getMaxTiles(), 0)), {});
+  for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+    const dtMeshTile* tile = mesh.getTile(i);
+    if (!tile || !tile->header) continue;
+    std::vector<PolyBox>& boxes = tiles_[static_cast<size_t>(i)];
+    boxes.resize(static_cast<size_t>(tile->header->polyCount));
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      const dtPoly& poly = tile->polys[p];
+      PolyBox& box = boxes[static_cast<size_t>(p)];
+      if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) {
+        // Never passed over.
+        for (int k = 0; k < 3; ++k) box.lo[k] = -std::numeric_limits<float>::infinity();
+        for (int k = 0; k < 3; ++k) box.hi[k] = std::numeric_limits<float>::infinity();
+        continue;
+      }
+      for (int k = 0; k < 3; ++k) {
+        box.lo[k] = std::numeric_limits<float>::max();
+        box.hi[k] = -std::numeric_limits<float>::max();
+      }
+      auto take = [&](const float* v) {
+        for (int k = 0; k < 3; ++k) {
+          box.lo[k] = std::min(box.lo[k], v[k]);
+          box.hi[k] = std::max(box.hi[k], v[k]);
+        }
+      };
+      for (int v = 0; v < poly.vertCount; ++v) take(&tile->verts[poly.verts[v] * 3]);
+      if (tile->detailMeshes && p < tile->header->detailMeshCount) {
+        const dtPolyDetail& detail = tile->detailMeshes[p];
+        for (unsigned v = 0; v < detail.vertCount; ++v)
+          take(&tile->detailVerts[(detail.vertBase + v) * 3]);
+      }
+      for (int k = 0; k < 3; ++k) {
+        box.lo[k] -= kBoxMargin + 1e-5f * std::abs(box.lo[k]);
+        box.hi[k] += kBoxMargin + 1e-5f * std::abs(box.hi[k]);
+      }
+    }
+  }
+}
+
+const NavMeshRuntime::PolyBox* NavMeshRuntime::Bounds::Of(const dtMeshTile* tile) const {
+  if (!first_ || tile < first_) return nullptr;
+  const size_t i = static_cast<size_t>(tile - first_);
+  if (i >= tiles_.size() || tiles_[i].empty()) return nullptr;
+  return tiles_[i].data();
 }
 
 uint32_t NavMeshRuntime::ComponentOf(dtPolyRef ref) const {

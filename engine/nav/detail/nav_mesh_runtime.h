@@ -43,6 +43,26 @@ class NavMeshRuntime {
   bool FindClosest(const Vector3& point, const Vector3& halfExtents, dtPolyRef& ref,
                    Vector3& closest) const;
 
+  // Each polygon's box (its vertices and its detail mesh's, grown a little),
+  // tile by tile as the mesh keeps them: a nearest-polygon search passes
+  // over a polygon whose box is no nearer than its best so far.
+  struct PolyBox {
+    float lo[3], hi[3];
+  };
+  // Takes the boxes in (once the tiles are in; until then none is passed
+  // over).
+  void TakePolygonBounds();
+  class Bounds {
+   public:
+    void Build(const dtNavMesh& mesh);
+    // The boxes of a tile's polygons, or null when unknown.
+    const PolyBox* Of(const dtMeshTile* tile) const;
+
+   private:
+    const dtMeshTile* first_ = nullptr;  // the mesh's tile 0
+    std::vector<std::vector<PolyBox>> tiles_;
+  };
+
   // Labels the polygons that reach each other; returns the number of groups.
   int LabelComponents();
   // Group of a polygon (0 for an invalid reference).
@@ -53,6 +73,7 @@ class NavMeshRuntime {
   dtNavMeshQuery* query_ = nullptr;
   dtQueryFilter filter_;
   int maxPath_ = 1;
+  Bounds bounds_;
   std::vector<std::vector<uint32_t>> components_;  // [tile index][polygon index], 1-based
 };
 

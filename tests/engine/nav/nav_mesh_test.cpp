@@ -1,8 +1,14 @@
 #include "engine/nav/nav_mesh.h"
 
+#include <DetourNavMeshQuery.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+
 #include "engine/core/log.h"
+#include "engine/nav/detail/nav_mesh_runtime.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/scene/behaviour.h"
 #include "nav_fixture.h"
@@ -163,6 +169,81 @@ TEST_F(NavTest, PointsOnAndOffTheMesh) {
   EXPECT_FALSE(mesh.CalculatePath({0, 0, 0}, {15, 0, 0}, path)) << "the end is off the mesh";
   EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
   EXPECT_TRUE(path.corners.empty());
+}
+
+// Every polygon the search box reaches, in Detour's order.
+class AllCandidates final : public dtPolyQuery {
+ public:
+  std::vector<dtPolyRef> refs;
+  void process(const dtMeshTile*, dtPoly**, dtPolyRef* found, int count) override {
+    refs.insert(refs.end(), found, found + count);
+  }
+};
+
+// The nearest-point searches against every candidate's closest point, taken
+// in Detour's order with the first of equals kept: the same polygon and the
+// same point, on a ring road with a raised block and a lower island, from
+// points on, beside, over and under them.
+TEST_F(NavTest, NearestPointSearchesPickWhatAFullScanPicks) {
+  Load([](Scene& s) {
+    for (int k = 0; k < 4; ++k) {
+      GameObject* section =
+          AddSource(s, "section " + std::to_string(k), RingArc(60.0f, 12.0f, 0.0f, 90.0f, 24));
+      section->transform()->SetRotation(Quat::Euler(0.0f, 90.0f * static_cast<float>(k), 0.0f));
+    }
+    AddSource(s, "block", Box({55, 0, -6}, {66, 2.5f, 6}));
+    AddSource(s, "island", SquareFloor(20.0f), {0, -3, 0});
+  });
+  nav_detail::NavMeshRuntime* rt = nav().runtime();
+  ASSERT_NE(rt, nullptr);
+  struct Search {
+    const char* name;
+    Vector3 extents;
+    bool inBox;
+  };
+  const Search searches[] = {{"on the mesh", NavMesh::kOnMeshExtents, true},
+                             {"beside the road", Vector3(7.0f), false},
+                             {"a destination", NavMeshAgent::kDestinationExtents, true}};
+  int found = 0, checked = 0;
+  for (float x = -75.0f; x <= 75.0f; x += 3.7f)
+    for (float z = -75.0f; z <= 75.0f; z += 4.1f)
+      for (float y : {-4.0f, -1.0f, 0.3f, 2.0f, 3.5f, 7.0f}) {
+        const Vector3 point(x, y, z);
+        for (const Search& c : searches) {
+          float p[3] = {point.x, point.y, point.z}, e[3] = {c.extents.x, c.extents.y, c.extents.z};
+          AllCandidates all;
+          ASSERT_TRUE(dtStatusSucceed(rt->query().queryPolygons(p, e, &rt->filter(), &all)));
+          dtPolyRef bestRef = 0;
+          float best = std::numeric_limits<float>::max(), bestPoint[3] = {0, 0, 0};
+          for (dtPolyRef ref : all.refs) {
+            float q[3];
+            if (dtStatusFailed(rt->query().closestPointOnPoly(ref, p, q, nullptr))) continue;
+            float d = 0.0f;
+            bool inside = true;
+            for (int k = 0; k < 3; ++k) {
+              d += (q[k] - p[k]) * (q[k] - p[k]);
+              inside = inside && std::abs(q[k] - p[k]) <= e[k] + 1e-4f;
+            }
+            if ((c.inBox && !inside) || d >= best) continue;
+            best = d;
+            bestRef = ref;
+            std::copy(q, q + 3, bestPoint);
+          }
+          dtPolyRef ref = 0;
+          Vector3 at;
+          const bool any = c.inBox ? rt->FindNearest(point, c.extents, ref, at)
+                                   : rt->FindClosest(point, c.extents, ref, at);
+          ++checked;
+          ASSERT_EQ(any, bestRef != 0) << c.name << " at " << x << ", " << y << ", " << z;
+          if (!any) continue;
+          ++found;
+          EXPECT_EQ(ref, bestRef) << c.name << " at " << x << ", " << y << ", " << z;
+          EXPECT_EQ(at, Vector3(bestPoint[0], bestPoint[1], bestPoint[2])) << c.name;
+        }
+      }
+  // Both answers came up often.
+  EXPECT_GT(found, checked / 4);
+  EXPECT_LT(found, checked * 3 / 4);
 }
 
 // The mesh is built in world space: position, turn and even a mirroring
