@@ -122,10 +122,13 @@ class CompoundMeshAlgorithm final
       const btVector3 centre = bodyInMesh * ((bodyLo + bodyHi) * btScalar(0.5));
       const btVector3 half = (bodyHi - bodyLo) * btScalar(0.5);
       // The parts' manifolds are the body's with the mesh: their breaking
-      // threshold is the one the dispatcher gives that pair.
+      // threshold is the smaller of the two shapes' (each its bounding
+      // sphere's reach times Bullet's factor). The body's own, worked out
+      // from its box as Bullet does, is at least that.
+      const btVector3 bodyCentre = (bodyLo + bodyHi) * btScalar(0.5);
       const btScalar breaking =
-          btMin(compound->getContactBreakingThreshold(gContactBreakingThreshold),
-                mesh->getContactBreakingThreshold(gContactBreakingThreshold));
+          ((bodyHi - bodyLo).length() * btScalar(0.5) + bodyCentre.length()) *
+          gContactBreakingThreshold;
       const btScalar reach =
           margin + breaking + result->m_closestPointDistanceThreshold + kBoxTriangleSlack;
       found_.erase(std::remove_if(found_.begin(), found_.end(),
