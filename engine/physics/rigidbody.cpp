@@ -17,8 +17,9 @@ bool Usable(const BodyRecord* b) { return b && b->body; }
 // (new colliders, mass), for calls that act at once.
 BodyRecord* Ready(BodyRecord* b) {
   if (!Usable(b)) return nullptr;
-  b->world->SyncStructure();
-  b->world->ApplyBodySettings(*b, b->world->lastDt);
+  physics_detail::WorldImpl& w = *b->world;
+  if (w.structureDirty || w.attachmentDirty) w.SyncStructure();
+  w.ApplyBodySettings(*b, w.lastDt);
   return b;
 }
 

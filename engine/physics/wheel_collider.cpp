@@ -1,5 +1,7 @@
 #include "engine/physics/wheel_collider.h"
 
+#include <utility>
+
 #include "engine/math/mathf.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -37,9 +39,21 @@ bool WheelCollider::isGrounded() const {
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
   const WheelRecord* rec = *record_;
   if (!rec || !rec->grounded) return false;
+  // The record's hit carries no material: keep the caller's while the rest
+  // is copied, so a wheel that stays on one surface (read every step) moves
+  // no reference count.
+  PhysicMaterialPtr material = std::move(hit.material);
   hit = rec->hit;
-  hit.collider = rec->groundRef.Get();
-  hit.material = hit.collider ? hit.collider->sharedMaterial() : nullptr;
+  Collider* ground = rec->groundRef.Get();
+  hit.collider = ground;
+  if (!ground) {
+    material.reset();
+  } else if (ground->material) {
+    material = ground->material;
+  } else {
+    material = ground->sharedMaterial();
+  }
+  hit.material = std::move(material);
   return true;
 }
 

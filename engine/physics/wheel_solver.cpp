@@ -24,18 +24,36 @@ struct SlipResult {
   float force;      // along the slip direction, N
 };
 
+// A friction curve under one load, as the slip solve reads it: what does
+// not change from sweep to sweep of a step.
+struct SlipCurve {
+  float extremumSlip, asymptoteSlip;  // per unit of the slip denominator
+  float Fe, Fa;                       // force at the extremum and the asymptote, N
+  float peak;                         // grip limit, N
+};
+
+float Peak(const WheelFrictionCurve& c) {
+  return std::max(std::max(Finite(c.extremumValue), Finite(c.asymptoteValue)), 0.0f) *
+         std::max(Finite(c.stiffness), 0.0f);
+}
+
+SlipCurve MakeSlipCurve(const WheelFrictionCurve& curve, float load) {
+  const float stiff = std::max(Finite(curve.stiffness), 0.0f);
+  return {std::max(curve.extremumSlip, 1e-4f), curve.asymptoteSlip,
+          load * std::max(Finite(curve.extremumValue), 0.0f) * stiff,
+          load * std::max(Finite(curve.asymptoteValue), 0.0f) * stiff, Peak(curve) * load};
+}
+
 // Solves u + kdt * F(u) = u0 for the slip speed u, where F follows the
 // friction curve (straight segments, so exactly). F acts to reduce u.
-SlipResult SolveSlip(float u0, float kdt, float load, const WheelFrictionCurve& curve,
-                     float denom) {
+SlipResult SolveSlip(float u0, float kdt, float load, const SlipCurve& curve, float denom) {
   if (u0 == 0.0f || load <= 0.0f || !(kdt > 0.0f)) return {u0, 0.0f};
   const float sign = u0 > 0.0f ? 1.0f : -1.0f;
   const float a = std::abs(u0);
-  const float stiff = std::max(Finite(curve.stiffness), 0.0f);
-  const float e = std::max(curve.extremumSlip, 1e-4f) * denom;
+  const float e = curve.extremumSlip * denom;
   const float A = std::max(curve.asymptoteSlip * denom, e);
-  const float Fe = load * std::max(Finite(curve.extremumValue), 0.0f) * stiff;
-  const float Fa = load * std::max(Finite(curve.asymptoteValue), 0.0f) * stiff;
+  const float Fe = curve.Fe;
+  const float Fa = curve.Fa;
   float x;
   float F;
   const float x1 = a / (1.0f + kdt * Fe / e);
@@ -98,6 +116,7 @@ struct Tyre {
   btVector3 pushed{0, 0, 0};          // tyre impulse applied so far
   btVector3 pushedVelocity{0, 0, 0};  // what it changed at the contact
   btRigidBody* ground = nullptr;
+  SlipCurve forwardCurve{}, sideCurve{};  // the friction curves under this load
 };
 
 btVector3 ContactVelocity(const btRigidBody& body, const Tyre& ty) {
@@ -119,11 +138,6 @@ void ApplyPair(btRigidBody& body, const Tyre& ty, const btVector3& impulse) {
     ty.ground->applyImpulse(-impulse, p - ty.ground->getCenterOfMassPosition());
     ty.ground->activate(true);
   }
-}
-
-float Peak(const WheelFrictionCurve& c) {
-  return std::max(std::max(Finite(c.extremumValue), Finite(c.asymptoteValue)), 0.0f) *
-         std::max(Finite(c.stiffness), 0.0f);
 }
 
 void Airborne(WheelRecord& w, float travel, float dt) {
@@ -267,6 +281,10 @@ void WorldImpl::UpdateWheels(BodyRecord& b, float dt) {
     ty.grips = fwdLen > 1e-3f && ty.load > 0.0f;
     ty.invLong = InvMass(body, ty.relApp, ty.fwd);
     ty.invLat = InvMass(body, ty.relApp, ty.side);
+    if (ty.grips) {
+      ty.forwardCurve = MakeSlipCurve(wc.forwardFriction, ty.load);
+      ty.sideCurve = MakeSlipCurve(wc.sidewaysFriction, ty.load);
+    }
   }
 
   // Tyres, a few sweeps over the wheels: each sweep takes back a wheel's
@@ -275,7 +293,6 @@ void WorldImpl::UpdateWheels(BodyRecord& b, float dt) {
     for (int i = 0; i < n; ++i) {
       Tyre& ty = tyres[static_cast<size_t>(i)];
       if (!ty.grips) continue;
-      const WheelCollider& wc = *b.wheels[static_cast<size_t>(i)]->wheel;
       const float radius = frames[static_cast<size_t>(i)].radius;
       // The contact as it would move without this wheel's last push.
       const btVector3 v = ContactVelocity(body, ty) - ty.pushedVelocity;
@@ -289,17 +306,16 @@ void WorldImpl::UpdateWheels(BodyRecord& b, float dt) {
       SlipResult lon{u0, 0.0f};
       bool held = false;
       if (ty.omega == 0.0f && ty.brakeSpare > 0.0f) {
-        lon = SolveSlip(u0, ty.invLong * dt, ty.load, wc.forwardFriction, denom);
+        lon = SolveSlip(u0, ty.invLong * dt, ty.load, ty.forwardCurve, denom);
         held = std::abs(lon.force) * radius <= ty.brakeSpare;
       }
       if (!held)
-        lon = SolveSlip(u0, (spinGive + ty.invLong) * dt, ty.load, wc.forwardFriction, denom);
+        lon = SolveSlip(u0, (spinGive + ty.invLong) * dt, ty.load, ty.forwardCurve, denom);
       // Sideways: the contact sliding across the tread.
-      const SlipResult lat = SolveSlip(-vLat, ty.invLat * dt, ty.load, wc.sidewaysFriction, denom);
+      const SlipResult lat = SolveSlip(-vLat, ty.invLat * dt, ty.load, ty.sideCurve, denom);
       float forwardForce = lon.force, sideForce = lat.force;
       // Both together cannot pass the tyre's grip: scale into the ellipse.
-      const float maxLong = Peak(wc.forwardFriction) * ty.load,
-                  maxLat = Peak(wc.sidewaysFriction) * ty.load;
+      const float maxLong = ty.forwardCurve.peak, maxLat = ty.sideCurve.peak;
       const float qLong = maxLong > 0.0f ? forwardForce / maxLong : 0.0f;
       const float qLat = maxLat > 0.0f ? sideForce / maxLat : 0.0f;
       const float q = qLong * qLong + qLat * qLat;

@@ -197,7 +197,8 @@ void WorldImpl::ApplyBodySettings(BodyRecord& b, float dt) {
   }
   if (Access::CustomCom(rb) && b.compound) {
     const Vector3 wanted = Access::Com(rb) * b.rootScale;
-    if (Vec3::Magnitude(wanted - b.comOffset) > kComTolerance) ShiftCenterOfMass(b, wanted);
+    if (wanted != b.comOffset && Vec3::Magnitude(wanted - b.comOffset) > kComTolerance)
+      ShiftCenterOfMass(b, wanted);
   } else if (Access::CustomCom(rb)) {
     b.comOffset = Access::Com(rb) * b.rootScale;
   }

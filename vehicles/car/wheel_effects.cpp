@@ -30,8 +30,11 @@ void WheelEffects::Create(Vexa_WheelCollider& wheel, const Vexa_Settings& settin
 
 void WheelEffects::Step(Vexa_WheelCollider& wheel, const Vexa_CarControllerV3&, const CarStep& step) {
   const Vexa_Settings& settings = *step.settings;
-  if (!settings.dontUseAnyParticleEffects) Particles(wheel);
-  SkidMarks(wheel, step);
+  // Particles and marks only show; without visuals (a headless race) they
+  // are left be, the slip values the sound and the race read are kept.
+  const bool visuals = engine::Renderer::VisualsRun();
+  if (visuals && !settings.dontUseAnyParticleEffects) Particles(wheel);
+  SkidMarks(wheel, step, visuals);
   SkidSound(wheel, settings, engine::Vec3::Magnitude(step.velocity));
 }
 
@@ -50,12 +53,11 @@ void WheelEffects::Particles(Vexa_WheelCollider& wheel) {
       if (engine::ParticleSystem* e = particles_[wanted].Get()) e->Play();
     emitting_ = wanted;
   }
-  // The emitter follows the contact only while its particles are made.
-  if (wanted >= 0 && wheel.isGrounded() && engine::Renderer::VisualsRun())
+  if (wanted >= 0 && wheel.isGrounded())
     if (engine::ParticleSystem* e = particles_[wanted].Get()) e->transform()->SetPosition(wheel.groundHit().point);
 }
 
-void WheelEffects::SkidMarks(Vexa_WheelCollider& wheel, const CarStep& step) {
+void WheelEffects::SkidMarks(Vexa_WheelCollider& wheel, const CarStep& step, bool visuals) {
   const engine::WheelHit& hit = wheel.groundHit();
   const bool grounded = wheel.isGrounded();
   wheel.wheelSlipAmountForward = grounded ? engine::Mathf::Abs(hit.forwardSlip) : 0.0f;
@@ -63,7 +65,8 @@ void WheelEffects::SkidMarks(Vexa_WheelCollider& wheel, const CarStep& step) {
   const float sum = wheel.wheelSlipAmountForward + wheel.wheelSlipAmountSideways;
   wheel.totalSlip = engine::Mathf::Lerp(wheel.totalSlip, sum, 3.0f * step.dt);
   const engine::Vector3 velocity = step.velocity;
-  engine::SkidMarks* marks = grounded && sum > wheel.startSlipValue ? wheel.skidmarks.Get() : nullptr;
+  engine::SkidMarks* marks =
+      visuals && grounded && sum > wheel.startSlipValue ? wheel.skidmarks.Get() : nullptr;
   if (marks && !step.settings->dontUseSkidmarks && engine::Vec3::Magnitude(velocity) > 1.0f) {
     const engine::Vector3 at = hit.point + 2.0f * velocity * step.dt;
     wheel.lastSkidmark =

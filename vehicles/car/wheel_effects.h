@@ -4,6 +4,8 @@
 // total slip is above the surface's threshold), skid mark segments handed to
 // the scene's SkidMarks, and the skid sound (the wheel's own source, or its
 // wish for the vehicle's shared source, which plays the loudest wheel).
+// Particles and marks only while visuals run (engine::Renderer::VisualsRun):
+// a headless race neither starts emitters nor lays marks.
 #include <vector>
 
 #include "engine/render/particle_system.h"
@@ -36,7 +38,7 @@ class WheelEffects {
 
  private:
   void Particles(Vexa_WheelCollider& wheel);
-  void SkidMarks(Vexa_WheelCollider& wheel, const CarStep& step);
+  void SkidMarks(Vexa_WheelCollider& wheel, const CarStep& step, bool visuals);
   void SkidSound(Vexa_WheelCollider& wheel, const Vexa_Settings& settings, float bodySpeedMs);
 
   std::vector<engine::Ref<engine::ParticleSystem>> particles_;  // by ground material index

@@ -97,7 +97,9 @@ TEST_F(VehicleEnduranceTest, TenMinutesAroundTheLoopNoNaNAndTheWheelsStayOnTheRo
   EXPECT_LE(worstGap, travel) << "a wheel left the road by more than its travel at step " << worstStep;
   EXPECT_GE(driver.laps, 10) << "it drove round the loop";
   EXPECT_GT(onRoad, wheelSteps * 9 / 10) << "mostly on the asphalt, not the run-off";
-  EXPECT_GT(car->FrontLeftWheelCollider->skidmarks->segments().size(), 0u);
+  EXPECT_GT(car->FrontLeftWheelCollider->totalSlip, 0.0f) << "the slip is still followed";
+  EXPECT_EQ(car->FrontLeftWheelCollider->skidmarks->segments().size(), 0u)
+      << "headless: nothing shows skid marks, so none are laid";
   std::printf("laps %d, worst wheel gap %.3f m (travel %.2f m), on road %.1f %%\n", driver.laps, worstGap,
               travel, 100.0 * onRoad / wheelSteps);
 }
