@@ -1,10 +1,12 @@
 #include "engine/nav/nav_mesh_agent.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/math/quaternion.h"
@@ -63,6 +65,11 @@ struct NavMeshAgent::State {
   bool steeringIsEnd = false;
   float remaining = -1.0f;
 
+  // The path's end clamped to its last polygon, for the corner search.
+  dtPolyRef endRef = 0;
+  float endAsked[3] = {0.0f, 0.0f, 0.0f};
+  float endClamped[3] = {0.0f, 0.0f, 0.0f};
+
   Vector3 velocity{0.0f};
   // Pose at the end of the agent's last update, to notice other movers.
   bool hasPose = false;
@@ -112,6 +119,165 @@ void Plan(NavMeshAgent::State& s, NavMeshRuntime& rt) {
   s.hasPath = true;
   s.truncated = !complete && count == kMaxCorridor;
   s.status = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+}
+
+// Adds a corner as Detour's straight-path search does (a point on the last
+// one only updates its flags and polygon); false once the search is done.
+struct Corners {
+  float* verts;
+  unsigned char* flags;
+  dtPolyRef* refs;
+  int most;
+  int count = 0;
+  bool Append(const float* pos, unsigned char flag, dtPolyRef ref) {
+    if (count > 0 && dtVequal(&verts[(count - 1) * 3], pos)) {
+      flags[count - 1] = flag;
+      refs[count - 1] = ref;
+      return true;
+    }
+    dtVcopy(&verts[count * 3], pos);
+    flags[count] = flag;
+    refs[count] = ref;
+    ++count;
+    return count < most && flag != DT_STRAIGHTPATH_END;
+  }
+};
+
+// The path's end clamped to polygon `ref`, as the straight-path search
+// clamps it; kept while the end and its polygon stay.
+bool ClampedEnd(NavMeshAgent::State& s, NavMeshRuntime& rt, dtPolyRef ref, const float* end,
+                float* out) {
+  if (ref != s.endRef || end[0] != s.endAsked[0] || end[1] != s.endAsked[1] ||
+      end[2] != s.endAsked[2]) {
+    s.endRef = 0;
+    if (dtStatusFailed(rt.query().closestPointOnPolyBoundary(ref, end, s.endClamped))) return false;
+    s.endRef = ref;
+    dtVcopy(s.endAsked, end);
+  }
+  dtVcopy(out, s.endClamped);
+  return true;
+}
+
+// The first `most` corners of the straightened path from `start` through
+// the polygons `path` to `end`: dtNavMeshQuery::findStraightPath without
+// options, step for step, with each polygon edge taken from the runtime's
+// kept edges and the end's clamp kept. -1 when an off-mesh link needs
+// Detour's own search.
+int StraightPath(NavMeshAgent::State& s, NavMeshRuntime& rt, const float* start, const float* end,
+                 const dtPolyRef* path, int pathSize, Corners& out) {
+  if (!dtVisfinite(start) || !dtVisfinite(end) || pathSize <= 0 || !path[0] || out.most <= 0)
+    return 0;
+  float apex[3], closestEnd[3];
+  if (dtStatusFailed(rt.query().closestPointOnPolyBoundary(path[0], start, apex))) return 0;
+  if (!ClampedEnd(s, rt, path[pathSize - 1], end, closestEnd)) return 0;
+  if (!out.Append(apex, DT_STRAIGHTPATH_START, path[0])) return out.count;
+  if (pathSize > 1) {
+    float portalLeft[3], portalRight[3];
+    dtVcopy(portalLeft, apex);
+    dtVcopy(portalRight, apex);
+    int apexIndex = 0, leftIndex = 0, rightIndex = 0;
+    unsigned char leftType = 0, rightType = 0;
+    dtPolyRef leftRef = path[0], rightRef = path[0];
+    for (int i = 0; i < pathSize; ++i) {
+      float left[3], right[3];
+      unsigned char toType;
+      if (i + 1 < pathSize) {
+        const NavMeshRuntime::Portal& portal = rt.PortalBetween(path[i], path[i + 1]);
+        if (portal.offMesh) return -1;
+        if (!portal.ok) {
+          // The next polygon is gone: the path ends on this one.
+          if (dtStatusFailed(rt.query().closestPointOnPolyBoundary(path[i], end, closestEnd)))
+            return out.count;
+          out.Append(closestEnd, 0, path[i]);
+          return out.count;
+        }
+        dtVcopy(left, portal.left);
+        dtVcopy(right, portal.right);
+        toType = portal.toType;
+        // Starting right at the first edge: go on to the next.
+        if (i == 0) {
+          float t;
+          if (dtDistancePtSegSqr2D(apex, left, right, t) < dtSqr(0.001f)) continue;
+        }
+      } else {
+        dtVcopy(left, closestEnd);
+        dtVcopy(right, closestEnd);
+        toType = DT_POLYTYPE_GROUND;
+      }
+      if (dtTriArea2D(apex, portalRight, right) <= 0.0f) {
+        if (dtVequal(apex, portalRight) || dtTriArea2D(apex, portalLeft, right) > 0.0f) {
+          dtVcopy(portalRight, right);
+          rightRef = (i + 1 < pathSize) ? path[i + 1] : 0;
+          rightType = toType;
+          rightIndex = i;
+        } else {
+          dtVcopy(apex, portalLeft);
+          apexIndex = leftIndex;
+          unsigned char flag = 0;
+          if (!leftRef)
+            flag = DT_STRAIGHTPATH_END;
+          else if (leftType == DT_POLYTYPE_OFFMESH_CONNECTION)
+            flag = DT_STRAIGHTPATH_OFFMESH_CONNECTION;
+          if (!out.Append(apex, flag, leftRef)) return out.count;
+          dtVcopy(portalLeft, apex);
+          dtVcopy(portalRight, apex);
+          leftIndex = rightIndex = apexIndex;
+          i = apexIndex;
+          continue;
+        }
+      }
+      if (dtTriArea2D(apex, portalLeft, left) >= 0.0f) {
+        if (dtVequal(apex, portalLeft) || dtTriArea2D(apex, portalRight, left) < 0.0f) {
+          dtVcopy(portalLeft, left);
+          leftRef = (i + 1 < pathSize) ? path[i + 1] : 0;
+          leftType = toType;
+          leftIndex = i;
+        } else {
+          dtVcopy(apex, portalRight);
+          apexIndex = rightIndex;
+          unsigned char flag = 0;
+          if (!rightRef)
+            flag = DT_STRAIGHTPATH_END;
+          else if (rightType == DT_POLYTYPE_OFFMESH_CONNECTION)
+            flag = DT_STRAIGHTPATH_OFFMESH_CONNECTION;
+          if (!out.Append(apex, flag, rightRef)) return out.count;
+          dtVcopy(portalLeft, apex);
+          dtVcopy(portalRight, apex);
+          leftIndex = rightIndex = apexIndex;
+          i = apexIndex;
+          continue;
+        }
+      }
+    }
+  }
+  out.Append(closestEnd, DT_STRAIGHTPATH_END, 0);
+  return out.count;
+}
+
+// The corridor's first corners as dtPathCorridor::findCorners gives them:
+// the straightened path with points on the agent's own spot dropped, and
+// nothing after an off-mesh link.
+int FindCorners(NavMeshAgent::State& s, NavMeshRuntime& rt, float* verts, unsigned char* flags,
+                dtPolyRef* refs, int most) {
+  const dtPathCorridor& c = s.corridor;
+  Corners out{verts, flags, refs, most};
+  int count = StraightPath(s, rt, c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), out);
+  if (count < 0) return s.corridor.findCorners(verts, flags, refs, most, &rt.query(), &rt.filter());
+  constexpr float kMinTargetDistance = 0.01f;
+  while (count > 0) {
+    if ((flags[0] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) ||
+        dtVdist2DSqr(&verts[0], c.getPos()) > dtSqr(kMinTargetDistance))
+      break;
+    --count;
+    if (count > 0) {
+      std::memmove(flags, flags + 1, sizeof(unsigned char) * static_cast<size_t>(count));
+      std::memmove(refs, refs + 1, sizeof(dtPolyRef) * static_cast<size_t>(count));
+      std::memmove(verts, verts + 3, sizeof(float) * 3 * static_cast<size_t>(count));
+    }
+  }
+  for (int i = 0; i < count; ++i)
+    if (flags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) return i + 1;
+  return count;
 }
 
 // Finds the agent's polygon for a new transform position.
@@ -338,9 +504,10 @@ Vector3 NavMeshAgent::steeringTarget() const {
   // The first corners nearly always hold the one steered at; the rest of
   // the path is walked only when they do not (and do not end it).
   for (const int most : {kFirstCorners, kMaxCorners}) {
-    count = s.corridor.findCorners(corners, flags, refs, most, &rt->query(), &rt->filter());
+    count = FindCorners(s, *rt, corners, flags, refs, most);
     for (int i = 0; i < count && pick < 0; ++i)
-      if (Vec3::Distance(FromFloats(&corners[i * 3]), s.meshPosition) > kMinCornerDistance) pick = i;
+      if (Vec3::Distance(FromFloats(&corners[i * 3]), s.meshPosition) > kMinCornerDistance)
+        pick = i;
     if (pick >= 0 || (count > 0 && (flags[count - 1] & DT_STRAIGHTPATH_END))) break;
   }
   if (pick < 0) {

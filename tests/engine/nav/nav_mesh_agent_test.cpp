@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
 #include "engine/scene/behaviour.h"
@@ -133,7 +135,8 @@ TEST_F(NavTest, SteeringTargetIsTheFirstCornerOfThePathFarEnoughAway) {
         expected = i;
         break;
       }
-    EXPECT_LT(glm::distance(agent->steeringTarget(), path.corners[expected]), 1e-3f) << "corner " << expected;
+    EXPECT_LT(glm::distance(agent->steeringTarget(), path.corners[expected]), 1e-3f)
+        << "corner " << expected;
     const bool last = expected + 1 == path.corners.size();
     const float speed = glm::length(agent->desiredVelocity());
     if (!last) {
@@ -143,6 +146,50 @@ TEST_F(NavTest, SteeringTargetIsTheFirstCornerOfThePathFarEnoughAway) {
       EXPECT_EQ(speed, 0.0f) << "arrived";
     }
   }
+}
+
+// On a ring of track sections over several tiles, with a block on the road,
+// the steering corner is exactly the first corner of the whole path more
+// than 0.1 m away (the agent's own corner search against Detour's).
+TEST_F(NavTest, SteeringCornerRoundTheRingIsThePathsCorner) {
+  constexpr float kRadius = 60.0f;
+  Ref<NavMeshAgent> agent;
+  Load([&](Scene& s) {
+    for (int k = 0; k < 4; ++k) {
+      GameObject* section =
+          AddSource(s, "section " + std::to_string(k), RingArc(kRadius, 12.0f, 0.0f, 90.0f, 24));
+      section->transform()->SetRotation(Quat::Euler(0.0f, 90.0f * static_cast<float>(k), 0.0f));
+    }
+    AddSource(s, "block", Box({kRadius - 2.0f, 0, 10}, {kRadius + 1.0f, 2, 14}));
+    agent = AddAgent(s, OnRing(kRadius, 0.0f));
+    agent->updatePosition = false;
+    agent->updateRotation = false;
+  });
+  ASSERT_GT(nav().lastBuild().tiles, 1);
+  int turns = 0;
+  for (float from = 0.0f; from < 360.0f; from += 17.0f)
+    for (float side : {-3.5f, 0.0f, 2.5f})
+      for (float ahead : {12.0f, 40.0f, 95.0f, 170.0f}) {
+        const Vector3 start = OnRing(kRadius + side, from);
+        const Vector3 end = OnRing(kRadius - side * 0.5f, from + ahead);
+        SCOPED_TRACE(std::to_string(from) + " " + std::to_string(side) + " " +
+                     std::to_string(ahead));
+        ASSERT_TRUE(agent->Warp(start));
+        ASSERT_TRUE(agent->SetDestination(end));
+        NavMeshPath path;
+        ASSERT_TRUE(nav().CalculatePath(start, end, path));
+        const Vector3 at = agent->nextPosition();
+        size_t expected = path.corners.size() - 1;
+        for (size_t i = 1; i < path.corners.size(); ++i)
+          if (glm::distance(path.corners[i], at) > 0.1f) {
+            expected = i;
+            break;
+          }
+        EXPECT_EQ(agent->steeringTarget(), path.corners[expected]);
+        if (expected + 1 < path.corners.size()) ++turns;
+      }
+  // Most paths bend before their end.
+  EXPECT_GT(turns, 100);
 }
 
 // The opponent driver's navigator: moved onto the car's front axle every
