@@ -280,13 +280,55 @@ int FindCorners(NavMeshAgent::State& s, NavMeshRuntime& rt, float* verts, unsign
   return count;
 }
 
+// Where dtPathCorridor::movePosition puts the corridor's start when the new
+// point lies over its first polygon (and that polygon comes up only once):
+// the point itself at the polygon's height, with the path unchanged. False
+// when the point is elsewhere, for the corridor's own search.
+bool MoveWithinFirstPolygon(const NavMeshAgent::State& s, NavMeshRuntime& rt, const float* point,
+                            float* moved) {
+  const dtPathCorridor& c = s.corridor;
+  const int count = c.getPathCount();
+  const dtPolyRef first = c.getFirstPoly();
+  if (count <= 0 || !dtVisfinite(point) || !dtVisfinite(c.getPos())) return false;
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusFailed(rt.mesh().getTileAndPolyByRef(first, &tile, &poly))) return false;
+  float verts[DT_VERTS_PER_POLYGON * 3];
+  for (int i = 0; i < poly->vertCount; ++i)
+    dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+  if (!dtPointInPolygon(point, verts, poly->vertCount)) return false;
+  const dtPolyRef* path = c.getPath();
+  if (std::find(path + 1, path + count, first) != path + count) return false;
+  float h = c.getPos()[1];
+  rt.query().getPolyHeight(first, point, &h);
+  moved[0] = point[0];
+  moved[1] = h;
+  moved[2] = point[2];
+  return true;
+}
+
+// Moves the corridor's start to `point` along the mesh, as movePosition.
+bool MoveCorridor(NavMeshAgent::State& s, NavMeshRuntime& rt, const float* point) {
+  float moved[3];
+  if (MoveWithinFirstPolygon(s, rt, point, moved)) {
+    float target[3];
+    dtVcopy(target, s.corridor.getTarget());
+    const int count = s.corridor.getPathCount();
+    std::copy(s.corridor.getPath(), s.corridor.getPath() + count, s.scratch.begin());
+    s.corridor.reset(s.corridor.getFirstPoly(), moved);
+    s.corridor.setCorridor(target, s.scratch.data(), count);
+    return true;
+  }
+  return s.corridor.movePosition(point, &rt.query(), &rt.filter());
+}
+
 // Finds the agent's polygon for a new transform position.
 void Locate(NavMeshAgent::State& s, NavMeshRuntime& rt, const Vector3& pos) {
   s.Dirty();
   if (s.onMesh && DistanceXZ(pos, s.meshPosition) <= kSurfaceMoveLimit) {
     float p[3];
     ToFloats(pos, p);
-    if (s.corridor.movePosition(p, &rt.query(), &rt.filter())) {
+    if (MoveCorridor(s, rt, p)) {
       const Vector3 moved = FromFloats(s.corridor.getPos());
       if (DistanceXZ(moved, pos) <= kOnPolygonTolerance &&
           std::abs(moved.y - pos.y) <= NavMesh::kOnMeshExtents.y) {
