@@ -60,6 +60,40 @@ void WaypointCircuit::CachePositionsAndDistances() {
   cached_ = Length > 0.0f;
   // Nondecreasing unless a node sat at a non-finite position.
   sortedDistances_ = std::is_sorted(distances.begin(), distances.end());
+  spanStart_.clear();
+  spanFirst_.clear();
+  spanScale_ = 0.0f;
+  const bool finite =
+      std::all_of(distances.begin(), distances.end(), [](float d) { return std::isfinite(d); });
+  if (cached_ && sortedDistances_ && finite) {
+    spanStart_.resize(static_cast<size_t>(n));
+    spanFirst_.resize(static_cast<size_t>(n));
+    for (int b = 0; b < n; ++b) {
+      const float start = Length * static_cast<float>(b) / static_cast<float>(n);
+      spanStart_[static_cast<size_t>(b)] = start;
+      spanFirst_[static_cast<size_t>(b)] = static_cast<int>(
+          std::lower_bound(distances.begin(), distances.begin() + n, start) - distances.begin());
+    }
+    spanScale_ = static_cast<float>(n) / Length;
+  }
+}
+
+int WaypointCircuit::FirstPointFrom(float dist) const {
+  const int n = numPoints;
+  if (!spanFirst_.empty()) {
+    // A span that starts at or before `dist` (rounding may pick the next).
+    int b = std::clamp(static_cast<int>(dist * spanScale_), 0, n - 1);
+    while (b > 0 && spanStart_[static_cast<size_t>(b)] > dist) --b;
+    int point = spanFirst_[static_cast<size_t>(b)];
+    while (point < n && distances[static_cast<size_t>(point)] < dist) ++point;
+    return point;
+  }
+  if (sortedDistances_ && distances.size() >= static_cast<size_t>(n))
+    return static_cast<int>(std::lower_bound(distances.begin(), distances.begin() + n, dist) -
+                            distances.begin());
+  int point = 0;
+  while (point < n && distances[static_cast<size_t>(point)] < dist) ++point;
+  return point;
 }
 
 bool WaypointCircuit::EnsureCached() {
@@ -84,13 +118,7 @@ Vector3 WaypointCircuit::GetRoutePosition(float dist) {
   dist = dist - Length * std::floor(dist / Length);   // floored remainder
   if (!(dist >= 0.0f && dist < Length)) dist = 0.0f;  // rounding at the very end, or NaN
   // The first point not before `dist` (several look-ups per racer a frame).
-  int point = 0;
-  if (sortedDistances_ && distances.size() >= static_cast<size_t>(n)) {
-    point = static_cast<int>(std::lower_bound(distances.begin(), distances.begin() + n, dist) -
-                             distances.begin());
-  } else {
-    while (point < n && distances[point] < dist) ++point;
-  }
+  const int point = FirstPointFrom(dist);
   // The neighbours of `point` (0..n) around the loop, without divisions.
   p1n = point == 0 ? n - 1 : point - 1;
   p2n = point;

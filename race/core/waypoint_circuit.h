@@ -75,7 +75,15 @@ class WaypointCircuit final : public engine::Behaviour {
     engine::Vector3 c0, c1, c2, c3;
   };
   bool EnsureCached();
+  // The first point not before `dist` (0 <= dist < Length).
+  int FirstPointFrom(float dist) const;
   std::vector<Segment> segments_;
+  // The route cut into numPoints equal spans: span b starts at
+  // spanStart_[b], and spanFirst_[b] is the first point not before that, so
+  // a look-up walks on from there (distances sorted and finite only).
+  std::vector<float> spanStart_;
+  std::vector<int> spanFirst_;
+  float spanScale_ = 0.0f;  // spans per unit of distance
   bool cached_ = false;
   bool sortedDistances_ = false;
   bool triedCache_ = false;

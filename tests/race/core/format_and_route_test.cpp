@@ -1,6 +1,10 @@
 // The time text, the route curve and the completion rounding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
@@ -114,6 +118,42 @@ TEST_F(RouteTest, QueriesGiveTheCurveThroughTheNodesBitForBit) {
     ASSERT_TRUE(same(rp.position, p)) << "at " << d;
     ASSERT_TRUE(same(route->GetRouteDirection(d), rp.direction)) << "at " << d;
     ASSERT_NEAR(engine::Vec3::Magnitude(rp.direction), 1.0f, 1e-4f) << "at " << d;
+  }
+}
+
+TEST_F(RouteTest, EachDistanceFindsTheSegmentItLiesOn) {
+  // Nodes bunched in a hairpin and spread on a straight: whichever node a
+  // distance lies after (searched from the route's spans), it is the one a
+  // search of all the node distances gives, at and a hair either side of
+  // every node and span start.
+  WaypointCircuit* route = MakeRoute({{0, 0},
+                                      {200, 0},
+                                      {203, 1},
+                                      {205, 3},
+                                      {206, 6},
+                                      {205, 9},
+                                      {203, 11},
+                                      {200, 12},
+                                      {120, 12},
+                                      {0, 40}});
+  ASSERT_TRUE(route->Ready());
+  const int n = route->numPoints;
+  std::vector<float> dists;
+  for (int k = 0; k <= n; ++k) {
+    for (int b = 0; b < n; ++b) dists.push_back(route->Length * static_cast<float>(b) / n);
+    const float d = route->distances[static_cast<size_t>(k)];
+    dists.insert(dists.end(), {d, std::nextafter(d, -1e9f), std::nextafter(d, 1e9f)});
+  }
+  for (float d = -7.0f; d < 2.0f * route->Length; d += 0.37f) dists.push_back(d);
+  for (float d : dists) {
+    route->GetRoutePosition(d);
+    float wrapped = d - route->Length * std::floor(d / route->Length);
+    if (!(wrapped >= 0.0f && wrapped < route->Length)) wrapped = 0.0f;
+    const int point = static_cast<int>(
+        std::lower_bound(route->distances.begin(), route->distances.begin() + n, wrapped) -
+        route->distances.begin());
+    ASSERT_EQ(route->p2n, point == n ? 0 : point) << "at " << d;
+    ASSERT_EQ(route->p1n, point == 0 ? n - 1 : point - 1) << "at " << d;
   }
 }
 
