@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/compound_compound_contacts.h"
 #include "engine/physics/compound_mesh_contacts.h"
 #include "engine/physics/triangle_contacts.h"
 #include "engine/physics/trigger_contacts.h"
@@ -63,6 +64,7 @@ WorldImpl::WorldImpl(Scene& s)
   InstallCallbacks();
   InstallBoxTriangleContacts(dispatcher);
   InstallCompoundMeshContacts(dispatcher);
+  InstallCompoundCompoundContacts(dispatcher);
   InstallTriggerContacts(dispatcher);
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);
