@@ -93,6 +93,39 @@ struct TurnedBox {
   btVector3 centre, axes[3], half;
 };
 
+// Whether a part's basis is the identity (a part not turned in its body).
+bool Unturned(const btMatrix3x3& m) {
+  const btVector3 &r0 = m[0], &r1 = m[1], &r2 = m[2];
+  return r0.x() == 1 && r1.y() == 1 && r2.z() == 1 && r0.y() == 0 && r0.z() == 0 &&
+         r1.x() == 0 && r1.z() == 0 && r2.x() == 0 && r2.y() == 0;
+}
+
+// A part's world pose and box, as Bullet's compound pair works them out
+// (the body's pose times the part's, then the box's world box, the same
+// operations in the same order). A part not turned in its body (most of a
+// car's) takes the body's basis as it is: the product with an identity
+// basis gives the same numbers.
+void ReadPart(const btTransform& body, const btCompoundShape& compound, int i, PoseBox& out) {
+  const btTransform& local = compound.getChildTransform(i);
+  if (Unturned(local.getBasis()))
+    out.pose = btTransform(body.getBasis(), body * local.getOrigin());
+  else
+    out.pose = body * local;
+  const auto* box = static_cast<const btBoxShape*>(compound.getChildShape(i));
+  const btScalar margin = box->getMarginNV();
+  const btVector3& h = box->getHalfExtentsWithoutMargin();
+  const btScalar hx = h.x() + margin, hy = h.y() + margin, hz = h.z() + margin;
+  const btMatrix3x3& basis = out.pose.getBasis();
+  const btVector3& centre = out.pose.getOrigin();
+  for (int k = 0; k < 3; ++k) {
+    const btVector3& row = basis[k];
+    const btScalar extent = hx * btFabs(row.x()) + hy * btFabs(row.y()) + hz * btFabs(row.z());
+    out.lo[k] = centre[k] - extent;
+    out.hi[k] = centre[k] + extent;
+  }
+  out.lo[3] = out.hi[3] = 0;
+}
+
 // Two compounds of box parts without trees. What Bullet's compound pair
 // does for them, step for step: the first body's parts whose world box
 // meets the second body's box each meet the second body's parts whose world
@@ -181,11 +214,7 @@ class CompoundCompoundAlgorithm final
     PoseBox posesA[kMaxParts], posesB[kMaxParts];
     TurnedBox boundsB;
     bool readB = false;  // the second body's parts, read when some part gets near
-    for (int i = 0; i < na; ++i) {
-      PoseBox& p = posesA[i];
-      p.pose = wrapA->getWorldTransform() * a->getChildTransform(i);
-      a->getChildShape(i)->getAabb(p.pose, p.lo, p.hi);
-    }
+    for (int i = 0; i < na; ++i) ReadPart(wrapA->getWorldTransform(), *a, i, posesA[i]);
 
     for (int i = 0; i < na; ++i) {
       const PoseBox& pa = posesA[i];
@@ -281,11 +310,7 @@ class CompoundCompoundAlgorithm final
   static void ReadParts(const btCompoundShape& b, const btCollisionObjectWrapper& wrapB,
                         PoseBox* posesB, TurnedBox& boundsB) {
     const btTransform& body = wrapB.getWorldTransform();
-    for (int j = 0; j < b.getNumChildShapes(); ++j) {
-      PoseBox& p = posesB[j];
-      p.pose = body * b.getChildTransform(j);
-      b.getChildShape(j)->getAabb(p.pose, p.lo, p.hi);
-    }
+    for (int j = 0; j < b.getNumChildShapes(); ++j) ReadPart(body, b, j, posesB[j]);
     btVector3 lo, hi;  // in the body's frame, the parts' margins in
     b.getAabb(btTransform::getIdentity(), lo, hi);
     boundsB.centre = body * ((lo + hi) * btScalar(0.5));
