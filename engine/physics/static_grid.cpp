@@ -20,6 +20,30 @@ constexpr float kPadPerSize = 2e-4f;      // of the triangle's largest extent
 constexpr float kStopMargin = 0.5f * kPad;
 // Past this many cells they grow (a very large world).
 constexpr size_t kMaxCells = size_t{1} << 21;
+// A triangle's own box for the world rays' box test, grown by this share of
+// its largest extent beside the pads above: Bullet's edge tolerance lets a
+// hit lie outside the triangle by at most three ten-thousandths of its size
+// (barycentric coordinates down to -1e-4).
+constexpr float kBoxPerSize = 1e-3f;
+
+// Whether the segment (centre `mid`, half-vector `half`) may meet the box
+// (centre, half extents): the separating axes of a segment and a box, the
+// box's three and the three across the segment.
+inline bool SegmentMeetsBox(const btVector3& mid, const btVector3& half, const btVector3& absHalf,
+                            const btVector3& centre, const btVector3& extent) {
+  const btVector3 m = mid - centre;
+  if (std::abs(m.x()) > extent.x() + absHalf.x() || std::abs(m.y()) > extent.y() + absHalf.y() ||
+      std::abs(m.z()) > extent.z() + absHalf.z())
+    return false;
+  if (std::abs(m.y() * half.z() - m.z() * half.y()) >
+      extent.y() * absHalf.z() + extent.z() * absHalf.y())
+    return false;
+  if (std::abs(m.z() * half.x() - m.x() * half.z()) >
+      extent.x() * absHalf.z() + extent.z() * absHalf.x())
+    return false;
+  return !(std::abs(m.x() * half.y() - m.y() * half.x()) >
+           extent.x() * absHalf.y() + extent.y() * absHalf.x());
+}
 
 // Only x, y and z: btVector3's == also compares the unused fourth lane.
 bool Same(const btVector3& a, const btVector3& b) {
@@ -38,6 +62,7 @@ void StaticGrid::Clear() {
   poses_.clear();
   poseWorld_.clear();
   triangles_.clear();
+  bounds_.clear();
   triangleIndex_.clear();
   entries_.clear();
   runs_.clear();
@@ -72,6 +97,17 @@ void StaticGrid::Add(const btCollisionObject* object, const ObjectInfo* info,
       v[k] = btVector3(vertices[i], vertices[i + 1], vertices[i + 2]);
     }
     triangles_.push_back({v[0], v[1], v[2]});
+    btVector3 lo = v[0], hi = v[0];
+    for (int k = 1; k < 3; ++k) {
+      lo.setMin(v[k]);
+      hi.setMax(v[k]);
+    }
+    const btVector3 extent = hi - lo;
+    const float far = std::max({std::abs(lo.x()), std::abs(lo.y()), std::abs(lo.z()),
+                                std::abs(hi.x()), std::abs(hi.y()), std::abs(hi.z())});
+    const float pad = kPad + kPadPerMetreOut * far +
+                      kBoxPerSize * std::max({extent.x(), extent.y(), extent.z()});
+    bounds_.push_back({(lo + hi) * 0.5f, extent * 0.5f + btVector3(pad, pad, pad)});
     triangleIndex_.push_back(static_cast<int>(t));
   }
   s.count = static_cast<uint32_t>(triangles_.size()) - s.first;
@@ -90,8 +126,7 @@ void StaticGrid::Build(float cellSize) {
   sourceStamp_.assign(sources_.size(), 0u);
   sourcePasses_.assign(sources_.size(), 0u);
   poseStamp_.assign(poses_.size(), 0u);
-  poseFrom_.assign(poses_.size(), btVector3(0, 0, 0));
-  poseTo_.assign(poses_.size(), btVector3(0, 0, 0));
+  poseRay_.assign(poses_.size(), LocalRay{});
   stamp_ = 0;
   if (count == 0) return;
 
@@ -264,21 +299,26 @@ void StaticGrid::VisitCell(size_t cell, const btVector3& from, const btVector3& 
           callback.needsCollision(const_cast<btBroadphaseProxy*>(s.object->getBroadphaseHandle()));
     }
     if (!sourcePasses_[run.source]) continue;
+    LocalRay& ray = poseRay_[s.pose];
     if (poseStamp_[s.pose] != stamp_) {
       poseStamp_[s.pose] = stamp_;
-      poseFrom_[s.pose] = poses_[s.pose].toLocal * from;
-      poseTo_[s.pose] = poses_[s.pose].toLocal * to;
+      ray.from = poses_[s.pose].toLocal * from;
+      ray.to = poses_[s.pose].toLocal * to;
+      ray.mid = (ray.from + ray.to) * 0.5f;
+      ray.half = (ray.to - ray.from) * 0.5f;
+      ray.absHalf = ray.half.absolute();
     }
-    const btVector3& localFrom = poseFrom_[s.pose];
-    const btVector3& localTo = poseTo_[s.pose];
     float limit = callback.m_closestHitFraction;
     for (uint32_t e = run.first; e < run.first + run.count; ++e) {
       const uint32_t t = entries_[e];
       if (!FirstVisit(t)) continue;
+      // Most triangles of a cell lie clear of the ray: their box first.
+      const Bounds& box = bounds_[t];
+      if (!SegmentMeetsBox(ray.mid, ray.half, ray.absHalf, box.centre, box.half)) continue;
       const Triangle& tri = triangles_[t];
       float fraction;
       btVector3 normal;
-      if (!BulletRayHitsTriangle(localFrom, localTo, tri.a, tri.b, tri.c, callback.m_flags, limit,
+      if (!BulletRayHitsTriangle(ray.from, ray.to, tri.a, tri.b, tri.c, callback.m_flags, limit,
                                  fraction, normal))
         continue;
       btCollisionWorld::LocalShapeInfo info;

@@ -126,6 +126,13 @@ class StaticGrid {
   std::vector<Pose> poses_;
   std::vector<btTransform> poseWorld_;  // as built, to share poses
   std::vector<Triangle> triangles_;
+  // Each triangle's box in its section's space (centre and half extents),
+  // grown well past Bullet's edge tolerance and rounding: a world ray whose
+  // segment misses it cannot hit the triangle.
+  struct Bounds {
+    btVector3 centre, half;
+  };
+  std::vector<Bounds> bounds_;
   std::vector<int> triangleIndex_;  // in its section
   std::vector<uint32_t> entries_;   // triangles, cell by cell, section by section
   std::vector<Run> runs_;
@@ -144,7 +151,12 @@ class StaticGrid {
   std::vector<uint32_t> sourceStamp_;
   std::vector<uint8_t> sourcePasses_;
   std::vector<uint32_t> poseStamp_;
-  std::vector<btVector3> poseFrom_, poseTo_;
+  // The ray in each pose's space: its ends, and its centre and half-vector
+  // for the box test.
+  struct LocalRay {
+    btVector3 from, to, mid, half, absHalf;
+  };
+  std::vector<LocalRay> poseRay_;
 };
 
 }  // namespace engine::physics_detail

@@ -340,6 +340,120 @@ class StaticGridTest : public test::PhysicsTest {
     EXPECT_GT(hits, 200);
   }
 
+  // A driver's fan from `from`: six nearly level rays about `yaw`, 20 m at
+  // +-7 and +-25 degrees, 3 m at +-90; ray 0 may instead be aimed at
+  // `target` (a vertex or a point of an edge), just past it.
+  struct Fan {
+    btVector3 from;
+    btVector3 to[6];
+  };
+  static Fan MakeFan(const btVector3& from, float yaw, float pitch, const btVector3* target) {
+    constexpr float kAngles[6] = {7.0f, -7.0f, 25.0f, -25.0f, 90.0f, -90.0f};
+    constexpr float kLengths[6] = {20.0f, 20.0f, 20.0f, 20.0f, 3.0f, 3.0f};
+    Fan fan{from, {}};
+    for (int i = 0; i < 6; ++i) {
+      const float a = yaw + kAngles[i] * 3.14159265f / 180.0f;
+      const btVector3 dir(std::sin(a) * std::cos(pitch), std::sin(pitch),
+                          std::cos(a) * std::cos(pitch));
+      fan.to[i] = from + dir * kLengths[i];
+    }
+    if (target) fan.to[0] = from + (*target - from) * 1.25f;
+    return fan;
+  }
+
+  // Every static mesh triangle the ray hits, each tested in its section's
+  // own space as the grid tests it, with nothing left out.
+  std::map<std::pair<const btCollisionObject*, int>, float> EveryHit(const btVector3& from,
+                                                                     const btVector3& to,
+                                                                     uint32_t mask) {
+    std::map<std::pair<const btCollisionObject*, int>, float> hits;
+    for (const auto& c : impl().colliders)
+      for (const auto& section : c->sections) {
+        if (!(section->info.layers.layers & mask)) continue;
+        const btTransform toLocal = section->object->getWorldTransform().inverse();
+        const btVector3 a = toLocal * from, b = toLocal * to;
+        const auto& v = section->vertices;
+        for (size_t t = 0; t < section->indices.size() / 3; ++t) {
+          btVector3 p[3];
+          for (int k = 0; k < 3; ++k) {
+            const size_t i =
+                static_cast<size_t>(section->indices[3 * t + static_cast<size_t>(k)]) * 3;
+            p[k] = btVector3(v[i], v[i + 1], v[i + 2]);
+          }
+          float fraction;
+          btVector3 normal;
+          if (engine::physics_detail::BulletRayHitsTriangle(a, b, p[0], p[1], p[2], 0, 1.0f,
+                                                            fraction, normal))
+            hits[{section->object.get(), static_cast<int>(t)}] = fraction;
+        }
+      }
+    return hits;
+  }
+
+  // Each ray of the fan: the index's fan gives what its Cast gives ray by
+  // ray, bit for bit, and the grid reports every triangle the ray hits
+  // (none dropped by a box test, even at a corner or an edge). Returns the
+  // rays whose nearest fraction two triangles share.
+  int CheckFan(const Fan& fan, uint32_t mask) {
+    std::vector<Recorder> fanned(6, Recorder(mask, false));
+    btCollisionWorld::RayResultCallback* callbacks[6];
+    for (int i = 0; i < 6; ++i) callbacks[i] = &fanned[static_cast<size_t>(i)];
+    impl().rayIndex.CastFan(impl().world, fan.from, fan.to, 6, mask, callbacks);
+    int ties = 0;
+    for (int i = 0; i < 6; ++i) {
+      const Hit& got = fanned[static_cast<size_t>(i)].nearest;
+      Recorder single(mask, false), every(mask, true);
+      impl().rayIndex.Cast(impl().world, fan.from, fan.to[i], mask, single);
+      const std::string where = "ray " + std::to_string(i) + " of a fan from " +
+                                std::to_string(fan.from.x()) + "," +
+                                std::to_string(fan.from.y()) + "," +
+                                std::to_string(fan.from.z()) + " mask " + std::to_string(mask);
+      EXPECT_EQ(got.object, single.nearest.object) << where;
+      EXPECT_EQ(got.triangle, single.nearest.triangle) << where;
+      EXPECT_EQ(got.fraction, single.nearest.fraction) << where;
+      EXPECT_EQ(got.normal.x(), single.nearest.normal.x()) << where;
+      EXPECT_EQ(got.normal.y(), single.nearest.normal.y()) << where;
+      EXPECT_EQ(got.normal.z(), single.nearest.normal.z()) << where;
+      impl().rayIndex.grid().Cast(fan.from, fan.to[i], mask, every);
+      std::map<std::pair<const btCollisionObject*, int>, float> seen;
+      for (const Hit& h : every.hits) seen[{h.object, h.triangle}] = h.fraction;
+      EXPECT_EQ(seen, EveryHit(fan.from, fan.to[i], mask)) << where;
+      if (!got.object) continue;
+      ++hits_["fan"];
+      int atNearest = 0;
+      for (const Hit& h : every.hits) atNearest += h.fraction == got.fraction;
+      ties += atNearest > 1;
+    }
+    return ties;
+  }
+
+  // Points of the road's and the barriers' triangles: their corners and
+  // points along their edges, in the world.
+  std::vector<btVector3> EdgePoints(std::mt19937& rng) {
+    std::vector<btVector3> points;
+    for (const auto& c : impl().colliders) {
+      const engine::GameObject* owner = c->owner;
+      if (owner != barriers_ && owner->name() != "Road") continue;
+      for (const auto& section : c->sections) {
+        const btTransform& world = section->object->getWorldTransform();
+        const auto& v = section->vertices;
+        const auto& idx = section->indices;
+        for (size_t t = 0; t < idx.size() / 3; t += 7) {
+          btVector3 p[3];
+          for (int k = 0; k < 3; ++k) {
+            const size_t i = static_cast<size_t>(idx[3 * t + static_cast<size_t>(k)]) * 3;
+            p[k] = world * btVector3(v[i], v[i + 1], v[i + 2]);
+          }
+          const float along = std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
+          points.push_back(p[t % 3]);
+          points.push_back(p[0].lerp(p[1], 0.5f));
+          points.push_back(p[1].lerp(p[2], along));
+        }
+      }
+    }
+    return points;
+  }
+
   engine::GameObject* barriers_ = nullptr;
   engine::GameObject* ramp_ = nullptr;
   std::map<std::string, int> hits_;  // rays of each kind that met something
@@ -372,6 +486,46 @@ TEST_F(StaticGridTest, AMovedSectionAndALayerChangeAreSeen) {
   barriers_->SetLayer(Layers::Water);
   Step();
   CheckManyRays(7);
+}
+
+}  // namespace
+
+namespace {
+
+// A driver's fan of obstacle rays: each ray hits what it hits alone, and
+// the triangles' own box test drops no hit, down to rays aimed at the
+// corners and edges of the road's and the barriers' triangles (where
+// Bullet's edge tolerance counts hits just outside a triangle, and two
+// triangles may be hit at once).
+TEST_F(StaticGridTest, AFanOfRaysMissesNoTriangleAtCornersAndEdges) {
+  std::mt19937 rng(11);
+  auto uniform = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(rng);
+  };
+  const uint32_t masks[] = {Layers::AllLayers, ~Layers::Mask(Layers::Ground),
+                            Layers::Mask(Layers::Ground)};
+  for (int i = 0; i < 1500; ++i) {
+    const Vector3 o = At(uniform(0.0f, kRoadLength), uniform(-7.5f, 7.5f), uniform(0.2f, 1.2f));
+    CheckFan(MakeFan(btVector3(o.x, o.y, o.z), uniform(-3.2f, 3.2f), uniform(-0.08f, 0.08f),
+                     nullptr),
+             masks[i % 3]);
+  }
+  int ties = 0;
+  const std::vector<btVector3> points = EdgePoints(rng);
+  ASSERT_GT(points.size(), 500u);
+  for (size_t k = 0; k < points.size(); k += 2) {
+    const btVector3& target = points[k];
+    const float yaw = uniform(-3.2f, 3.2f);
+    const float reach = uniform(1.5f, 15.0f);
+    const btVector3 from = target - btVector3(std::sin(yaw), 0.0f, std::cos(yaw)) * reach +
+                           btVector3(0.0f, uniform(-0.3f, 1.0f), 0.0f);
+    const btVector3 aim = target - from;
+    ties += CheckFan(MakeFan(from, std::atan2(aim.x(), aim.z()), 0.0f, &target), masks[k % 2]);
+  }
+  EXPECT_GT(hits_["fan"], 3000);
+  // Enough rays met two triangles at once for the corners and edges to
+  // have been reached.
+  EXPECT_GT(ties, 50);
 }
 
 }  // namespace
