@@ -180,6 +180,33 @@ TEST(CompoundCompoundContactsTest, ASlidingRunKeepsBulletsManifoldsStepByStep) {
   EXPECT_GT(touched, 20);  // the run does touch
 }
 
+// A body that gains or loses a part while the cars touch (a new revision of
+// either compound) remakes its part pairs as Bullet's pairs do.
+TEST(CompoundCompoundContactsTest, APartAddedOrRemovedWhileTouchingRemakesThePairsAlike) {
+  std::vector<std::unique_ptr<btCollisionShape>> owned;
+  const auto car0 = MakeBody(kCar, owned);
+  const auto car1 = MakeBody(kCar, owned);
+  TwoBodies bullet(car0.get(), car1.get(), false);
+  TwoBodies ours(car0.get(), car1.get(), true);
+  btBoxShape roofBox(btVector3(0.6f, 0.1f, 0.8f));
+  const btTransform a = Pose({0, 0, 0});
+  for (int step = 0; step < 40; ++step) {
+    // The second car side by side, pressing in and easing off.
+    const btTransform b = Pose({2.36f + 0.02f * std::sin(0.3f * step), 0.002f * step, 0.5f});
+    // Both worlds share the shapes, so a change reaches both.
+    if (step == 10)
+      car1->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(-0.8f, 0.5f, 0)),
+                          &roofBox);
+    if (step == 20) car0->removeChildShapeByIndex(3);
+    if (step == 30) car1->removeChildShape(&roofBox);
+    bullet.Step(a, b);
+    ours.Step(a, b);
+    ExpectSameManifolds(bullet, ours, "step " + std::to_string(step));
+    if (HasFatalFailure()) return;
+    EXPECT_GT(Points(ours.dispatcher), 0) << "step " << step;
+  }
+}
+
 // A body with a part that is not a box goes to Bullet's pair (which meets
 // the sphere too), in either order of the two bodies.
 TEST(CompoundCompoundContactsTest, ABodyWithANonBoxPartFallsBack) {
