@@ -8,6 +8,7 @@
 #include <cmath>
 #include <algorithm>
 
+#include "engine/physics/box_pair_axes.h"
 #include "engine/physics/compound_pair_algorithm.h"
 
 namespace engine::physics_detail {
@@ -39,16 +40,10 @@ bool AllBoxes(const btCompoundShape& compound) {
 // their length, near-parallel ones left to the face axes.
 bool BoxesApart(const btVector3& ca, const btVector3 a[3], const btVector3& ha, const btVector3& cb,
                 const btVector3 b[3], const btVector3& hb, btScalar gap) {
-  constexpr btScalar kParallel = btScalar(1e-6);
-  const btVector3 d = ca - cb;
-  btScalar r[3][3], abs[3][3], t[3];
-  for (int i = 0; i < 3; ++i) {
-    t[i] = b[i].dot(d);
-    for (int j = 0; j < 3; ++j) {
-      r[i][j] = b[i].dot(a[j]);
-      abs[i][j] = std::abs(r[i][j]) + kParallel;
-    }
-  }
+  const BoxPairAxes axes(ca, a, cb, b);
+  const auto& r = axes.r;
+  const auto& abs = axes.abs;
+  const auto& t = axes.t;
   for (int i = 0; i < 3; ++i)
     if (std::abs(t[i]) > hb[i] + ha[0] * abs[i][0] + ha[1] * abs[i][1] + ha[2] * abs[i][2] + gap)
       return true;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/physics/box_pair_axes.h"
 #include "engine/physics/compound_pair_algorithm.h"
 #include "engine/physics/world_impl.h"
 
@@ -21,16 +22,10 @@ namespace {
 bool BoxesOverlap(const btVector3& ca, const btVector3 a[3], const btVector3& ha,
                   const btVector3& cb, const btVector3 b[3], const btVector3& hb, btScalar& depth,
                   btVector3& normal) {
-  constexpr btScalar kParallel = btScalar(1e-6);
-  const btVector3 d = ca - cb;
-  btScalar r[3][3], abs[3][3], t[3];
-  for (int i = 0; i < 3; ++i) {
-    t[i] = b[i].dot(d);
-    for (int j = 0; j < 3; ++j) {
-      r[i][j] = b[i].dot(a[j]);
-      abs[i][j] = std::abs(r[i][j]) + kParallel;
-    }
-  }
+  const BoxPairAxes axes(ca, a, cb, b);
+  const auto& r = axes.r;
+  const auto& abs = axes.abs;
+  const auto& t = axes.t;
   depth = BT_LARGE_FLOAT;
   auto face = [&](btScalar along, btScalar reach, const btVector3& axis) {
     const btScalar overlap = reach - std::abs(along);
