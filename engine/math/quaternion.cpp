@@ -89,6 +89,19 @@ Vector3 EulerAngles(const Quaternion& rotation) {
           WrapDegrees(roll * Mathf::Rad2Deg)};
 }
 
+float EulerYaw(const Quaternion& rotation) {
+  const Quaternion q = Normalize(rotation);
+  const float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
+  const float m02 = 2.0f * (q.x * q.z + q.w * q.y);
+  const float m10 = 2.0f * (q.x * q.y + q.w * q.z);
+  const float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
+  const float m20 = 2.0f * (q.x * q.z - q.w * q.y);
+  const float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+  const float cosPitch = std::sqrt(m10 * m10 + m11 * m11);
+  const float yaw = cosPitch > kGimbalCos ? std::atan2(m02, m22) : std::atan2(-m20, m00);
+  return WrapDegrees(yaw * Mathf::Rad2Deg);
+}
+
 Quaternion AngleAxis(float angleDegrees, const Vector3& axis) {
   const Vector3 unit = Vec3::Normalized(axis);
   if (unit == Vec3::zero) return identity;

@@ -12,6 +12,9 @@ Quaternion Euler(float pitchX, float yawY, float rollZ);
 Quaternion Euler(const Vector3& eulerDegrees);
 // Euler angles in degrees, each in [0, 360).
 Vector3 EulerAngles(const Quaternion& q);
+// EulerAngles(q).y alone, bit for bit (the same sums): a heading read without
+// the pitch and roll.
+float EulerYaw(const Quaternion& q);
 Quaternion AngleAxis(float angleDegrees, const Vector3& axis);
 // Rotation whose forward is `forward` and whose up is as close to `up` as it
 // can be; identity for a zero forward.

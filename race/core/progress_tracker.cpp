@@ -56,7 +56,12 @@ void ProgressTracker::Update() {
     point->transform()->SetPositionAndRotation(at, engine::Quat::LookRotation(heading));
   }
 
-  progressPoint = route->GetRoutePoint(progressDistance);
+  // The progress distance often stays put for frames: the same route point.
+  if (!(progressDistance == pointDistance_) || pointRoute_ != route) {
+    progressPoint = route->GetRoutePoint(progressDistance);
+    pointDistance_ = progressDistance;
+    pointRoute_ = route;
+  }
   const Vector3 delta = progressPoint.position - position;
   const float along = Vec3::Dot(delta, progressPoint.direction);
   if (along < 0.0f) progressDistance += Vec3::Magnitude(delta) * 0.5f;

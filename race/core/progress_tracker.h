@@ -8,6 +8,8 @@
 // tracking point's pose, the progress point that follows the racer, and the
 // completion (100 once finished, frozen once knocked out, else the distance
 // over Length × totalLaps, rounded to two decimals half to even).
+#include <limits>
+
 #include "engine/math/vector.h"
 #include "engine/scene/behaviour.h"
 #include "race/core/waypoint_circuit.h"
@@ -39,4 +41,7 @@ class ProgressTracker final : public engine::Behaviour {
 
  private:
   bool warned_ = false;
+  // The distance and route progressPoint was last read for (NaN: none yet).
+  float pointDistance_ = std::numeric_limits<float>::quiet_NaN();
+  const WaypointCircuit* pointRoute_ = nullptr;
 };

@@ -78,6 +78,15 @@ float RollDegrees(const engine::Quaternion& rotation) {
   return engine::Mathf::Repeat(roll * engine::Mathf::Rad2Deg, 360.0f);
 }
 
+// A roll clearly within 60° of upright (m11 > cos(pitch) / 2, i.e. cos(roll)
+// above one half, far from the band for any rounding) needs no angle.
+bool RolledOver(const engine::Quaternion& rotation) {
+  const TurnEntries e = EntriesOf(rotation);
+  if (e.cosPitch > kGimbalCos && e.m11 > 0.5f * e.cosPitch) return false;
+  const float roll = RollDegrees(rotation);
+  return roll > 80.0f && roll < 280.0f;
+}
+
 bool Statistics::IsPlayer() const { return gameObject()->CompareTag("Player"); }
 
 void Statistics::Start() {
@@ -219,12 +228,12 @@ void Statistics::WrongWay() {
   }
 }
 
+
 void Statistics::RespawnCheck() {
   if (finishedRace && knockedOut) return;
   RaceManager* race = RaceManager::instance.Get();
   if (!race) return;
-  const float roll = RollDegrees(transform()->localRotation());
-  const bool flipped = roll > 80.0f && roll < 280.0f;
+  const bool flipped = RolledOver(transform()->localRotation());
   if (flipped || (race->forceWrongwayRespawn && goingWrongway)) {
     reviveTimer += engine::Time::deltaTime;
     if (reviveTimer >= kReviveSeconds) {

@@ -26,6 +26,9 @@ float RollDegrees(const engine::Quaternion& rotation);
 // Whether the yaws of `own` and `route` differ by 120° to 230° (either way
 // round), as read from their Euler angles.
 bool HeadingsWrongWay(const engine::Quaternion& route, const engine::Quaternion& own);
+// Whether RollDegrees(rotation) lies strictly between 80° and 280° (on the
+// roof or its side).
+bool RolledOver(const engine::Quaternion& rotation);
 
 struct RacerDetails {
   std::string racerName;    // set by the race manager

@@ -102,7 +102,8 @@ void ApplySteeringHelper(Vexa_CarControllerV3& car, const CarStep& s) {
   const float a = engine::Quat::Angle(velRot, steerRot);
   const float yaw = car.steerHelperAngularVelStrength * sign * a * Clamp(forwardSpeed, -10.0f, 10.0f) / 600.0f;
   if (yaw != 0.0f) body.AddTorque(s.up * yaw, engine::ForceMode::VelocityChange);
-  const float heading = self->eulerAngles().y;
+  // The Euler yaw alone (the same value as eulerAngles().y).
+  const float heading = engine::Quat::EulerYaw(self->rotation());
   if (std::fabs(car.oldRotation - heading) < 10.0f) {
     const float turn = (heading - car.oldRotation) * car.steerHelperLinearVelStrength * 0.5f;
     if (turn != 0.0f)

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
 
 #include "engine/math/mathf.h"
 #include "math_test_util.h"
@@ -90,6 +94,28 @@ TEST(QuatTest, EulerAnglesRoundTripIncludingGimbalLock) {
             << ", " << e.z << ")";
       }
     }
+  }
+}
+
+TEST(QuatTest, EulerYawIsTheEulerAnglesYawBitForBit) {
+  // Euler grids through the gimbal band (pitch at and a hair off +-90),
+  // whole turns either way, and random unnormalised quaternions of any sign.
+  std::vector<Quaternion> turns;
+  for (float pitch : {0.0f, 3.0f, -45.0f, 89.97f, 90.0f, -90.0f, 90.03f, 180.0f, 271.0f})
+    for (float yaw = -720.0f; yaw <= 720.0f; yaw += 4.7f)
+      for (float roll : {0.0f, -0.0f, 81.0f, 180.0f, 279.0f}) turns.push_back(Quat::Euler(pitch, yaw, roll));
+  std::mt19937 rng(12345);
+  std::uniform_real_distribution<float> part(-1.0f, 1.0f), scale(0.5f, 2.0f);
+  for (int i = 0; i < 20000; ++i) {
+    const float s = scale(rng);
+    turns.emplace_back(s * part(rng), s * part(rng), s * part(rng), s * part(rng));
+  }
+  for (float w : {1.0f, -1.0f, 0.0f, 1e-4f}) turns.emplace_back(w, 0.0f, 0.0f, 0.0f);
+  for (const Quaternion& q : turns) {
+    const float got = Quat::EulerYaw(q);
+    const float want = Quat::EulerAngles(q).y;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want))
+        << q.w << " " << q.x << " " << q.y << " " << q.z << ": " << got << " vs " << want;
   }
 }
 

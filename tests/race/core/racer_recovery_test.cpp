@@ -60,6 +60,24 @@ TEST(RacerHeading, YawAndRollReadBackAsEulerAnglesDoesBitForBit) {
   }
 }
 
+TEST(RacerHeading, RolledOverIsTheRollBandOfTheEulerRoll) {
+  // Rolls on a fine grid through both band edges (80°, 280°) and the quick
+  // upright test's 60° edges, pitched up to the gimbal, and unnormalised.
+  int over = 0, upright = 0;
+  for (float pitch : {0.0f, 25.0f, -60.0f, 89.9f, 89.99f, 90.0f, -90.0f})
+    for (float yaw : {0.0f, 133.0f, 271.0f})
+      for (float roll = -360.0f; roll <= 360.0f; roll += 0.25f)
+        for (float scale : {1.0f, 0.7f, 1.9f}) {
+          const engine::Quaternion q = engine::Quat::Euler(pitch, yaw, roll) * scale;
+          const float r = RollDegrees(q);
+          const bool expected = r > 80.0f && r < 280.0f;
+          (expected ? over : upright) += 1;
+          ASSERT_EQ(RolledOver(q), expected) << "pitch " << pitch << " yaw " << yaw << " roll " << roll;
+        }
+  EXPECT_GT(over, 0);
+  EXPECT_GT(upright, 0);
+}
+
 TEST(RacerHeading, TheWrongWayBandMatchesTheEulerYawDifference) {
   // Every pair of yaws on a 2.5° grid (the band edges 120° and 230° among
   // them, both ways round), level and pitched and rolled, and near the
