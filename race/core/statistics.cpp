@@ -87,6 +87,28 @@ bool RolledOver(const engine::Quaternion& rotation) {
   return roll > 80.0f && roll < 280.0f;
 }
 
+void RaceClockText::Show(float seconds, std::string& text) {
+  // FormatRaceTime's own parts: the same clamp and the same conversions.
+  if (seconds > 0.0f) {
+    const float t = seconds > 1.0e12f ? 1.0e12f : seconds;
+    const long long minutes = static_cast<long long>(std::floor(t / 60.0f));
+    const long long wholeSeconds = static_cast<long long>(t) % 60;
+    const long long hundredths = static_cast<long long>(t * 100.0f) % 100;
+    if (minutes == minutes_ && wholeSeconds == seconds_ && text.size() == size_) {
+      text[size_ - 2] = static_cast<char>('0' + hundredths / 10);
+      text[size_ - 1] = static_cast<char>('0' + hundredths % 10);
+      return;
+    }
+    FormatRaceTime(seconds, text);
+    minutes_ = minutes;
+    seconds_ = wholeSeconds;
+    size_ = text.size();
+    return;
+  }
+  FormatRaceTime(seconds, text);
+  minutes_ = seconds_ = -1;
+}
+
 bool Statistics::IsPlayer() const { return gameObject()->CompareTag("Player"); }
 
 void Statistics::Start() {
@@ -201,11 +223,11 @@ void Statistics::Clocks() {
   // The texts change only with their clocks (still before the start and
   // after the finish).
   if (!(lapTimeCounter == lapTimeShown_)) {
-    FormatRaceTime(lapTimeCounter, currentLapTime);
+    lapText_.Show(lapTimeCounter, currentLapTime);
     lapTimeShown_ = lapTimeCounter;
   }
   if (!(totalTimeCounter == totalTimeShown_)) {
-    FormatRaceTime(totalTimeCounter, totalRaceTime);
+    totalText_.Show(totalTimeCounter, totalRaceTime);
     totalTimeShown_ = totalTimeCounter;
   }
 }

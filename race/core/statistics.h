@@ -30,6 +30,18 @@ bool HeadingsWrongWay(const engine::Quaternion& route, const engine::Quaternion&
 // roof or its side).
 bool RolledOver(const engine::Quaternion& rotation);
 
+// Writes FormatRaceTime(seconds) into a text it wrote before: while the
+// minutes and seconds stay, only the hundredths' two digits are rewritten
+// (the clocks run every frame for every racer).
+class RaceClockText {
+ public:
+  void Show(float seconds, std::string& text);
+
+ private:
+  long long minutes_ = -1, seconds_ = -1;  // shown in the text (-1: none)
+  size_t size_ = 0;
+};
+
 struct RacerDetails {
   std::string racerName;    // set by the race manager
   std::string vehicleName;  // from the vehicle's template
@@ -104,4 +116,5 @@ class Statistics final : public engine::Behaviour {
   // The clock values the time texts show (NaN: not written yet).
   float lapTimeShown_ = std::numeric_limits<float>::quiet_NaN();
   float totalTimeShown_ = std::numeric_limits<float>::quiet_NaN();
+  RaceClockText lapText_, totalText_;
 };

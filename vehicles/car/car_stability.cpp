@@ -51,6 +51,13 @@ engine::Transform* HelperFrame(Vexa_CarControllerV3& car, const char* name, cons
 
 }  // namespace
 
+engine::Quaternion YawTurn(float degrees) {
+  // AngleAxis's own numbers; the unit axis (0, 1, 0) needs no normalising.
+  const float half = degrees * engine::Mathf::Deg2Rad * 0.5f;
+  const float s = std::sin(half);
+  return engine::Quaternion(std::cos(half), 0.0f * s, 1.0f * s, 0.0f * s);
+}
+
 float SuspensionTravel(float contactLocalY, float centerY, float radius, float distance) {
   if (!(distance > 0.0f)) return 1.0f;
   return (-(contactLocalY - centerY) - radius) / distance;
@@ -93,9 +100,9 @@ void ApplySteeringHelper(Vexa_CarControllerV3& car, const CarStep& s) {
   const float yawRate = body.angularVelocity().y;
   car.velocityAngle = yawRate * Clamp(forwardSpeed, -1.0f, 1.0f) * 57.29578f;
   const engine::Quaternion velTarget =
-      engine::Quat::AngleAxis(Clamp(car.velocityAngle / 3.0f, -45.0f, 45.0f), engine::Vec3::up);
+      YawTurn(Clamp(car.velocityAngle / 3.0f, -45.0f, 45.0f));
   const engine::Quaternion velRot = engine::Quat::Lerp(vel->localRotation(), velTarget, 20.0f * s.dt);
-  const engine::Quaternion steerRot = engine::Quat::AngleAxis(SteerOf(s.frontLeft), engine::Vec3::up);
+  const engine::Quaternion steerRot = YawTurn(SteerOf(s.frontLeft));
   vel->SetLocalRotation(velRot);
   steer->SetLocalRotation(steerRot);
   const float sign = steerRot.y > velRot.y ? 1.0f : -1.0f;
@@ -107,7 +114,7 @@ void ApplySteeringHelper(Vexa_CarControllerV3& car, const CarStep& s) {
   if (std::fabs(car.oldRotation - heading) < 10.0f) {
     const float turn = (heading - car.oldRotation) * car.steerHelperLinearVelStrength * 0.5f;
     if (turn != 0.0f)
-      body.SetVelocity(engine::Quat::Rotate(engine::Quat::AngleAxis(turn, engine::Vec3::up), body.velocity()));
+      body.SetVelocity(engine::Quat::Rotate(YawTurn(turn), body.velocity()));
   }
   car.oldRotation = heading;
 }

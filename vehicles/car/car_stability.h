@@ -5,6 +5,7 @@
 // (front grip eased while the car slides against the steering), the
 // stability check feeding the wheels' ESP braking, and the drift preset's
 // yaw push.
+#include "engine/math/vector.h"
 #include "vehicles/car/car_step.h"
 
 class Vexa_CarControllerV3;
@@ -23,3 +24,7 @@ void ApplyDriftYaw(const Vexa_CarControllerV3& car, const CarStep& step);
 // Suspension travel of a grounded wheel: 0 fully compressed, 1 fully
 // extended, from the contact point's height in the wheel's own space.
 float SuspensionTravel(float contactLocalY, float centerY, float radius, float suspensionDistance);
+
+// Quat::AngleAxis(degrees, Vec3::up), bit for bit: the steering helper turns
+// about the vertical three times a step.
+engine::Quaternion YawTurn(float degrees);

@@ -1,10 +1,29 @@
 // Traction control, anti-lock brakes, the handbrake and the grass drag on a
 // real car.
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
+#include "engine/math/quaternion.h"
 #include "vehicle_fixture.h"
+#include "vehicles/car/car_stability.h"
 
 namespace {
+
+TEST(SteeringHelperTurn, TheYawTurnIsAngleAxisAboutUpBitForBit) {
+  // Signed zeros, whole and odd turns, tiny and huge angles, and non-finite.
+  std::vector<float> angles{0.0f, -0.0f, 1e-30f, -1e-30f, 180.0f, -180.0f, 360.0f, 1e6f, -3e7f,
+                            INFINITY, -INFINITY, NAN};
+  for (float a = -720.0f; a <= 720.0f; a += 0.37f) angles.push_back(a);
+  for (float a : angles) {
+    const engine::Quaternion got = YawTurn(a);
+    const engine::Quaternion want = engine::Quat::AngleAxis(a, engine::Vec3::up);
+    for (int i = 0; i < 4; ++i)
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(got[i]), std::bit_cast<std::uint32_t>(want[i]))
+          << "angle " << a << " part " << i;
+  }
+}
 
 class VehicleAssistTest : public VehicleTest {
  protected:
