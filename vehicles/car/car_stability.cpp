@@ -14,23 +14,37 @@ using engine::Vector3;
 
 namespace {
 
+// One wheel of the bars: whether it touches the ground, and then its
+// object's world position (read once for the travel and the pushes) and its
+// travel (1 when off the ground or without a physics wheel).
+struct BarWheel {
+  bool grounded = false;
+  Vector3 position{0.0f};
+  float travel = 1.0f;
+};
+
 // Travel of a wheel from its contact point's height below the wheel
 // object, measured along the car's up (wheel objects sit square on the
 // body; the physics wheel ignores scale).
-float Travel(const Vexa_WheelCollider* w, const Vector3& up) {
-  const engine::WheelCollider* wc = w ? w->wheelCollider() : nullptr;
-  if (!wc || !w->isGrounded()) return 1.0f;
-  const float localY = engine::Vec3::Dot(w->groundHit().point - w->transform()->position(), up);
-  return SuspensionTravel(localY, wc->center.y, wc->radius, wc->suspensionDistance);
+BarWheel ReadBarWheel(const Vexa_WheelCollider* w, const Vector3& up) {
+  BarWheel b;
+  b.grounded = w->isGrounded();
+  if (!b.grounded) return b;
+  b.position = w->transform()->position();
+  const engine::WheelCollider* wc = w->wheelCollider();
+  if (!wc) return b;
+  const float localY = engine::Vec3::Dot(w->groundHit().point - b.position, up);
+  b.travel = SuspensionTravel(localY, wc->center.y, wc->radius, wc->suspensionDistance);
+  return b;
 }
 
 // Pushes one wheel of a pair down and the other up, each where it touches
 // the ground.
-void PushPair(engine::Rigidbody& body, const Vector3& carUp, const Vexa_WheelCollider* down,
-              const Vexa_WheelCollider* up, float force) {
+void PushPair(engine::Rigidbody& body, const Vector3& carUp, const BarWheel& down, const BarWheel& up,
+              float force) {
   if (force == 0.0f) return;
-  if (down && down->isGrounded()) body.AddForceAtPosition(carUp * -force, down->transform()->position());
-  if (up && up->isGrounded()) body.AddForceAtPosition(carUp * force, up->transform()->position());
+  if (down.grounded) body.AddForceAtPosition(carUp * -force, down.position);
+  if (up.grounded) body.AddForceAtPosition(carUp * force, up.position);
 }
 
 float SidewaysSlip(const Vexa_WheelCollider* w) {
@@ -65,14 +79,14 @@ float SuspensionTravel(float contactLocalY, float centerY, float radius, float d
 
 void ApplyAntiRollBars(const Vexa_CarControllerV3& car, const CarStep& s) {
   if (!s.frontLeft || !s.frontRight || !s.rearLeft || !s.rearRight) return;
-  const float tFL = Travel(s.frontLeft, s.up), tFR = Travel(s.frontRight, s.up);
-  const float tRL = Travel(s.rearLeft, s.up), tRR = Travel(s.rearRight, s.up);
-  PushPair(*s.body, s.up, s.frontLeft, s.frontRight, (tFL - tFR) * car.antiRollFrontHorizontal);
-  PushPair(*s.body, s.up, s.rearLeft, s.rearRight, (tRL - tRR) * car.antiRollRearHorizontal);
-  const float vertical = (tFL - tRL) * car.antiRollVertical;
+  const BarWheel fl = ReadBarWheel(s.frontLeft, s.up), fr = ReadBarWheel(s.frontRight, s.up);
+  const BarWheel rl = ReadBarWheel(s.rearLeft, s.up), rr = ReadBarWheel(s.rearRight, s.up);
+  PushPair(*s.body, s.up, fl, fr, (fl.travel - fr.travel) * car.antiRollFrontHorizontal);
+  PushPair(*s.body, s.up, rl, rr, (rl.travel - rr.travel) * car.antiRollRearHorizontal);
+  const float vertical = (fl.travel - rl.travel) * car.antiRollVertical;
   if (vertical != 0.0f) {
-    PushPair(*s.body, s.up, s.frontLeft, s.rearLeft, vertical);
-    PushPair(*s.body, s.up, s.frontRight, s.rearRight, vertical);
+    PushPair(*s.body, s.up, fl, rl, vertical);
+    PushPair(*s.body, s.up, fr, rr, vertical);
   }
 }
 

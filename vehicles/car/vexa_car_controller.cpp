@@ -277,14 +277,15 @@ void Vexa_CarControllerV3::FixedUpdate() {
 
 void Vexa_CarControllerV3::StepWheels(const CarStep& step) {
   float loudest = 0.0f, pitch = 1.0f;
-  engine::ClipPtr clip;
+  // The loudest wheel's clip is taken once, after all wheels ran.
+  const Vexa_WheelCollider* loudestWheel = nullptr;
   auto run = [&](Vexa_WheelCollider* w, WheelCorner corner, Axle axle) {
     if (!w) return;
     w->PhysicsStep(*this, step, corner, axle);
     if (w->effects().skidVolume() > loudest) {
       loudest = w->effects().skidVolume();
       pitch = w->effects().skidPitch();
-      clip = w->audioClip;
+      loudestWheel = w;
     }
   };
   run(step.frontLeft, WheelCorner::FrontLeft, Axle::Front);
@@ -303,7 +304,8 @@ void Vexa_CarControllerV3::StepWheels(const CarStep& step) {
       if (!extra) run(w, WheelCorner::Other, Axle::Free);
     }
   }
-  if (step.settings->useSharedAudioSources) sound_->UpdateSharedSkid(loudest, pitch, clip);
+  if (step.settings->useSharedAudioSources)
+    sound_->UpdateSharedSkid(loudest, pitch, loudestWheel ? loudestWheel->audioClip : engine::ClipPtr());
 }
 
 void Vexa_CarControllerV3::UpdateGearTables() {
