@@ -1,11 +1,16 @@
 #include "engine/nav/nav_mesh_agent.h"
 
+#include <DetourNavMesh.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
+#include "engine/nav/detail/nav_mesh_runtime.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/instantiate.h"
 #include "nav_fixture.h"
@@ -45,6 +50,35 @@ class AxleDriver : public Behaviour {
 };
 
 Vector3 Flat(Vector3 v) { return Vector3(v.x, 0.0f, v.z); }
+
+// Whether the polygons Detour's search walks from `from` to `to` pass a
+// link that covers only a share of a tile-border edge.
+bool CrossesPartLink(NavMesh& mesh, Vector3 from, Vector3 to) {
+  nav_detail::NavMeshRuntime* rt = mesh.runtime();
+  dtPolyRef a = 0, b = 0;
+  Vector3 pa, pb;
+  if (!rt->FindNearest(from, NavMesh::kOnMeshExtents, a, pa) ||
+      !rt->FindNearest(to, NavMesh::kOnMeshExtents, b, pb))
+    return false;
+  std::vector<dtPolyRef> polys(static_cast<size_t>(rt->maxPathPolygons()));
+  float s[3] = {pa.x, pa.y, pa.z}, e[3] = {pb.x, pb.y, pb.z};
+  int count = 0;
+  rt->query().findPath(a, b, s, e, &rt->filter(), polys.data(), &count,
+                       static_cast<int>(polys.size()));
+  const dtNavMesh& nav = rt->mesh();
+  for (int i = 0; i + 1 < count; ++i) {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    nav.getTileAndPolyByRefUnsafe(polys[static_cast<size_t>(i)], &tile, &poly);
+    for (unsigned int l = poly->firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+      const dtLink& link = tile->links[l];
+      if (link.ref == polys[static_cast<size_t>(i) + 1] && link.side != 0xff &&
+          (link.bmin != 0 || link.bmax != 255))
+        return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -190,6 +224,86 @@ TEST_F(NavTest, SteeringCornerRoundTheRingIsThePathsCorner) {
       }
   // Most paths bend before their end.
   EXPECT_GT(turns, 100);
+}
+
+// Where a tile border runs past an obstacle, the steering corner is still
+// exactly the first corner of Detour's path more than 0.1 m away. The floor
+// has tile borders along x = 0 and z = 0; a block stands beside one of them
+// with its face a few float steps below a voxel boundary 2-4 cells from the
+// border. The two tiles (their voxel grids start at different places) put
+// that face into neighbouring cells, so the block's grown outline reaches
+// the border in one tile only: that tile has a wall and a vertex on the
+// border, its neighbour one long edge there, linked to a share of it only.
+// Paths past the block bend at the end of that share; taken whole, the long
+// edge lets the path cut the corner.
+TEST_F(NavTest, SteeringCornerPastBlocksAtTileBordersIsThePathsCorner) {
+  // A float nudged `steps` representable values down.
+  const auto below = [](float v, int steps) {
+    for (int i = 0; i < steps; ++i) v = std::nextafter(v, -1e9f);
+    return v;
+  };
+  for (const bool alongZ : {true, false})  // border x = 0 (running along z) or z = 0
+    for (const bool low : {true, false})   // block on the low or the high side
+      for (const float boundary : {0.8f, 1.2f, 1.6f}) {
+        SCOPED_TRACE(std::string(alongZ ? "x" : "z") + " = 0, " + (low ? "low" : "high") +
+                     " side, face near " + std::to_string(boundary));
+        // Across the border: the block spans [lo, hi]; along it, 8..12.
+        const float face = below(low ? -boundary : boundary, 4);
+        const float lo = low ? face - 4.0f : face, hi = low ? face : face + 4.0f;
+        const auto at = [&](float across, float along) {
+          return alongZ ? Vector3(across, 0.0f, along) : Vector3(along, 0.0f, across);
+        };
+        Ref<NavMeshAgent> agent;
+        Load([&](Scene& s) {
+          // 3 x 3 tiles of 25.6 m from (-25.6, -25.6).
+          AddSource(s, "floor", SquareFloor(60.0f), {4.4f, 0, 4.4f});
+          const Vector3 a = at(lo, 8.0f), b = at(hi, 12.0f);
+          AddSource(s, "block", Box({a.x, 0, a.z}, {b.x, 2, b.z}));
+          agent = AddAgent(s, at(-10.0f, 0.0f));
+          agent->updatePosition = false;
+          agent->updateRotation = false;
+        });
+        ASSERT_EQ(nav().lastBuild().tiles, 9);
+        // Ends on both sides of the border round the block, clear of it.
+        std::vector<Vector3> ends;
+        for (float across = -9.5f; across <= 10.0f; across += 2.3f)
+          for (float along = 0.5f; along <= 20.0f; along += 1.9f) {
+            const float outside = std::max({lo - across, across - hi, 0.0f});
+            const float past = std::max({8.0f - along, along - 12.0f, 0.0f});
+            if (outside * outside + past * past > 2.5f * 2.5f) ends.push_back(at(across, along));
+          }
+        const auto show = [](Vector3 v) {
+          return std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z);
+        };
+        int turns = 0, clipped = 0, wrong = 0;
+        for (const Vector3& start : ends)
+          for (const Vector3& end : ends) {
+            if (start == end) continue;
+            agent->ResetPath();  // a fresh path, not the last one's end slid along
+            ASSERT_TRUE(agent->Warp(start));
+            ASSERT_TRUE(agent->SetDestination(end));
+            NavMeshPath path;
+            ASSERT_TRUE(nav().CalculatePath(start, end, path));
+            const Vector3 from = agent->nextPosition();
+            size_t expected = path.corners.size() - 1;
+            for (size_t i = 1; i < path.corners.size(); ++i)
+              if (glm::distance(path.corners[i], from) > 0.1f) {
+                expected = i;
+                break;
+              }
+            const Vector3 corner = agent->steeringTarget();
+            if (corner != path.corners[expected] && ++wrong <= 3)
+              ADD_FAILURE() << "from " << show(start) << " to " << show(end) << ": steers at "
+                            << show(corner) << ", the path's corner " << expected << " is "
+                            << show(path.corners[expected]);
+            if (expected + 1 < path.corners.size()) ++turns;
+            if (CrossesPartLink(nav(), start, end)) ++clipped;
+          }
+        EXPECT_EQ(wrong, 0) << "paths whose steering corner differs";
+        EXPECT_GT(turns, 1000) << "paths bend round the block";
+        // The block does leave edges linked to a share only, on many paths.
+        EXPECT_GT(clipped, 500);
+      }
 }
 
 // The opponent driver's navigator: moved onto the car's front axle every
