@@ -60,13 +60,35 @@ float YawDegrees(const engine::Quaternion& rotation) {
   return engine::Mathf::Repeat(yaw * engine::Mathf::Rad2Deg, 360.0f);
 }
 
+namespace {
+// (m02, m22) of a rotation before the normalising (scaled by its squared
+// length n), and whether it clearly gives the heading: n sane and cos(pitch)
+// at least twice the gimbal limit.
+struct ScaledHeading {
+  float m02, m22;
+  bool clear;
+};
+
+ScaledHeading ScaledHeadingOf(const engine::Quaternion& q) {
+  const float n = q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z;
+  ScaledHeading h;
+  h.m02 = 2.0f * (q.x * q.z + q.w * q.y);
+  h.m22 = n - 2.0f * (q.x * q.x + q.y * q.y);
+  const float m10 = 2.0f * (q.x * q.y + q.w * q.z);
+  const float m11 = n - 2.0f * (q.x * q.x + q.z * q.z);
+  const float limit = 2.0f * kGimbalCos * n;
+  h.clear = n > 1e-12f && n < 1e12f && m10 * m10 + m11 * m11 > limit * limit;
+  return h;
+}
+}  // namespace
+
 bool HeadingsWrongWay(const engine::Quaternion& route, const engine::Quaternion& own) {
-  const TurnEntries a = EntriesOf(route);
-  const TurnEntries b = EntriesOf(own);
-  // (m02, m22) is cos(pitch) × (sin, cos)(yaw): headings less than 90° apart
-  // are nowhere near the 120°–230° band, and need no angles at all.
-  if (a.cosPitch > kGimbalCos && b.cosPitch > kGimbalCos && a.m02 * b.m02 + a.m22 * b.m22 >= 0.0f)
-    return false;
+  // (m02, m22) is cos(pitch) × (sin, cos)(yaw), here times the positive n:
+  // headings less than 90° apart (give or take the rounding) are nowhere
+  // near the 120°–230° band, and need no angles at all.
+  const ScaledHeading a = ScaledHeadingOf(route);
+  const ScaledHeading b = ScaledHeadingOf(own);
+  if (a.clear && b.clear && a.m02 * b.m02 + a.m22 * b.m22 >= 0.0f) return false;
   const float d = YawDegrees(route) - YawDegrees(own);
   const float ad = std::fabs(d);
   return ad >= 120.0f && ad <= 230.0f;

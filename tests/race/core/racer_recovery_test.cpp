@@ -82,13 +82,15 @@ TEST(RacerHeading, TheWrongWayBandMatchesTheEulerYawDifference) {
   // Every pair of yaws on a 2.5° grid (the band edges 120° and 230° among
   // them, both ways round), level and pitched and rolled, and near the
   // gimbal; the answer must be the one the Euler yaws give.
+  // Either rotation may also come unnormalised.
   int wrong = 0;
-  for (float pitch : {0.0f, 25.0f, -60.0f, 89.99f, 90.0f})
+  for (float pitch : {0.0f, 25.0f, -60.0f, 89.9f, 89.95f, 89.99f, 90.0f})
     for (float roll : {0.0f, 170.0f})
       for (float ya = 0.0f; ya < 360.0f; ya += 2.5f)
         for (float yb = 0.0f; yb < 360.0f; yb += 2.5f) {
-          const engine::Quaternion route = engine::Quat::Euler(0.0f, ya, 0.0f);
-          const engine::Quaternion own = engine::Quat::Euler(pitch, yb, roll);
+          const float scaleA = ya < 180.0f ? 1.0f : 0.6f, scaleB = yb < 90.0f || yb >= 270.0f ? 1.0f : 1.7f;
+          const engine::Quaternion route = engine::Quat::Euler(0.0f, ya, 0.0f) * scaleA;
+          const engine::Quaternion own = engine::Quat::Euler(pitch, yb, roll) * scaleB;
           const float ad =
               std::fabs(engine::Quat::EulerAngles(route).y - engine::Quat::EulerAngles(own).y);
           const bool expected = ad >= 120.0f && ad <= 230.0f;
