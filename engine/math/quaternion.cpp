@@ -61,45 +61,44 @@ Quaternion Euler(const Vector3& eulerDegrees) {
   return Euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z);
 }
 
-Vector3 EulerAngles(const Quaternion& rotation) {
-  const Quaternion q = Normalize(rotation);
-  // Entries of the rotation matrix M = Ry(yaw) * Rx(pitch) * Rz(roll), by row
-  // and column. m12 = -sin(pitch); m10, m11 = cos(pitch) * (sin, cos)(roll);
-  // m02, m22 = cos(pitch) * (sin, cos)(yaw).
-  const float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
-  const float m02 = 2.0f * (q.x * q.z + q.w * q.y);
-  const float m10 = 2.0f * (q.x * q.y + q.w * q.z);
-  const float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
-  const float m12 = 2.0f * (q.y * q.z - q.w * q.x);
-  const float m20 = 2.0f * (q.x * q.z - q.w * q.y);
-  const float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+namespace {
 
-  const float cosPitch = std::sqrt(m10 * m10 + m11 * m11);
-  const float pitch = std::atan2(-m12, cosPitch);
-  float yaw = 0.0f;
-  float roll = 0.0f;
-  if (cosPitch > kGimbalCos) {
-    yaw = std::atan2(m02, m22);
-    roll = std::atan2(m10, m11);
-  } else {
-    // Looking straight up or down: with roll 0, m00 = cos(yaw), m20 = -sin(yaw).
-    yaw = std::atan2(-m20, m00);
+// Entries of the rotation matrix M = Ry(yaw) * Rx(pitch) * Rz(roll) of a
+// unit quaternion, by row and column. m12 = -sin(pitch); m10, m11 =
+// cos(pitch) * (sin, cos)(roll); m02, m22 = cos(pitch) * (sin, cos)(yaw).
+struct EulerMatrix {
+  float m00, m02, m10, m11, m12, m20, m22;
+  explicit EulerMatrix(const Quaternion& q)
+      : m00(1.0f - 2.0f * (q.y * q.y + q.z * q.z)),
+        m02(2.0f * (q.x * q.z + q.w * q.y)),
+        m10(2.0f * (q.x * q.y + q.w * q.z)),
+        m11(1.0f - 2.0f * (q.x * q.x + q.z * q.z)),
+        m12(2.0f * (q.y * q.z - q.w * q.x)),
+        m20(2.0f * (q.x * q.z - q.w * q.y)),
+        m22(1.0f - 2.0f * (q.x * q.x + q.y * q.y)) {}
+  float CosPitch() const { return std::sqrt(m10 * m10 + m11 * m11); }
+  // Looking straight up or down the roll is taken as 0: then m00 = cos(yaw)
+  // and m20 = -sin(yaw).
+  float Yaw(float cosPitch) const {
+    return cosPitch > kGimbalCos ? std::atan2(m02, m22) : std::atan2(-m20, m00);
   }
+};
+
+}  // namespace
+
+Vector3 EulerAngles(const Quaternion& rotation) {
+  const EulerMatrix m(Normalize(rotation));
+  const float cosPitch = m.CosPitch();
+  const float pitch = std::atan2(-m.m12, cosPitch);
+  const float yaw = m.Yaw(cosPitch);
+  const float roll = cosPitch > kGimbalCos ? std::atan2(m.m10, m.m11) : 0.0f;
   return {WrapDegrees(pitch * Mathf::Rad2Deg), WrapDegrees(yaw * Mathf::Rad2Deg),
           WrapDegrees(roll * Mathf::Rad2Deg)};
 }
 
 float EulerYaw(const Quaternion& rotation) {
-  const Quaternion q = Normalize(rotation);
-  const float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
-  const float m02 = 2.0f * (q.x * q.z + q.w * q.y);
-  const float m10 = 2.0f * (q.x * q.y + q.w * q.z);
-  const float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
-  const float m20 = 2.0f * (q.x * q.z - q.w * q.y);
-  const float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
-  const float cosPitch = std::sqrt(m10 * m10 + m11 * m11);
-  const float yaw = cosPitch > kGimbalCos ? std::atan2(m02, m22) : std::atan2(-m20, m00);
-  return WrapDegrees(yaw * Mathf::Rad2Deg);
+  const EulerMatrix m(Normalize(rotation));
+  return WrapDegrees(m.Yaw(m.CosPitch()) * Mathf::Rad2Deg);
 }
 
 Quaternion AngleAxis(float angleDegrees, const Vector3& axis) {
