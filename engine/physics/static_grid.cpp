@@ -26,6 +26,27 @@ constexpr size_t kMaxCells = size_t{1} << 21;
 // (barycentric coordinates down to -1e-4).
 constexpr float kBoxPerSize = 1e-3f;
 
+// A triangle's box (corners `v`) and the pad that covers rounding beside
+// it: a fixed part, a part growing with the distance from the origin and
+// `perSize` of its largest extent.
+struct PaddedBox {
+  btVector3 lo, hi;
+  float pad;
+};
+
+PaddedBox PaddedBoxOf(const btVector3 v[3], float perSize) {
+  PaddedBox b{v[0], v[0], 0.0f};
+  for (int k = 1; k < 3; ++k) {
+    b.lo.setMin(v[k]);
+    b.hi.setMax(v[k]);
+  }
+  const btVector3 extent = b.hi - b.lo;
+  const float far = std::max({std::abs(b.lo.x()), std::abs(b.lo.y()), std::abs(b.lo.z()),
+                              std::abs(b.hi.x()), std::abs(b.hi.y()), std::abs(b.hi.z())});
+  b.pad = kPad + kPadPerMetreOut * far + perSize * std::max({extent.x(), extent.y(), extent.z()});
+  return b;
+}
+
 // Whether the segment (centre `mid`, half-vector `half`) may meet the box
 // (centre, half extents): the separating axes of a segment and a box, the
 // box's three and the three across the segment.
@@ -97,17 +118,9 @@ void StaticGrid::Add(const btCollisionObject* object, const ObjectInfo* info,
       v[k] = btVector3(vertices[i], vertices[i + 1], vertices[i + 2]);
     }
     triangles_.push_back({v[0], v[1], v[2]});
-    btVector3 lo = v[0], hi = v[0];
-    for (int k = 1; k < 3; ++k) {
-      lo.setMin(v[k]);
-      hi.setMax(v[k]);
-    }
-    const btVector3 extent = hi - lo;
-    const float far = std::max({std::abs(lo.x()), std::abs(lo.y()), std::abs(lo.z()),
-                                std::abs(hi.x()), std::abs(hi.y()), std::abs(hi.z())});
-    const float pad = kPad + kPadPerMetreOut * far +
-                      kBoxPerSize * std::max({extent.x(), extent.y(), extent.z()});
-    bounds_.push_back({(lo + hi) * 0.5f, extent * 0.5f + btVector3(pad, pad, pad)});
+    const PaddedBox b = PaddedBoxOf(v, kBoxPerSize);
+    bounds_.push_back(
+        {(b.lo + b.hi) * 0.5f, (b.hi - b.lo) * 0.5f + btVector3(b.pad, b.pad, b.pad)});
     triangleIndex_.push_back(static_cast<int>(t));
   }
   s.count = static_cast<uint32_t>(triangles_.size()) - s.first;
@@ -148,16 +161,9 @@ void StaticGrid::Build(float cellSize) {
     for (uint32_t t = sources_[s].first; t < sources_[s].first + sources_[s].count; ++t) {
       const Triangle& tri = triangles_[t];
       const btVector3 w[3] = {world * tri.a, world * tri.b, world * tri.c};
-      btVector3 lo = w[0], hi = w[0];
-      for (int k = 1; k < 3; ++k) {
-        lo.setMin(w[k]);
-        hi.setMax(w[k]);
-      }
-      const btVector3 extent = hi - lo;
-      const float far = std::max({std::abs(lo.x()), std::abs(lo.z()), std::abs(hi.x()),
-                                  std::abs(hi.z()), std::abs(lo.y()), std::abs(hi.y())});
-      const float pad = kPad + kPadPerMetreOut * far +
-                        kPadPerSize * std::max({extent.x(), extent.y(), extent.z()});
+      const PaddedBox padded = PaddedBoxOf(w, kPadPerSize);
+      const btVector3 &lo = padded.lo, &hi = padded.hi;
+      const float pad = padded.pad;
       Box& box = boxes[t];
       box = {lo.x() - pad, lo.z() - pad, hi.x() + pad, hi.z() + pad, lo.y() - pad, hi.y() + pad,
              false,        0.0,          0.0,          0.0,          pad};

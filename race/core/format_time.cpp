@@ -16,6 +16,19 @@ void AppendTwoDigits(std::string& out, long long value) {
   while (n > 0) out.push_back(digits[--n]);
 }
 
+// A time of more than 0 s split as the text shows it. Float arithmetic
+// throughout, so 83.456 keeps its 45 hundredths; absurd values (infinity)
+// are clamped so the integer conversions stay defined.
+struct TimeParts {
+  long long minutes, seconds, hundredths;
+};
+
+TimeParts Split(float seconds) {
+  if (seconds > 1.0e12f) seconds = 1.0e12f;
+  return {static_cast<long long>(std::floor(seconds / 60.0f)), static_cast<long long>(seconds) % 60,
+          static_cast<long long>(seconds * 100.0f) % 100};
+}
+
 }  // namespace
 
 std::string FormatRaceTime(float seconds) {
@@ -30,17 +43,30 @@ void FormatRaceTime(float seconds, std::string& text) {
     text = "00:00:00";
     return;
   }
-  // Keeps the integer conversions defined for absurd values (infinity).
-  if (seconds > 1.0e12f) seconds = 1.0e12f;
-  // Float arithmetic throughout, so 83.456 keeps its 45 hundredths.
-  const long long minutes = static_cast<long long>(std::floor(seconds / 60.0f));
-  const long long wholeSeconds = static_cast<long long>(seconds) % 60;
-  const long long hundredths = static_cast<long long>(seconds * 100.0f) % 100;
+  const TimeParts parts = Split(seconds);
   // Every frame for every racer's clocks: no printf.
   text.reserve(15);
-  AppendTwoDigits(text, minutes);
+  AppendTwoDigits(text, parts.minutes);
   text.push_back(':');
-  AppendTwoDigits(text, wholeSeconds);
+  AppendTwoDigits(text, parts.seconds);
   text.push_back(':');
-  AppendTwoDigits(text, hundredths);
+  AppendTwoDigits(text, parts.hundredths);
+}
+
+void RaceClockText::Show(float seconds, std::string& text) {
+  if (seconds > 0.0f) {
+    const TimeParts parts = Split(seconds);
+    if (parts.minutes == minutes_ && parts.seconds == seconds_ && text.size() == size_) {
+      text[size_ - 2] = static_cast<char>('0' + parts.hundredths / 10);
+      text[size_ - 1] = static_cast<char>('0' + parts.hundredths % 10);
+      return;
+    }
+    FormatRaceTime(seconds, text);
+    minutes_ = parts.minutes;
+    seconds_ = parts.seconds;
+    size_ = text.size();
+    return;
+  }
+  FormatRaceTime(seconds, text);
+  minutes_ = seconds_ = -1;
 }

@@ -9,3 +9,15 @@
 std::string FormatRaceTime(float seconds);
 // The same text written into `out` (its buffer is reused).
 void FormatRaceTime(float seconds, std::string& out);
+
+// Writes FormatRaceTime(seconds) into a text it wrote before: while the
+// minutes and seconds stay, only the hundredths' two digits are rewritten
+// (the race clocks run every frame for every racer).
+class RaceClockText {
+ public:
+  void Show(float seconds, std::string& text);
+
+ private:
+  long long minutes_ = -1, seconds_ = -1;  // shown in the text (-1: none)
+  size_t size_ = 0;
+};

@@ -109,28 +109,6 @@ bool RolledOver(const engine::Quaternion& rotation) {
   return roll > 80.0f && roll < 280.0f;
 }
 
-void RaceClockText::Show(float seconds, std::string& text) {
-  // FormatRaceTime's own parts: the same clamp and the same conversions.
-  if (seconds > 0.0f) {
-    const float t = seconds > 1.0e12f ? 1.0e12f : seconds;
-    const long long minutes = static_cast<long long>(std::floor(t / 60.0f));
-    const long long wholeSeconds = static_cast<long long>(t) % 60;
-    const long long hundredths = static_cast<long long>(t * 100.0f) % 100;
-    if (minutes == minutes_ && wholeSeconds == seconds_ && text.size() == size_) {
-      text[size_ - 2] = static_cast<char>('0' + hundredths / 10);
-      text[size_ - 1] = static_cast<char>('0' + hundredths % 10);
-      return;
-    }
-    FormatRaceTime(seconds, text);
-    minutes_ = minutes;
-    seconds_ = wholeSeconds;
-    size_ = text.size();
-    return;
-  }
-  FormatRaceTime(seconds, text);
-  minutes_ = seconds_ = -1;
-}
-
 bool Statistics::IsPlayer() const { return gameObject()->CompareTag("Player"); }
 
 void Statistics::Start() {
@@ -206,9 +184,8 @@ void Statistics::PathProgress() {
     const engine::Vector3 scale = point->lossyScale();
     const bool unscaled = scale.x == 1.0f && scale.y == 1.0f && scale.z == 1.0f;
     const float reach = registerDistance * 1.01f + 1e-3f;
-    const bool outOfReach =
-        unscaled && registerDistance >= 0.0f &&
-        engine::Vec3::SqrMagnitude(at - point->position()) > reach * reach;
+    const bool outOfReach = unscaled && registerDistance >= 0.0f &&
+                            engine::Vec3::SqrMagnitude(at - point->position()) > reach * reach;
     if (!outOfReach &&
         engine::Vec3::Magnitude(point->InverseTransformPoint(at)) <= registerDistance) {
       const size_t passed = static_cast<size_t>(currentNodeNumber);
@@ -271,7 +248,6 @@ void Statistics::WrongWay() {
     wrongwayTimer = 0.0f;
   }
 }
-
 
 void Statistics::RespawnCheck() {
   if (finishedRace && knockedOut) return;

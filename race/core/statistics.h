@@ -17,6 +17,7 @@
 
 #include "engine/math/quaternion.h"
 #include "engine/scene/behaviour.h"
+#include "race/core/format_time.h"
 #include "race/core/race_types.h"
 
 // Quat::EulerAngles(q).y and .z alone, bit for bit: the wrong-way and roof
@@ -29,18 +30,6 @@ bool HeadingsWrongWay(const engine::Quaternion& route, const engine::Quaternion&
 // Whether RollDegrees(rotation) lies strictly between 80° and 280° (on the
 // roof or its side).
 bool RolledOver(const engine::Quaternion& rotation);
-
-// Writes FormatRaceTime(seconds) into a text it wrote before: while the
-// minutes and seconds stay, only the hundredths' two digits are rewritten
-// (the clocks run every frame for every racer).
-class RaceClockText {
- public:
-  void Show(float seconds, std::string& text);
-
- private:
-  long long minutes_ = -1, seconds_ = -1;  // shown in the text (-1: none)
-  size_t size_ = 0;
-};
 
 struct RacerDetails {
   std::string racerName;    // set by the race manager

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -14,6 +15,29 @@
 #include "race/core/waypoint_circuit.h"
 
 namespace {
+
+TEST(RaceClockText, EveryTextIsTheFullFormatOfItsTime) {
+  // Clocks counting up and down by frames (through zero, minute and hour
+  // marks and the three-digit minutes), jumps both ways, and the odd values.
+  struct Run {
+    float from, step;
+    int frames;
+  };
+  const Run runs[] = {{-0.5f, 0.02f, 400},   {55.0f, 0.02f, 600},    {5990.0f, 0.02f, 1000},
+                      {3599.5f, 0.0167f, 90}, {90.0f, -0.02f, 4600},  {12.34f, 7.77f, 900},
+                      {1e6f, -123.4f, 50},    {1.0e12f, 1.0e10f, 5}};
+  RaceClockText clock;
+  std::string text;
+  auto check = [&](float t) {
+    clock.Show(t, text);
+    ASSERT_EQ(text, FormatRaceTime(t)) << "at " << t;
+  };
+  for (const Run& r : runs) {
+    float t = r.from;
+    for (int i = 0; i < r.frames; ++i, t += r.step) check(t);
+  }
+  for (float t : {0.0f, -0.0f, NAN, INFINITY, -INFINITY, 1e13f, 61.0f, 0.01f, 61.0f}) check(t);
+}
 
 struct TimeCase {
   float seconds;

@@ -13,7 +13,6 @@
 #include "engine/services/analytics.h"
 #include "engine/time/time.h"
 #include "race/core/finish_point.h"
-#include "race/core/format_time.h"
 #include "race/core/race_events.h"
 #include "race/core/rank_manager.h"
 #include "race/core/statistics.h"
@@ -22,28 +21,6 @@
 
 namespace {
 
-TEST(RaceClockText, EveryTextIsTheFullFormatOfItsTime) {
-  // Clocks counting up and down by frames (through zero, minute and hour
-  // marks and the three-digit minutes), jumps both ways, and the odd values.
-  struct Run {
-    float from, step;
-    int frames;
-  };
-  const Run runs[] = {{-0.5f, 0.02f, 400},   {55.0f, 0.02f, 600},    {5990.0f, 0.02f, 1000},
-                      {3599.5f, 0.0167f, 90}, {90.0f, -0.02f, 4600},  {12.34f, 7.77f, 900},
-                      {1e6f, -123.4f, 50},    {1.0e12f, 1.0e10f, 5}};
-  RaceClockText clock;
-  std::string text;
-  auto check = [&](float t) {
-    clock.Show(t, text);
-    ASSERT_EQ(text, FormatRaceTime(t)) << "at " << t;
-  };
-  for (const Run& r : runs) {
-    float t = r.from;
-    for (int i = 0; i < r.frames; ++i, t += r.step) check(t);
-  }
-  for (float t : {0.0f, -0.0f, NAN, INFINITY, -INFINITY, 1e13f, 61.0f, 0.01f, 61.0f}) check(t);
-}
 using engine::PlayerPrefs;
 
 class RaceLapsTest : public RaceFixture {
