@@ -99,7 +99,8 @@ void Scene::RunStart() {
 }
 
 // A component whose bit is clear never has the hook again (the default
-// hook clears it on its first call), so it leaves the list.
+// hook clears it on its first call), so it leaves the list: its entry is
+// nulled here and the list compacted at the frame's end.
 template <Scene::Hook H>
 void Scene::RunHook() {
   constexpr uint8_t bit = H == kFixedHook    ? Component::kFixedUpdate
@@ -115,12 +116,14 @@ void Scene::RunHook() {
     if (!c) continue;
     if (!(c->hooks_ & bit)) {
       list[i].component = nullptr;
+      holes_ = true;
       continue;
     }
     if constexpr (H == kUpdateHook) {
       if (c->updatePaused_) {
         list[i].component = nullptr;
         c->inUpdateList_ = false;
+        holes_ = true;
         continue;
       }
     }
@@ -139,6 +142,7 @@ void Scene::RunHook() {
       if (c->updatePaused_) {
         list[i].component = nullptr;
         c->inUpdateList_ = false;
+        holes_ = true;
       }
     } else {
       c->LateUpdate();

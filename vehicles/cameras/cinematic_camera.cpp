@@ -40,7 +40,9 @@ void CinematicCamera::LateUpdate() {
   for (const auto& ref : cameraPositions) {
     engine::Transform* p = ref.Get();
     if (!p) continue;
-    const float d = engine::Vec3::SqrMagnitude(p->position() - at);
+    // SqrMagnitude spelt out: this runs for every camera spot each frame.
+    const engine::Vector3 v = p->position() - at;
+    const float d = v.x * v.x + v.y * v.y + v.z * v.z;
     if (!nearest || d < best) {
       nearest = p;
       best = d;
