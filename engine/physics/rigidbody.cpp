@@ -1,5 +1,7 @@
 #include "engine/physics/rigidbody.h"
 
+#include <cmath>
+
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/world_impl.h"
@@ -25,6 +27,9 @@ BodyRecord* Ready(BodyRecord* b) {
 
 // Forces reach only simulated, non-kinematic bodies.
 bool Pushable(const BodyRecord* b) { return Usable(b) && !b->kinematic; }
+
+// Vec3::IsFinite, inline for the per-force loop.
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
 
@@ -165,6 +170,23 @@ void Rigidbody::AddForceAtPosition(const Vector3& f, const Vector3& point, Force
       break;
   }
   if (f != Vec3::zero) body.activate(true);
+}
+
+void Rigidbody::AddForcesAtPositions(const Vector3* forces, const Vector3* points, int count) {
+  if (count <= 0) return;
+  BodyRecord* b = Ready(*record_);
+  if (!Pushable(b)) return;
+  btRigidBody& body = *b->body;
+  // Waking is the same once as after each force.
+  bool wake = false;
+  for (int i = 0; i < count; ++i) {
+    const Vector3& f = forces[i];
+    const Vector3& point = points[i];
+    if (!Finite(f) || !Finite(point)) continue;
+    body.applyForce(bt::ToBt(f), bt::ToBt(point) - body.getWorldTransform().getOrigin());
+    wake |= f != Vec3::zero;
+  }
+  if (wake) body.activate(true);
 }
 
 void Rigidbody::AddTorque(const Vector3& t, ForceMode mode) {

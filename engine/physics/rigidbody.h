@@ -53,6 +53,9 @@ class Rigidbody final : public Behaviour {
   void AddRelativeForce(const Vector3& localForce, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
                           ForceMode mode = ForceMode::Force);
+  // Forces (Force mode) at world points, the same as one AddForceAtPosition
+  // for each in turn, with the body's settings taken in once.
+  void AddForcesAtPositions(const Vector3* forces, const Vector3* worldPoints, int count);
   void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
   void AddRelativeTorque(const Vector3& localTorque, ForceMode mode = ForceMode::Force);
   Vector3 GetPointVelocity(const Vector3& worldPoint) const;

@@ -38,13 +38,26 @@ BarWheel ReadBarWheel(const Vexa_WheelCollider* w, const Vector3& up) {
   return b;
 }
 
+// The bars' pushes of one step, handed to the body together in the order
+// they were made.
+struct BarPushes {
+  Vector3 forces[8];
+  Vector3 points[8];
+  int count = 0;
+  void Add(const Vector3& force, const Vector3& point) {
+    forces[count] = force;
+    points[count] = point;
+    ++count;
+  }
+};
+
 // Pushes one wheel of a pair down and the other up, each where it touches
 // the ground.
-void PushPair(engine::Rigidbody& body, const Vector3& carUp, const BarWheel& down, const BarWheel& up,
+void PushPair(BarPushes& pushes, const Vector3& carUp, const BarWheel& down, const BarWheel& up,
               float force) {
   if (force == 0.0f) return;
-  if (down.grounded) body.AddForceAtPosition(carUp * -force, down.position);
-  if (up.grounded) body.AddForceAtPosition(carUp * force, up.position);
+  if (down.grounded) pushes.Add(carUp * -force, down.position);
+  if (up.grounded) pushes.Add(carUp * force, up.position);
 }
 
 float SidewaysSlip(const Vexa_WheelCollider* w) {
@@ -81,13 +94,15 @@ void ApplyAntiRollBars(const Vexa_CarControllerV3& car, const CarStep& s) {
   if (!s.frontLeft || !s.frontRight || !s.rearLeft || !s.rearRight) return;
   const BarWheel fl = ReadBarWheel(s.frontLeft, s.up), fr = ReadBarWheel(s.frontRight, s.up);
   const BarWheel rl = ReadBarWheel(s.rearLeft, s.up), rr = ReadBarWheel(s.rearRight, s.up);
-  PushPair(*s.body, s.up, fl, fr, (fl.travel - fr.travel) * car.antiRollFrontHorizontal);
-  PushPair(*s.body, s.up, rl, rr, (rl.travel - rr.travel) * car.antiRollRearHorizontal);
+  BarPushes pushes;
+  PushPair(pushes, s.up, fl, fr, (fl.travel - fr.travel) * car.antiRollFrontHorizontal);
+  PushPair(pushes, s.up, rl, rr, (rl.travel - rr.travel) * car.antiRollRearHorizontal);
   const float vertical = (fl.travel - rl.travel) * car.antiRollVertical;
   if (vertical != 0.0f) {
-    PushPair(*s.body, s.up, fl, rl, vertical);
-    PushPair(*s.body, s.up, fr, rr, vertical);
+    PushPair(pushes, s.up, fl, rl, vertical);
+    PushPair(pushes, s.up, fr, rr, vertical);
   }
+  s.body->AddForcesAtPositions(pushes.forces, pushes.points, pushes.count);
 }
 
 void UpdateDriftValues(Vexa_CarControllerV3& car, const CarStep& s) {

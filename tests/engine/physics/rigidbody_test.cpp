@@ -1,6 +1,7 @@
 // Bodies: force modes, drag, kinematic bodies, sleep, spin limit, teleports
 // and the centre of mass.
 #include <cmath>
+#include <limits>
 
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -102,6 +103,60 @@ TEST_F(RigidbodyTest, ForceAtAPointOffTheCentreAlsoTurns) {
   // r × J = (0.5, 0, 0) × (0, 0, 6) = (0, -3, 0); inertia 1.
   EXPECT_NEAR(rb->angularVelocity().y, -3.0f, 1e-3f);
   EXPECT_NEAR(rb->GetPointVelocity(centre + Vector3(0.5f, 0.0f, 0.0f)).z, 2.5f, 1e-3f);
+}
+
+TEST_F(RigidbodyTest, ForcesAtPositionsTogetherMatchOneCallEach) {
+  // Offsets from each body's centre; a non-finite force or point is skipped
+  // without stopping the others.
+  const float inf = std::numeric_limits<float>::infinity();
+  const Vector3 forces[] = {{0.0f, -310.5f, 1.25f}, {0.0f, 0.0f, 0.0f}, {inf, 0.0f, 0.0f},
+                            {0.0f, 127.3f, -0.6f}, {4.0f, 55.5f, 0.0f}, {1.0f, 2.0f, 3.0f}};
+  const Vector3 offsets[] = {{-0.8f, -0.4f, 1.3f}, {0.8f, -0.4f, 1.3f}, {0.1f, 0.2f, 0.3f},
+                             {-0.8f, -0.4f, -1.2f}, {0.8f, -0.4f, -1.2f}, {0.0f, inf, 0.0f}};
+  constexpr int kCount = 6;
+  // The same body at the same place each run, pushed one way or the other.
+  auto run = [&](bool together) {
+    Rigidbody* rb = FloatingBox(7.0f, {0.0f, 10.0f, 0.0f});
+    rb->SetAngularVelocity({0.3f, -0.2f, 0.1f});
+    Step(1);
+    Vector3 points[kCount];
+    for (int i = 0; i < kCount; ++i) points[i] = rb->worldCenterOfMass() + offsets[i];
+    if (together) {
+      rb->AddForcesAtPositions(forces, points, kCount);
+    } else {
+      for (int i = 0; i < kCount; ++i) rb->AddForceAtPosition(forces[i], points[i]);
+    }
+    Step(1);
+    const std::pair<Vector3, Vector3> out{rb->velocity(), rb->angularVelocity()};
+    engine::Destroy(rb->gameObject());
+    Step(1);
+    return out;
+  };
+  const auto single = run(false);
+  const auto batched = run(true);
+  // Bit for bit: the same forces and torques summed in the same order.
+  EXPECT_NE(single.second, Vector3(0.3f, -0.2f, 0.1f));
+  EXPECT_EQ(batched.first, single.first);
+  EXPECT_EQ(batched.second, single.second);
+
+  // Waking: a sleeping body wakes for a real force, not for zero ones.
+  struct WakeCase {
+    const char* what;
+    Vector3 force;
+    bool wakes;
+  };
+  const WakeCase wakeCases[] = {{"zero force", {0.0f, 0.0f, 0.0f}, false},
+                                {"real force", {0.0f, 5.0f, 0.0f}, true}};
+  for (const WakeCase& c : wakeCases) {
+    Rigidbody* rb = FloatingBox(1.0f, {40.0f, 10.0f, 0.0f});
+    Step(1);
+    rb->Sleep();
+    const Vector3 point = rb->worldCenterOfMass();
+    rb->AddForcesAtPositions(&c.force, &point, 1);
+    EXPECT_EQ(rb->IsSleeping(), !c.wakes) << c.what;
+    engine::Destroy(rb->gameObject());
+    Step(1);
+  }
 }
 
 TEST_F(RigidbodyTest, RelativeForceFollowsTheBody) {
