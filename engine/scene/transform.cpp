@@ -27,7 +27,16 @@ void Transform::MarkDirty() {
     return;
   }
   dirty_ = true;
-  for (Transform* c : children_) c->MarkDirty();
+  for (Transform* c : children_) {
+    if (c->dirty_) {
+      // What MarkDirty does on a dirty child, without the call: the car
+      // bodies' hierarchies are marked every step.
+      c->hasChanged = true;
+      for (Transform* g : c->children_) g->hasChanged = true;
+    } else {
+      c->MarkDirty();
+    }
+  }
 }
 
 void Transform::UpdateWorld() const {

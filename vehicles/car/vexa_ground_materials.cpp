@@ -46,21 +46,26 @@ const GroundFriction& Vexa_GroundMaterials::Surface(int index) const {
   return frictions[index];
 }
 
-Vexa_GroundMaterials& Vexa_GroundMaterials::Instance() {
+Vexa_GroundMaterials& Vexa_GroundMaterials::Load() {
   auto& slot = Slot();
   if (!slot) {
     slot = std::make_unique<Vexa_GroundMaterials>(LoadShipped());
     slot->version = ++gVersion;
   }
+  current_ = slot.get();
   return *slot;
 }
 
 void Vexa_GroundMaterials::SetInstance(const Vexa_GroundMaterials& table) {
   Slot() = std::make_unique<Vexa_GroundMaterials>(table);
   Slot()->version = ++gVersion;
+  current_ = Slot().get();
 }
 
-void Vexa_GroundMaterials::Reset() { Slot().reset(); }
+void Vexa_GroundMaterials::Reset() {
+  Slot().reset();
+  current_ = nullptr;
+}
 
 LoadStatus LoadGroundMaterials(const std::string& text, const std::string& where,
                                Vexa_GroundMaterials& out) {

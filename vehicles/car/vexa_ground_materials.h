@@ -40,9 +40,16 @@ struct Vexa_GroundMaterials {
   // Entry `index`, or a neutral default surface for an empty table.
   const GroundFriction& Surface(int index) const;
 
-  static Vexa_GroundMaterials& Instance();
+  // The process-wide table, loaded on first use (inline: every wheel reads
+  // it each step).
+  static Vexa_GroundMaterials& Instance() { return current_ ? *current_ : Load(); }
   static void SetInstance(const Vexa_GroundMaterials& table);
   static void Reset();
+
+ private:
+  static Vexa_GroundMaterials& Load();
+  // The table in use; null until loaded or set.
+  static inline Vexa_GroundMaterials* current_ = nullptr;
 };
 
 LoadStatus LoadGroundMaterials(const std::string& text, const std::string& where,

@@ -28,17 +28,22 @@ Vexa_Settings LoadShipped() {
 }
 }  // namespace
 
-Vexa_Settings& Vexa_Settings::Instance() {
+Vexa_Settings& Vexa_Settings::Load() {
   auto& slot = Slot();
   if (!slot) slot = std::make_unique<Vexa_Settings>(LoadShipped());
+  current_ = slot.get();
   return *slot;
 }
 
 void Vexa_Settings::SetInstance(const Vexa_Settings& settings) {
   Slot() = std::make_unique<Vexa_Settings>(settings);
+  current_ = Slot().get();
 }
 
-void Vexa_Settings::Reset() { Slot().reset(); }
+void Vexa_Settings::Reset() {
+  Slot().reset();
+  current_ = nullptr;
+}
 
 LoadStatus LoadVexaSettings(const std::string& text, const std::string& where,
                             Vexa_Settings& out) {

@@ -64,12 +64,18 @@ struct Vexa_Settings {
   bool skidmarksManager = true;
   std::optional<EmitterLook> contactParticles;
 
-  // The process-wide instance, loaded on first use.
-  static Vexa_Settings& Instance();
+  // The process-wide instance, loaded on first use. Inline: the vehicles
+  // read it many times a step.
+  static Vexa_Settings& Instance() { return current_ ? *current_ : Load(); }
   // Replaces the instance (tests, a settings screen).
   static void SetInstance(const Vexa_Settings& settings);
   // Forgets the instance; the next Instance() reads the file again.
   static void Reset();
+
+ private:
+  static Vexa_Settings& Load();
+  // The instance in use; null until loaded or set.
+  static inline Vexa_Settings* current_ = nullptr;
 };
 
 // Reads a settings record from JSON text; `where` names the source in errors.
