@@ -13,6 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/layer_matrix.h"
+#include "engine/physics/pair_search.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/ray_index.h"
 #include "engine/physics/ray_tree.h"
@@ -254,7 +255,7 @@ struct WorldImpl {
   Scene& scene;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher;
-  btDbvtBroadphase broadphase;
+  GameBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   GameDynamicsWorld world;
   PairFilter filter;
