@@ -412,6 +412,8 @@ void NavMeshAgent::Sync() const {
     s.DropPath();
   }
   const Vector3 pos = transform()->position();
+  // Still where it was last located (always a finite point): nothing to do.
+  if (rt && s.synced && pos == s.syncedPosition) return;
   if (!rt || !Vec3::IsFinite(pos)) {
     s.synced = false;
     s.onMesh = false;
@@ -419,7 +421,6 @@ void NavMeshAgent::Sync() const {
     s.DropPath();
     return;
   }
-  if (s.synced && pos == s.syncedPosition) return;
   s.synced = true;
   s.syncedPosition = pos;
   Locate(s, *rt, pos);

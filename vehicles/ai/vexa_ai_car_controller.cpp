@@ -1,6 +1,7 @@
 #include "vehicles/ai/vexa_ai_car_controller.h"
 
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/log.h"
@@ -41,6 +42,11 @@ constexpr float kBesideTheRoad = 7.0f;
 constexpr float kBelowTheRoad = 1.5f;
 // Seconds a vehicle put back on the track passes through the other racers.
 constexpr float kRespawnIgnoreCollisionSeconds = 3.0f;
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace
 
@@ -135,7 +141,19 @@ void Vexa_AICarController::PlaceNavigator() {
 
 Vector3 Vexa_AICarController::FrontAxlePoint() const {
   const engine::Transform* t = transform();
-  return t->position() + t->forward() * frontAxle_->z + t->up() * frontAxle_->y;
+  const Vector3 position = t->position();
+  const engine::Quaternion rotation = t->rotation();
+  AxlePoint& kept = *axlePoint_;
+  // The same bits in give the same point out.
+  if (kept.valid && SameBits(kept.position, position) && SameBits(kept.rotation, rotation) &&
+      SameBits(kept.offset, *frontAxle_))
+    return kept.point;
+  kept.valid = true;
+  kept.position = position;
+  kept.rotation = rotation;
+  kept.offset = *frontAxle_;
+  kept.point = t->position() + t->forward() * frontAxle_->z + t->up() * frontAxle_->y;
+  return kept.point;
 }
 
 void Vexa_AICarController::UpdateChaseTarget() {

@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/routines/routine.h"
 #include "engine/scene/behaviour.h"
@@ -175,4 +176,14 @@ class Vexa_AICarController final : public engine::Behaviour, public RacerControl
   engine::NotCopied<bool> navigatorOnMesh_;
   // The front-left wheel's height and forward offset in the vehicle's frame.
   engine::NotCopied<engine::Vector3> frontAxle_;
+  // FrontAxlePoint for the pose and offset it was last worked out from: a
+  // step asks for it several times while the vehicle stands where it was.
+  struct AxlePoint {
+    bool valid = false;
+    engine::Vector3 position{0.0f};
+    engine::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    engine::Vector3 offset{0.0f};
+    engine::Vector3 point{0.0f};
+  };
+  mutable engine::NotCopied<AxlePoint> axlePoint_;
 };
