@@ -157,8 +157,7 @@ void GameBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbM
     m_needcleanup = true;
     if (!m_deferedcollide) {
       CollideStill(proxy);
-      PairOffer pairs(*this);
-      m_sets[0].collideTTpersistentStack(m_sets[0].m_root, proxy->leaf, pairs);
+      CollideMoving(proxy);
     }
   }
 }
@@ -216,6 +215,28 @@ void GameBroadphase::CollideStill(btDbvtProxy* proxy) {
     }
     cache.addOverlappingPair(static_cast<btDbvtProxy*>(still.node->data), self);
     still.offered = true;
+  }
+}
+
+// Bullet's search of the moving tree for one of its leaves, without the
+// general pair walk: depth first, a node's second child before its first.
+void GameBroadphase::CollideMoving(btDbvtProxy* proxy) {
+  const btDbvtNode* leaf = proxy->leaf;
+  if (!m_sets[0].m_root) return;
+  btOverlappingPairCache& cache = *m_paircache;
+  stack_.clear();
+  stack_.push_back(m_sets[0].m_root);
+  while (!stack_.empty()) {
+    const btDbvtNode* node = stack_.back();
+    stack_.pop_back();
+    if (node == leaf || !Intersect(node->volume, leaf->volume)) continue;
+    if (node->isinternal()) {
+      stack_.push_back(node->childs[0]);
+      stack_.push_back(node->childs[1]);
+    } else {
+      cache.addOverlappingPair(static_cast<btDbvtProxy*>(node->data), proxy);
+      ++m_newpairs;
+    }
   }
 }
 

@@ -48,6 +48,8 @@ class GameBroadphase final : public btDbvtBroadphase {
   };
   // Offers every still leaf meeting `proxy`'s leaf as a pair with it.
   void CollideStill(btDbvtProxy* proxy);
+  // Offers every other moving leaf meeting `proxy`'s leaf.
+  void CollideMoving(btDbvtProxy* proxy);
 
   std::vector<Near> near_;  // by proxy id
   std::vector<const btDbvtNode*> stack_;
