@@ -219,11 +219,13 @@ void RayIndex::CastFan(btCollisionWorld& world, const btVector3& from, const btV
     if (!live) return;
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (!TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+    // Every callback gives the same answer here; the body the rays start in
+    // (left out) goes before its box tests.
+    if (!callbacks[0]->needsCollision(const_cast<btBroadphaseProxy*>(proxy))) continue;
     uint32_t met = 0;
     for (int i = 0; i < count; ++i)
       if ((live & (1u << i)) && rays[i].MeetsBox(from, proxy)) met |= 1u << i;
-    // Every callback gives the same answer here.
-    if (!met || !callbacks[0]->needsCollision(const_cast<btBroadphaseProxy*>(proxy))) continue;
+    if (!met) continue;
     RayTestObjectFan(from, to, met, o, callbacks);
   }
   for (int i = 0; i < count; ++i) {

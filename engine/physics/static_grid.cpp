@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <xmmintrin.h>
 
 #include "engine/physics/world_impl.h"
 
@@ -47,25 +48,6 @@ PaddedBox PaddedBoxOf(const btVector3 v[3], float perSize) {
   return b;
 }
 
-// Whether the segment (centre `mid`, half-vector `half`) may meet the box
-// (centre, half extents): the separating axes of a segment and a box, the
-// box's three and the three across the segment.
-inline bool SegmentMeetsBox(const btVector3& mid, const btVector3& half, const btVector3& absHalf,
-                            const btVector3& centre, const btVector3& extent) {
-  const btVector3 m = mid - centre;
-  if (std::abs(m.x()) > extent.x() + absHalf.x() || std::abs(m.y()) > extent.y() + absHalf.y() ||
-      std::abs(m.z()) > extent.z() + absHalf.z())
-    return false;
-  if (std::abs(m.y() * half.z() - m.z() * half.y()) >
-      extent.y() * absHalf.z() + extent.z() * absHalf.y())
-    return false;
-  if (std::abs(m.z() * half.x() - m.x() * half.z()) >
-      extent.x() * absHalf.z() + extent.z() * absHalf.x())
-    return false;
-  return !(std::abs(m.x() * half.y() - m.y() * half.x()) >
-           extent.x() * absHalf.y() + extent.y() * absHalf.x());
-}
-
 // Only x, y and z: btVector3's == also compares the unused fourth lane.
 bool Same(const btVector3& a, const btVector3& b) {
   return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
@@ -86,6 +68,8 @@ void StaticGrid::Clear() {
   bounds_.clear();
   triangleIndex_.clear();
   entries_.clear();
+  entryBoxes_.clear();
+  entryStride_ = 0;
   runs_.clear();
   cells_.clear();
   layers_ = 0;
@@ -259,6 +243,15 @@ void StaticGrid::Build(float cellSize) {
     }
   }
   cells_[cells].firstRun = static_cast<uint32_t>(runs_.size());
+  entryStride_ = entries_.size() + 3;
+  entryBoxes_.assign(6 * entryStride_, 0.0f);
+  for (size_t e = 0; e < entries_.size(); ++e) {
+    const Bounds& box = bounds_[entries_[e]];
+    for (int k = 0; k < 3; ++k) {
+      entryBoxes_[static_cast<size_t>(k) * entryStride_ + e] = box.centre[k];
+      entryBoxes_[static_cast<size_t>(3 + k) * entryStride_ + e] = box.half[k];
+    }
+  }
 }
 
 bool StaticGrid::Holds(const std::vector<const btCollisionObject*>& objects) const {
@@ -292,6 +285,37 @@ bool StaticGrid::CellRange(const btVector3& lo, const btVector3& hi, int& x0, in
   return true;
 }
 
+inline uint32_t StaticGrid::SegmentMeetsBoxes(const LocalRay& ray, uint32_t first) const {
+  // Whether the segment (centre `mid`, half-vector `half`) may meet each
+  // box (centre, half extents): the separating axes of a segment and a box,
+  // the box's three and the three across the segment.
+  const float* boxes = entryBoxes_.data() + first;
+  const size_t stride = entryStride_;
+  const __m128 cx = _mm_loadu_ps(boxes), cy = _mm_loadu_ps(boxes + stride),
+               cz = _mm_loadu_ps(boxes + 2 * stride);
+  const __m128 ex = _mm_loadu_ps(boxes + 3 * stride), ey = _mm_loadu_ps(boxes + 4 * stride),
+               ez = _mm_loadu_ps(boxes + 5 * stride);
+  const __m128 hx = _mm_loadu_ps(ray.lanes[3]), hy = _mm_loadu_ps(ray.lanes[4]),
+               hz = _mm_loadu_ps(ray.lanes[5]);
+  const __m128 ax = _mm_loadu_ps(ray.lanes[6]), ay = _mm_loadu_ps(ray.lanes[7]),
+               az = _mm_loadu_ps(ray.lanes[8]);
+  const __m128 mx = _mm_sub_ps(_mm_loadu_ps(ray.lanes[0]), cx);
+  const __m128 my = _mm_sub_ps(_mm_loadu_ps(ray.lanes[1]), cy);
+  const __m128 mz = _mm_sub_ps(_mm_loadu_ps(ray.lanes[2]), cz);
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  auto abs = [&](__m128 v) { return _mm_andnot_ps(sign, v); };
+  __m128 out = _mm_or_ps(_mm_or_ps(_mm_cmpgt_ps(abs(mx), _mm_add_ps(ex, ax)),
+                                   _mm_cmpgt_ps(abs(my), _mm_add_ps(ey, ay))),
+                         _mm_cmpgt_ps(abs(mz), _mm_add_ps(ez, az)));
+  out = _mm_or_ps(out, _mm_cmpgt_ps(abs(_mm_sub_ps(_mm_mul_ps(my, hz), _mm_mul_ps(mz, hy))),
+                                    _mm_add_ps(_mm_mul_ps(ey, az), _mm_mul_ps(ez, ay))));
+  out = _mm_or_ps(out, _mm_cmpgt_ps(abs(_mm_sub_ps(_mm_mul_ps(mz, hx), _mm_mul_ps(mx, hz))),
+                                    _mm_add_ps(_mm_mul_ps(ex, az), _mm_mul_ps(ez, ax))));
+  out = _mm_or_ps(out, _mm_cmpgt_ps(abs(_mm_sub_ps(_mm_mul_ps(mx, hy), _mm_mul_ps(my, hx))),
+                                    _mm_add_ps(_mm_mul_ps(ex, ay), _mm_mul_ps(ey, ax))));
+  return ~static_cast<uint32_t>(_mm_movemask_ps(out)) & 0xFu;
+}
+
 void StaticGrid::VisitCell(size_t cell, const btVector3& from, const btVector3& to, uint32_t mask,
                            btCollisionWorld::RayResultCallback& callback) {
   for (uint32_t r = cells_[cell].firstRun; r < cells_[cell + 1].firstRun; ++r) {
@@ -313,29 +337,44 @@ void StaticGrid::VisitCell(size_t cell, const btVector3& from, const btVector3& 
       ray.mid = (ray.from + ray.to) * 0.5f;
       ray.half = (ray.to - ray.from) * 0.5f;
       ray.absHalf = ray.half.absolute();
+      for (int k = 0; k < 3; ++k)
+        for (int lane = 0; lane < 4; ++lane) {
+          ray.lanes[k][lane] = ray.mid[k];
+          ray.lanes[3 + k][lane] = ray.half[k];
+          ray.lanes[6 + k][lane] = ray.absHalf[k];
+        }
     }
     float limit = callback.m_closestHitFraction;
-    for (uint32_t e = run.first; e < run.first + run.count; ++e) {
-      const uint32_t t = entries_[e];
-      if (!FirstVisit(t)) continue;
-      // Most triangles of a cell lie clear of the ray: their box first.
-      const Bounds& box = bounds_[t];
-      if (!SegmentMeetsBox(ray.mid, ray.half, ray.absHalf, box.centre, box.half)) continue;
-      const Triangle& tri = triangles_[t];
-      float fraction;
-      btVector3 normal;
-      if (!BulletRayHitsTriangle(ray.from, ray.to, tri.a, tri.b, tri.c, callback.m_flags, limit,
-                                 fraction, normal))
-        continue;
-      btCollisionWorld::LocalShapeInfo info;
-      info.m_shapePart = 0;
-      info.m_triangleIndex = triangleIndex_[t];
-      const btVector3 worldNormal = poses_[s.pose].basis * normal;
-      btCollisionWorld::LocalRayResult result(s.object, &info, worldNormal, fraction);
-      limit = callback.addSingleResult(result, true);
+    const uint32_t end = run.first + run.count;
+    for (uint32_t e = run.first; e < end; e += 4) {
+      // Most triangles of a cell lie clear of the ray: their boxes first,
+      // four entries at a time. A triangle whose box the ray misses is
+      // missed again wherever it comes up, so only one that passes counts
+      // as tested.
+      const uint32_t count = std::min(end - e, 4u);
+      uint32_t meets = SegmentMeetsBoxes(ray, e) & ((1u << count) - 1u);
+      while (meets) {
+        const uint32_t lane = static_cast<uint32_t>(__builtin_ctz(meets));
+        meets &= meets - 1u;
+        const uint32_t t = entries_[e + lane];
+        if (!FirstVisit(t)) continue;
+        const Triangle& tri = triangles_[t];
+        float fraction;
+        btVector3 normal;
+        if (!BulletRayHitsTriangle(ray.from, ray.to, tri.a, tri.b, tri.c, callback.m_flags, limit,
+                                   fraction, normal))
+          continue;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = 0;
+        info.m_triangleIndex = triangleIndex_[t];
+        const btVector3 worldNormal = poses_[s.pose].basis * normal;
+        btCollisionWorld::LocalRayResult result(s.object, &info, worldNormal, fraction);
+        limit = callback.addSingleResult(result, true);
+      }
     }
   }
 }
+
 
 void StaticGrid::Cast(const btVector3& from, const btVector3& to, uint32_t mask,
                       btCollisionWorld::RayResultCallback& callback) {
@@ -382,29 +421,38 @@ void StaticGrid::Cast(const btVector3& from, const btVector3& to, uint32_t mask,
   const float margin = across > 0.0f ? kStopMargin / across : 0.0f;
   const float dy = to.y() - from.y();
   float enter = t0;
+  // Most cells along a ray list nothing on its layers: they cost a step.
+  // The nearest hit changes only in a visited cell.
+  const Cell* cells = cells_.data();
+  const int cellsX = cellsX_, cellsZ = cellsZ_;
+  const ptrdiff_t rowStep = static_cast<ptrdiff_t>(stepZ) * cellsX;
+  ptrdiff_t cell = static_cast<ptrdiff_t>(z) * cellsX + x;
+  float closest = callback.m_closestHitFraction;
   for (;;) {
-    const size_t cell =
-        static_cast<size_t>(z) * static_cast<size_t>(cellsX_) + static_cast<size_t>(x);
     const float leave = std::min({nextX, nextZ, t1});
-    const Cell& c = cells_[cell];
-    if (c.layers & mask) {
+    if (cells[cell].layers & mask) {
       // The ray's heights over the cell against the cell's triangles'.
+      const Cell& c = cells[cell];
       const float ya = from.y() + dy * enter, yb = from.y() + dy * leave;
-      if (std::min(ya, yb) - kPad <= c.hi && std::max(ya, yb) + kPad >= c.lo)
-        VisitCell(cell, from, to, mask, callback);
+      if (std::min(ya, yb) - kPad <= c.hi && std::max(ya, yb) + kPad >= c.lo) {
+        VisitCell(static_cast<size_t>(cell), from, to, mask, callback);
+        closest = callback.m_closestHitFraction;
+      }
     }
     enter = leave;
     if (leave >= t1) return;
     // Nothing in a later cell can be nearer than what was found.
-    if (callback.m_closestHitFraction < leave - margin) return;
+    if (closest < leave - margin) return;
     if (nextX < nextZ) {
       x += stepX;
+      cell += stepX;
       nextX += deltaX;
-      if (x < 0 || x >= cellsX_) return;
+      if (static_cast<unsigned>(x) >= static_cast<unsigned>(cellsX)) return;
     } else {
       z += stepZ;
+      cell += rowStep;
       nextZ += deltaZ;
-      if (z < 0 || z >= cellsZ_) return;
+      if (static_cast<unsigned>(z) >= static_cast<unsigned>(cellsZ)) return;
     }
   }
 }
