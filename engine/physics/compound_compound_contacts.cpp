@@ -88,6 +88,31 @@ struct TurnedBox {
   btVector3 centre, axes[3], half;
 };
 
+// A part's centre in the world and how far its world box can reach from it
+// (the radius of its bounding sphere, with room for rounding): a cheap test
+// that leaves out most parts before their pose is worked out.
+struct PartBall {
+  btVector3 centre;
+  btScalar reach;
+};
+
+PartBall BallOf(const btTransform& body, const btCompoundShape& compound, int i) {
+  const btTransform& local = compound.getChildTransform(i);
+  const auto* box = static_cast<const btBoxShape*>(compound.getChildShape(i));
+  const btScalar margin = box->getMarginNV();
+  const btVector3& h = box->getHalfExtentsWithoutMargin();
+  const btVector3 full(h.x() + margin, h.y() + margin, h.z() + margin);
+  return {body * local.getOrigin(), full.length() * btScalar(1.01) + btScalar(1e-3)};
+}
+
+// Whether the part's world box surely misses the box [lo, hi]: the box
+// around its ball does.
+bool Misses(const PartBall& ball, const btVector3& lo, const btVector3& hi) {
+  for (int k = 0; k < 3; ++k)
+    if (ball.centre[k] + ball.reach < lo[k] || ball.centre[k] - ball.reach > hi[k]) return true;
+  return false;
+}
+
 // Whether a part's basis is the identity (a part not turned in its body).
 bool Unturned(const btMatrix3x3& m) {
   const btVector3 &r0 = m[0], &r1 = m[1], &r2 = m[2];
@@ -206,17 +231,32 @@ class CompoundCompoundAlgorithm final
     for (PartPairs* part : parts_)
       if (part) Refresh(*part, result);
 
+    // The first body's parts that may meet the second body's box; the
+    // others' world boxes surely miss it (their poses are not needed).
     PoseBox posesA[kMaxParts], posesB[kMaxParts];
+    bool nearA[kMaxParts];
+    for (int i = 0; i < na; ++i) {
+      const btTransform& body = wrapA->getWorldTransform();
+      nearA[i] = !Misses(BallOf(body, *a, i), boundsLo, boundsHi);
+      if (nearA[i]) ReadPart(body, *a, i, posesA[i]);
+    }
+    // The second body's parts, their balls when some part gets near and
+    // their poses when a ball does not miss.
     TurnedBox boundsB;
-    bool readB = false;  // the second body's parts, read when some part gets near
-    for (int i = 0; i < na; ++i) ReadPart(wrapA->getWorldTransform(), *a, i, posesA[i]);
+    PartBall ballsB[kMaxParts];
+    bool readB = false, readPartB[kMaxParts] = {};
+    auto meetsB = [&](int j, const PoseBox& pa) {
+      if (Misses(ballsB[j], pa.lo, pa.hi)) return false;
+      if (!readPartB[j]) ReadPart(wrapB->getWorldTransform(), *b, j, posesB[j]), readPartB[j] = true;
+      return TestAabbAgainstAabb2(posesB[j].lo, posesB[j].hi, pa.lo, pa.hi);
+    };
 
     for (int i = 0; i < na; ++i) {
       const PoseBox& pa = posesA[i];
-      if (!TestAabbAgainstAabb2(pa.lo, pa.hi, boundsLo, boundsHi)) continue;
+      if (!nearA[i] || !TestAabbAgainstAabb2(pa.lo, pa.hi, boundsLo, boundsHi)) continue;
       const auto* childA = static_cast<const btBoxShape*>(a->getChildShape(i));
       if (gCompoundChildShapePairCallback && !gCompoundChildShapePairCallback(b, childA)) continue;
-      if (!readB) ReadParts(*b, *wrapB, posesB, boundsB), readB = true;
+      if (!readB) ReadParts(*b, *wrapB, ballsB, boundsB), readB = true;
       PartPairs*& part = parts_[static_cast<size_t>(i)];
       if (!part) {
         part = new PartPairs{otherRevision_, 0, {}};
@@ -237,9 +277,11 @@ class CompoundCompoundAlgorithm final
       const btVector3 axesA[3] = {basisA.getColumn(0), basisA.getColumn(1), basisA.getColumn(2)};
       const bool clear = BoxesApart(pa.pose.getOrigin(), axesA, childA->getHalfExtentsWithMargin(),
                                     boundsB.centre, boundsB.axes, boundsB.half, kApart);
+      bool meets[kMaxParts];
+      for (int j = 0; j < nb; ++j) meets[j] = meetsB(j, pa);
       for (int j = 0; j < nb; ++j) {
+        if (!meets[j]) continue;
         const PoseBox& pb = posesB[j];
-        if (!TestAabbAgainstAabb2(pb.lo, pb.hi, pa.lo, pa.hi)) continue;
         const auto* childB = static_cast<const btBoxShape*>(b->getChildShape(j));
         if (gCompoundChildShapePairCallback && !gCompoundChildShapePairCallback(childA, childB))
           continue;
@@ -262,8 +304,7 @@ class CompoundCompoundAlgorithm final
       // A part pair whose world boxes came apart lets its manifold go.
       for (int j = 0; j < nb; ++j) {
         btPersistentManifold*& m = part->manifolds[j];
-        const PoseBox& pb = posesB[j];
-        if (m && !TestAabbAgainstAabb2(pb.lo, pb.hi, pa.lo, pa.hi)) {
+        if (m && !meets[j]) {
           m_dispatcher->releaseManifold(m);
           m = nullptr;
         }
@@ -275,7 +316,7 @@ class CompoundCompoundAlgorithm final
     for (int i = 0; i < na; ++i) {
       PartPairs*& part = parts_[static_cast<size_t>(i)];
       const PoseBox& pa = posesA[i];
-      if (part && !TestAabbAgainstAabb2(pa.lo, pa.hi, boundsLo, boundsHi)) {
+      if (part && (!nearA[i] || !TestAabbAgainstAabb2(pa.lo, pa.hi, boundsLo, boundsHi))) {
         Release(part, m_dispatcher);
         part = nullptr;
       }
@@ -301,11 +342,11 @@ class CompoundCompoundAlgorithm final
     for (btPersistentManifold*& m : part) m = m_dispatcher->getNewManifold(bodyB, bodyA);
   }
 
-  // The second body's parts' poses and world boxes, and its turned box.
+  // The second body's parts' balls, and its turned box.
   static void ReadParts(const btCompoundShape& b, const btCollisionObjectWrapper& wrapB,
-                        PoseBox* posesB, TurnedBox& boundsB) {
+                        PartBall* ballsB, TurnedBox& boundsB) {
     const btTransform& body = wrapB.getWorldTransform();
-    for (int j = 0; j < b.getNumChildShapes(); ++j) ReadPart(body, b, j, posesB[j]);
+    for (int j = 0; j < b.getNumChildShapes(); ++j) ballsB[j] = BallOf(body, b, j);
     btVector3 lo, hi;  // in the body's frame, the parts' margins in
     b.getAabb(btTransform::getIdentity(), lo, hi);
     boundsB.centre = body * ((lo + hi) * btScalar(0.5));
