@@ -136,7 +136,30 @@ void Vexa_AICarController::Update() {
 }
 
 void Vexa_AICarController::PlaceNavigator() {
-  if (engine::NavMeshAgent* agent = navigator.Get()) agent->transform()->SetPosition(FrontAxlePoint());
+  engine::NavMeshAgent* agent = navigator.Get();
+  if (!agent) return;
+  engine::Transform* t = agent->transform();
+  const Vector3 point = FrontAxlePoint();
+  const engine::Transform* parent = t->parent();
+  NavigatorPlace& last = *navigatorPlace_;
+  // The same point under the same parent pose gives the same local position
+  // as last time; when the navigator still holds it, it is left as it is.
+  if (last.valid && last.parent == parent && SameBits(last.point, point) &&
+      SameBits(last.local, t->localPosition()) &&
+      (!parent || (SameBits(last.parentPosition, parent->position()) &&
+                   SameBits(last.parentRotation, parent->rotation()) &&
+                   SameBits(last.parentScale, parent->lossyScale()))))
+    return;
+  t->SetPosition(point);
+  last.valid = true;
+  last.parent = parent;
+  last.point = point;
+  last.local = t->localPosition();
+  if (parent) {
+    last.parentPosition = parent->position();
+    last.parentRotation = parent->rotation();
+    last.parentScale = parent->lossyScale();
+  }
 }
 
 Vector3 Vexa_AICarController::FrontAxlePoint() const {

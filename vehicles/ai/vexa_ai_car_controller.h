@@ -186,4 +186,16 @@ class Vexa_AICarController final : public engine::Behaviour, public RacerControl
     engine::Vector3 point{0.0f};
   };
   mutable engine::NotCopied<AxlePoint> axlePoint_;
+  // Where PlaceNavigator last put the navigator, and under which parent
+  // pose: placing it there again changes nothing.
+  struct NavigatorPlace {
+    bool valid = false;
+    const engine::Transform* parent = nullptr;
+    engine::Vector3 parentPosition{0.0f};
+    engine::Quaternion parentRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    engine::Vector3 parentScale{1.0f};
+    engine::Vector3 point{0.0f};
+    engine::Vector3 local{0.0f};
+  };
+  engine::NotCopied<NavigatorPlace> navigatorPlace_;
 };

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/log.h"
 #include "engine/math/vector.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "tests/vehicles/ai/ai_fixture.h"
 
 namespace aitest {
@@ -272,6 +275,56 @@ TEST_F(AiDriverTest, ChaseWithoutATargetHoldsTheCar) {
 }
 
 // --- The race's hold on the vehicle ---
+
+// Reads, in its own physics step (after the driver's, before the world
+// steps), how far the navigator is from the car's front axle.
+class NavigatorProbe final : public engine::Behaviour {
+  ENGINE_COMPONENT(NavigatorProbe)
+ public:
+  Vexa_AICarController* driver = nullptr;
+  Vector3 axleLocal{0.0f};  // the front axle in the car's frame (x = 0)
+  float miss = -1.0f;
+  void FixedUpdate() override {
+    const engine::Transform* car = driver->transform();
+    const Vector3 axle = car->position() + car->forward() * axleLocal.z + car->up() * axleLocal.y;
+    miss = Distance(driver->navigator->transform()->position(), axle);
+  }
+};
+
+TEST_F(AiDriverTest, NavigatorSitsOnTheFrontAxleEveryStep) {
+  Vexa_CarControllerV3* car = nullptr;
+  Vexa_AICarController* driver = nullptr;
+  NavigatorProbe* probe = nullptr;
+  Load([&](engine::Scene& s) {
+    AddFloorMesh(s, 200.0f);
+    car = AddCar(s, {0, 0.0f, 0});
+    driver = AddDriver(car);
+    AddRoute(s, StraightRoute(30.0f, 10));
+    probe = s.CreateGameObject("Probe")->AddComponent<NavigatorProbe>();
+    probe->driver = driver;
+  });
+  Frames(10);
+  const engine::Transform* wheel = car->FrontLeftWheelCollider->transform();
+  const Vector3 local = car->transform()->InverseTransformPoint(wheel->position());
+  probe->axleLocal = {0.0f, local.y, local.z};
+  struct Case {
+    const char* what;
+    std::function<void()> between;
+  };
+  const Case cases[] = {
+      {"driving on", [] {}},
+      {"navigator moved by someone else while the car stood",
+       [&] { driver->navigator->transform()->SetPosition(car->transform()->position() + Vector3(50, 0, 0)); }},
+      {"navigator moved locally", [&] { driver->navigator->transform()->SetLocalPosition({3, 1, 2}); }},
+      {"car put elsewhere", [&] { car->Teleport({20, 0.5f, 40}, engine::Quat::Euler(0.0f, 90.0f, 0.0f)); }},
+  };
+  for (const Case& c : cases) {
+    c.between();
+    Frames(1);
+    EXPECT_GE(probe->miss, 0.0f) << c.what;
+    EXPECT_LT(probe->miss, 1e-3f) << c.what;
+  }
+}
 
 TEST_F(AiDriverTest, IdleWhileTheVehicleIsNotControllable) {
   Vexa_CarControllerV3* car = nullptr;
