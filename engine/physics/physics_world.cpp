@@ -56,6 +56,18 @@ void GameDynamicsWorld::integrateTransforms(btScalar timeStep) {
   btDiscreteDynamicsWorld::integrateTransforms(timeStep);
 }
 
+void GameDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+  bool swept = m_predictiveManifolds.size() > 0;
+  for (int i = 0; !swept && i < m_nonStaticRigidBodies.size(); ++i)
+    swept = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != btScalar(0);
+  if (swept) {
+    btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+    return;
+  }
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    m_nonStaticRigidBodies[i]->setHitFraction(btScalar(1));
+}
+
 WorldImpl::WorldImpl(Scene& s)
     : scene(s), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
   // Several contact points per touch from the start (not one a step), so a

@@ -193,6 +193,10 @@ class GameDynamicsWorld final : public btDiscreteDynamicsWorld {
 
  protected:
   void integrateTransforms(btScalar timeStep) override;
+  // Swept contacts only for bodies with a swept-contact threshold; without
+  // any, only the bodies' hit fractions are reset (Bullet would work out
+  // every body's next pose just to compare its motion with no threshold).
+  void createPredictiveContacts(btScalar timeStep) override;
 };
 
 // Pairs the broadphase keeps: layers that touch, not two static parts, not
