@@ -1,6 +1,7 @@
 #include "engine/physics/ray_index.h"
 
 #include <algorithm>
+#include <xmmintrin.h>
 
 #include "engine/physics/ray_shapes.h"
 #include "engine/physics/world_impl.h"
@@ -156,6 +157,16 @@ void RayIndex::Overlap(btCollisionWorld& world, const btVector3& lo, const btVec
 
 namespace {
 
+// TestAabbAgainstAabb2's answer (the same comparisons, all three axes at
+// once).
+inline bool BoxesOverlap(const btVector3& lo1, const btVector3& hi1, const btVector3& lo2,
+                         const btVector3& hi2) {
+  const __m128 apart =
+      _mm_or_ps(_mm_cmpgt_ps(_mm_loadu_ps(lo1.m_floats), _mm_loadu_ps(hi2.m_floats)),
+                _mm_cmplt_ps(_mm_loadu_ps(hi1.m_floats), _mm_loadu_ps(lo2.m_floats)));
+  return (_mm_movemask_ps(apart) & 7) == 0;
+}
+
 // A ray set up as btDbvtBroadphase::rayTest sets it up.
 struct RaySetup {
   btVector3 inverse;
@@ -213,12 +224,16 @@ void RayIndex::CastFan(btCollisionWorld& world, const btVector3& from, const btV
   lo -= pad;
   hi += pad;
   uint32_t live = (1u << count) - 1u;  // the rays not yet hit at their start
-  for (const btCollisionObject* o : moving_) {
+  // The rays' nearest hits change only in a body's ray test.
+  auto dropHitAtStart = [&] {
     for (int i = 0; i < count; ++i)
       if (callbacks[i]->m_closestHitFraction == 0.0f) live &= ~(1u << i);
+  };
+  if (!moving_.empty()) dropHitAtStart();
+  for (const btCollisionObject* o : moving_) {
     if (!live) return;
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    if (!TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+    if (!BoxesOverlap(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
     // Every callback gives the same answer here; the body the rays start in
     // (left out) goes before its box tests.
     if (!callbacks[0]->needsCollision(const_cast<btBroadphaseProxy*>(proxy))) continue;
@@ -227,6 +242,7 @@ void RayIndex::CastFan(btCollisionWorld& world, const btVector3& from, const btV
       if ((live & (1u << i)) && rays[i].MeetsBox(from, proxy)) met |= 1u << i;
     if (!met) continue;
     RayTestObjectFan(from, to, met, o, callbacks);
+    dropHitAtStart();
   }
   for (int i = 0; i < count; ++i) {
     if (!(live & (1u << i)) || callbacks[i]->m_closestHitFraction == 0.0f) continue;
