@@ -175,33 +175,14 @@ ShapeParams ParamsOf(const Collider& c) {
   return p;
 }
 
-bool SameShape(const ColliderRecord& c) {
-  const Collider& comp = *c.collider;
+bool SameMesh(const ColliderRecord& c) {
+  const auto& m = static_cast<const MeshCollider&>(*c.collider);
   const ShapeParams& p = c.params;
-  switch (p.kind) {
-    case ShapeKind::Box: {
-      const auto& b = static_cast<const BoxCollider&>(comp);
-      return b.center == p.center && b.size == p.size;
-    }
-    case ShapeKind::Sphere: {
-      const auto& s = static_cast<const SphereCollider&>(comp);
-      return s.center == p.center && s.radius == p.radius;
-    }
-    case ShapeKind::Capsule: {
-      const auto& k = static_cast<const CapsuleCollider&>(comp);
-      return k.center == p.center && k.radius == p.radius && k.height == p.height &&
-             k.direction == p.direction;
-    }
-    case ShapeKind::Mesh: {
-      const auto& m = static_cast<const MeshCollider&>(comp);
-      if (m.sectionSize != p.sectionSize) return false;
-      if (m.mesh) return m.mesh.get() == p.mesh;
-      const MeshFilter* f = c.filter.Get();
-      if (!f || f->gameObject() != comp.gameObject()) return MeshOf(m) == p.mesh;
-      return f->mesh.get() == p.mesh;
-    }
-  }
-  return false;
+  if (m.sectionSize != p.sectionSize) return false;
+  if (m.mesh) return m.mesh.get() == p.mesh;
+  const MeshFilter* f = c.filter.Get();
+  if (!f || f->gameObject() != m.gameObject()) return MeshOf(m) == p.mesh;
+  return f->mesh.get() == p.mesh;
 }
 
 ColliderRecord* ColliderOfPart(const btCollisionObject* o, int childIndex) {

@@ -322,8 +322,33 @@ void InstallCallbacks();
 
 // Reads the settings of a collider component.
 ShapeParams ParamsOf(const Collider& c);
+// Whether a mesh collider still has the mesh and section size its shape
+// was built from.
+bool SameMesh(const ColliderRecord& c);
 // Whether the component still has the settings its shape was built from
-// (without a type test: the record knows the kind).
-bool SameShape(const ColliderRecord& c);
+// (without a type test: the record knows the kind). Sync asks this of
+// every collider every step.
+inline bool SameShape(const ColliderRecord& c) {
+  const Collider& comp = *c.collider;
+  const ShapeParams& p = c.params;
+  switch (p.kind) {
+    case ShapeKind::Box: {
+      const auto& b = static_cast<const BoxCollider&>(comp);
+      return b.center == p.center && b.size == p.size;
+    }
+    case ShapeKind::Sphere: {
+      const auto& s = static_cast<const SphereCollider&>(comp);
+      return s.center == p.center && s.radius == p.radius;
+    }
+    case ShapeKind::Capsule: {
+      const auto& k = static_cast<const CapsuleCollider&>(comp);
+      return k.center == p.center && k.radius == p.radius && k.height == p.height &&
+             k.direction == p.direction;
+    }
+    case ShapeKind::Mesh:
+      return SameMesh(c);
+  }
+  return false;
+}
 
 }  // namespace engine::physics_detail
