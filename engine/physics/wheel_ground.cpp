@@ -146,7 +146,8 @@ void GridRays(StaticGrid& grid, WheelRay* rays, int count) {
         // cell, it is dropped again.
         if (MissesBox(lr, tri)) continue;
         if (several && !grid.FirstVisit(t)) continue;
-        WheelRayTriangle(lr, tri.a, tri.b, tri.c);
+        // Past the same box test: the rest of WheelRayTriangle.
+        WheelRayHit(lr, tri.a, tri.b, tri.c);
       }
       if (lr.best < before) {
         winner = run.source;
