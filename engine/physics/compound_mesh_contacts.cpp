@@ -360,6 +360,16 @@ class CompoundMeshAlgorithm final
     unsigned short cutLo[3] = {0, 0, 0}, cutHi[3] = {0xffff, 0xffff, 0xffff};
     const int* indices = section.indices.data();
     const float* vertices = section.vertices.data();
+    // A node (its box's lows, highs, then its index) meets the gathering
+    // box when node - (highs, 0xffff...) and (0..., lows, 0...) - node,
+    // both saturated at zero, are zero in every lane.
+    static_assert(sizeof(btQuantizedBvhNode) == 16);
+    const __m128i highs =
+        _mm_setr_epi16(static_cast<short>(near_->hi[0]), static_cast<short>(near_->hi[1]),
+                       static_cast<short>(near_->hi[2]), -1, -1, -1, -1, -1);
+    const __m128i lows = _mm_setr_epi16(0, 0, 0, static_cast<short>(near_->lo[0]),
+                                        static_cast<short>(near_->lo[1]),
+                                        static_cast<short>(near_->lo[2]), 0, 0);
     const int end = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
     for (int i = 0; i < end;) {
       while (!open.empty() && i >= open.back().end) {
@@ -367,9 +377,11 @@ class CompoundMeshAlgorithm final
         open.pop_back();
       }
       const btQuantizedBvhNode& node = nodes[i];
-      const bool overlap = testQuantizedAabbAgainstQuantizedAabb(near_->lo, near_->hi,
-                                                                 node.m_quantizedAabbMin,
-                                                                 node.m_quantizedAabbMax) != 0;
+      const __m128i box = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&node));
+      const __m128i over =
+          _mm_or_si128(_mm_subs_epu16(box, highs), _mm_subs_epu16(lows, box));
+      const bool overlap =
+          _mm_movemask_epi8(_mm_cmpeq_epi16(over, _mm_setzero_si128())) == 0xffff;
       if (node.isLeafNode()) {
         ++i;
         if (!overlap) continue;
