@@ -68,8 +68,8 @@ bool gBulletMeshQuery = false;
 // How far the box the near triangles are gathered with reaches past the
 // body's (m), and how many steps of its motion ahead (callgrind over the
 // races: fewer steps gather too often, more keep too many triangles).
-constexpr btScalar kNearPad = 1.0f;
-constexpr btScalar kNearSteps = 16.0f;
+constexpr btScalar kNearPad = 0.5f;
+constexpr btScalar kNearSteps = 12.0f;
 
 // The static mesh section behind `mesh` when its tree can be walked here
 // (a quantized tree over the section's own arrays, unscaled), else null.
