@@ -186,29 +186,44 @@ void CompoundRays(const btVector3& from, const btVector3* to, uint32_t rays,
   const btVector3 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f + slack;
   btVector3 unit[kMaxRayFan];
   float length[kMaxRayFan];
+  btVector3 localTo[kMaxRayFan];
   uint32_t boxRays = 0;  // the rays of some length, for the box parts
   for (uint32_t i = 0; i < kMaxRayFan; ++i) {
     const uint32_t bit = 1u << i;
     if (!(rays & bit)) continue;
-    if (!SegmentMeetsBox(localFrom, toLocal * to[i], centre, half)) {
+    localTo[i] = toLocal * to[i];
+    if (!SegmentMeetsBox(localFrom, localTo[i], centre, half)) {
       rays &= ~bit;
       continue;
     }
     if (UnitAndLength(from, to[i], unit[i], length[i])) boxRays |= bit;
   }
   if (!rays) return;
+  // A box part's own box in the body's frame, grown well past the rounding
+  // between that frame and the part's: a ray that misses it misses the part.
+  const btVector3 partSlack(1e-2f, 1e-2f, 1e-2f);
   for (int c = 0; c < compound->getNumChildShapes(); ++c) {
     const btCollisionShape* child = compound->getChildShape(c);
-    const btTransform childPose = pose * compound->getChildTransform(c);
     if (child->getShapeType() == BOX_SHAPE_PROXYTYPE) {
       if (!boxRays) continue;
+      btVector3 partLo, partHi;
+      child->getAabb(compound->getChildTransform(c), partLo, partHi);
+      const btVector3 partCentre = (partLo + partHi) * 0.5f;
+      const btVector3 partHalf = (partHi - partLo) * 0.5f + partSlack;
+      uint32_t near = 0;
+      for (uint32_t i = 0; i < kMaxRayFan; ++i)
+        if ((boxRays & (1u << i)) && SegmentMeetsBox(localFrom, localTo[i], partCentre, partHalf))
+          near |= 1u << i;
+      if (!near) continue;
+      const btTransform childPose = pose * compound->getChildTransform(c);
       const auto& box = *static_cast<const btBoxShape*>(child);
       const BoxFrame frame = FrameOf(from, childPose);
       for (uint32_t i = 0; i < kMaxRayFan; ++i)
-        if (boxRays & (1u << i))
+        if (near & (1u << i))
           BoxRayIn(frame, unit[i], length[i], object, box, childPose, c, *callbacks[i]);
       continue;
     }
+    const btTransform childPose = pose * compound->getChildTransform(c);
     for (uint32_t i = 0; i < kMaxRayFan; ++i) {
       if (!(rays & (1u << i))) continue;
       ChildHits hits(callbacks[i], c);

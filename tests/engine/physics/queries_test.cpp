@@ -2,6 +2,7 @@
 // choice about triggers.
 #include <cmath>
 #include <functional>
+#include <random>
 
 #include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
@@ -282,6 +283,132 @@ TEST_F(QueriesTest, RaycastFanAnswersEachRayAsRaycastDoes) {
   }
   // The fans met cars, the ramp and the wall, not only empty space.
   EXPECT_GT(hitsSeen, 12);
+}
+
+// Where a ray (unit `dir`, `length` long) enters a box of half size `half`
+// in the frame of `t`, worked out apart from the physics module; -1 when it
+// misses or starts inside.
+double EnterBox(const Vector3& from, const Vector3& dir, float length, const engine::Transform& t,
+                const Vector3& half) {
+  const Vector3 p = t.InverseTransformPoint(from), d = t.InverseTransformDirection(dir);
+  double enter = 0.0, leave = length;
+  for (int k = 0; k < 3; ++k) {
+    if (std::abs(d[k]) < 1e-9f) {
+      if (std::abs(p[k]) > half[k]) return -1.0;
+      continue;
+    }
+    double t0 = (-static_cast<double>(half[k]) - p[k]) / d[k];
+    double t1 = (static_cast<double>(half[k]) - p[k]) / d[k];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return -1.0;
+  }
+  return enter > 0.0 ? enter : -1.0;
+}
+
+TEST_F(QueriesTest, RaysAimedAtThePartsOfAFarTurnedBodyMeetThem) {
+  // A body far from the origin, turned about every axis, whose box parts
+  // sit apart and one turned within it; fans and single rays from around it
+  // aimed just inside the parts' corners and at points of their edges. Each
+  // ray must meet the part the box geometry says it meets first, where it
+  // says, whichever boxes the cast tests first to pass parts over.
+  GameObject* car = GameObject::Create("FarCar");
+  car->transform()->SetPosition({900.0f, 40.0f, -700.0f});
+  car->transform()->SetRotation(engine::Quat::Euler(4.0f, 37.0f, -3.0f));
+  car->AddComponent<engine::Rigidbody>()->isKinematic = true;
+  struct Part {
+    Vector3 at, size;
+    float yaw;
+  };
+  const Part parts[] = {{{0.0f, 0.0f, 0.0f}, {2.0f, 0.6f, 4.0f}, 0.0f},
+                        {{0.0f, 0.0f, 2.4f}, {1.0f, 0.4f, 0.8f}, 0.0f},
+                        {{0.0f, 0.6f, -2.4f}, {1.8f, 0.1f, 0.5f}, 15.0f},
+                        {{1.3f, 0.1f, 0.0f}, {0.2f, 0.3f, 1.5f}, -20.0f}};
+  std::vector<GameObject*> boxes;
+  for (const Part& p : parts) {
+    GameObject* part = GameObject::Create("Part");
+    part->transform()->SetParent(car->transform(), false);
+    part->transform()->SetLocalPosition(p.at);
+    part->transform()->SetLocalRotation(engine::Quat::Euler(0.0f, p.yaw, 0.0f));
+    part->AddComponent<engine::BoxCollider>()->size = p.size;
+    boxes.push_back(part);
+  }
+  Step();
+
+  std::mt19937 rng(5);
+  auto uniform = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(rng);
+  };
+  // Corners (1 mm inside) and points along edges of every part.
+  std::vector<Vector3> targets;
+  for (size_t j = 0; j < boxes.size(); ++j) {
+    const Vector3 half = parts[j].size * 0.5f - Vector3(1e-3f, 1e-3f, 1e-3f);
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vector3 s{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
+                      corner & 4 ? 1.0f : -1.0f};
+      targets.push_back(boxes[j]->transform()->TransformPoint(s * half));
+      Vector3 edge = s * half;
+      edge[corner % 3] *= uniform(-1.0f, 1.0f);
+      targets.push_back(boxes[j]->transform()->TransformPoint(edge));
+    }
+  }
+  struct Nearest {
+    int part = -1;
+    double distance = -1.0, runnerUp = -1.0;
+  };
+  auto nearest = [&](const Vector3& from, const Vector3& dir, float length) {
+    Nearest n;
+    for (size_t j = 0; j < boxes.size(); ++j) {
+      const double d = EnterBox(from, dir, length, *boxes[j]->transform(), parts[j].size * 0.5f);
+      if (d < 0.0) continue;
+      if (n.part < 0 || d < n.distance) {
+        n.runnerUp = n.distance;
+        n.part = static_cast<int>(j);
+        n.distance = d;
+      } else if (n.runnerUp < 0.0 || d < n.runnerUp) {
+        n.runnerUp = d;
+      }
+    }
+    return n;
+  };
+  auto check = [&](const Nearest& want, bool got, const RaycastHit& hit, const char* kind) {
+    ASSERT_TRUE(got) << kind;
+    EXPECT_NEAR(hit.distance, want.distance, 2e-3) << kind;
+    // Two parts entered at the same distance (within rounding) may share it.
+    if (want.runnerUp < 0.0 || want.runnerUp - want.distance > 2e-3) {
+      EXPECT_EQ(hit.collider->gameObject(), boxes[static_cast<size_t>(want.part)]) << kind;
+    }
+  };
+  int rays = 0;
+  for (int n = 0; n < 300; ++n) {
+    const Vector3 around{uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f)};
+    if (engine::Vec3::Magnitude(around) < 0.2f) continue;
+    const Vector3 from =
+        car->transform()->position() + engine::Vec3::Normalized(around) * uniform(3.5f, 9.0f);
+    Vector3 directions[6];
+    float lengths[6];
+    Nearest want[6];
+    bool inside = false;
+    for (int i = 0; i < 6; ++i) {
+      const Vector3 to = targets[std::uniform_int_distribution<size_t>(0, targets.size() - 1)(rng)];
+      directions[i] = engine::Vec3::Normalized(to - from);
+      lengths[i] = engine::Vec3::Magnitude(to - from) * 1.5f;
+      want[i] = nearest(from, directions[i], lengths[i]);
+      inside |= want[i].part < 0;  // the start is inside a part
+    }
+    if (inside) continue;
+    RaycastHit fan[6];
+    const uint32_t hit = Physics::RaycastFan(from, directions, lengths, 6, fan, Layers::AllLayers,
+                                             QueryTriggerInteraction::Ignore, nullptr);
+    for (int i = 0; i < 6; ++i) {
+      check(want[i], (hit >> i) & 1u, fan[i], "fan");
+      RaycastHit one;
+      check(want[i], Physics::Raycast(from, directions[i], one, lengths[i]), one, "single");
+      ++rays;
+    }
+  }
+  EXPECT_GT(rays, 1000);
 }
 
 TEST_F(QueriesTest, SphereCastStopsAtTheSurfaceMinusItsRadius) {
