@@ -8,6 +8,7 @@
 #include "engine/math/mathf.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/sprung_mass.h"
+#include "engine/physics/wheel_frame.h"
 #include "engine/physics/wheel_ground.h"
 
 namespace engine::physics_detail {
@@ -81,12 +82,6 @@ SlipResult SolveSlip(float u0, float kdt, float load, const SlipCurve& curve, fl
     }
   }
   return {sign * x, sign * F};
-}
-
-// 1 / effective mass of the body at `rel` (from its centre) along `dir`.
-float InvMass(const btRigidBody& body, const btVector3& rel, const btVector3& dir) {
-  const btVector3 c = rel.cross(dir);
-  return body.getInvMass() + c.dot(body.getInvInertiaTensorWorld() * c);
 }
 
 struct WheelFrame {
@@ -185,11 +180,9 @@ void WorldImpl::UpdateWheels(BodyRecord& b, float dt) {
     f.travel = std::max(Finite(wc.suspensionDistance), 0.0f);
     f.steer = std::clamp(Finite(wc.steerAngle), -89.0f, 89.0f);
     // The wheel's place on the body, from the body's pose of this step.
-    const btMatrix3x3 basis = rootBasis * w.localBasis;
     f.top = rootOrigin + rootBasis * w.localTop;
-    f.up = basis.getColumn(1);
     const float steer = f.steer * Mathf::Deg2Rad;
-    f.forward = basis * btVector3(std::sin(steer), 0.0f, std::cos(steer));
+    WheelAxes(rootBasis, w.localBasis, std::sin(steer), std::cos(steer), f.up, f.forward);
     WheelRay& r = rays[static_cast<size_t>(i)];
     r.length = f.travel + f.radius;
     r.from = f.top;
