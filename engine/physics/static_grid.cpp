@@ -396,8 +396,10 @@ void StaticGrid::Cast(const btVector3& from, const btVector3& to, uint32_t mask,
   };
   if (!clip(from.x(), dx, minX, maxX) || !clip(from.z(), dz, minZ, maxZ)) return;
 
+  // Clamped to the grid, a cut toward zero gives the cell floor gives (a
+  // point within a cell left of the grid comes to cell 0 either way).
   auto cellOf = [&](float p, float origin, int cells) {
-    return std::clamp(static_cast<int>(std::floor((p - origin) * invCell_)), 0, cells - 1);
+    return std::clamp(static_cast<int>((p - origin) * invCell_), 0, cells - 1);
   };
   int x = cellOf(from.x() + dx * t0, minX, cellsX_);
   int z = cellOf(from.z() + dz * t0, minZ, cellsZ_);
@@ -429,7 +431,7 @@ void StaticGrid::Cast(const btVector3& from, const btVector3& to, uint32_t mask,
   ptrdiff_t cell = static_cast<ptrdiff_t>(z) * cellsX + x;
   float closest = callback.m_closestHitFraction;
   for (;;) {
-    const float leave = std::min({nextX, nextZ, t1});
+    const float leave = std::min(std::min(nextX, nextZ), t1);
     if (cells[cell].layers & mask) {
       // The ray's heights over the cell against the cell's triangles'.
       const Cell& c = cells[cell];
