@@ -64,4 +64,56 @@ inline void WheelAxes(const btMatrix3x3& root, const btMatrix3x3& local, float s
 #endif
 }
 
+// A tyre's contact velocity on still ground, less what its own last push
+// did there, along the tread and across it.
+inline void TreadSpeedsPlain(const btRigidBody& body, const btVector3& rel,
+                             const btVector3& pushedVelocity, const btVector3& fwd,
+                             const btVector3& side, float& along, float& across) {
+  const btVector3 v = body.getVelocityInLocalPoint(rel) - pushedVelocity;
+  along = v.dot(fwd);
+  across = v.dot(side);
+}
+
+inline void TreadSpeeds(const btRigidBody& body, const btVector3& rel,
+                        const btVector3& pushedVelocity, const btVector3& fwd,
+                        const btVector3& side, float& along, float& across) {
+#if defined(__SSE__)
+  const __m128 v = _mm_sub_ps(_mm_add_ps(Lanes(body.getLinearVelocity()),
+                                         WheelCross(Lanes(body.getAngularVelocity()), Lanes(rel))),
+                              Lanes(pushedVelocity));
+  along = WheelDot(v, Lanes(fwd));
+  across = WheelDot(v, Lanes(side));
+#else
+  TreadSpeedsPlain(body, rel, pushedVelocity, fwd, side, along, across);
+#endif
+}
+
+// A tyre's push over the step, (fwd F + side S) dt, and what it alone does
+// at the contact through the effective masses, fwd (F kLong dt) + side
+// (S kLat dt).
+inline void TyrePushPlain(const btVector3& fwd, const btVector3& side, float forwardForce,
+                          float sideForce, float invLong, float invLat, float dt,
+                          btVector3& push, btVector3& pushedVelocity) {
+  push = (fwd * forwardForce + side * sideForce) * dt;
+  pushedVelocity = fwd * (forwardForce * invLong * dt) + side * (sideForce * invLat * dt);
+}
+
+inline void TyrePush(const btVector3& fwd, const btVector3& side, float forwardForce,
+                     float sideForce, float invLong, float invLat, float dt, btVector3& push,
+                     btVector3& pushedVelocity) {
+#if defined(__SSE__)
+  const __m128 f = Lanes(fwd), s = Lanes(side);
+  alignas(16) float p[4], v[4];
+  _mm_store_ps(p, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(f, _mm_set1_ps(forwardForce)),
+                                        _mm_mul_ps(s, _mm_set1_ps(sideForce))),
+                             _mm_set1_ps(dt)));
+  _mm_store_ps(v, _mm_add_ps(_mm_mul_ps(f, _mm_set1_ps(forwardForce * invLong * dt)),
+                             _mm_mul_ps(s, _mm_set1_ps(sideForce * invLat * dt))));
+  push.setValue(p[0], p[1], p[2]);
+  pushedVelocity.setValue(v[0], v[1], v[2]);
+#else
+  TyrePushPlain(fwd, side, forwardForce, sideForce, invLong, invLat, dt, push, pushedVelocity);
+#endif
+}
+
 }  // namespace engine::physics_detail

@@ -288,9 +288,14 @@ void WorldImpl::UpdateWheels(BodyRecord& b, float dt) {
       if (!ty.grips) continue;
       const float radius = frames[static_cast<size_t>(i)].radius;
       // The contact as it would move without this wheel's last push.
-      const btVector3 v = ContactVelocity(body, ty) - ty.pushedVelocity;
-      const float vLong = v.dot(ty.fwd);
-      const float vLat = v.dot(ty.side);
+      float vLong, vLat;
+      if (ty.ground) {
+        const btVector3 v = ContactVelocity(body, ty) - ty.pushedVelocity;
+        vLong = v.dot(ty.fwd);
+        vLat = v.dot(ty.side);
+      } else {
+        TreadSpeeds(body, ty.relHit, ty.pushedVelocity, ty.fwd, ty.side, vLong, vLat);
+      }
       const float denom = std::max(std::abs(vLong), kMinSlipSpeed);
       // Forward: the tread speed against the ground. With the brake holding
       // the wheel still, only the body gives way; otherwise the wheel spins.
@@ -322,13 +327,13 @@ void WorldImpl::UpdateWheels(BodyRecord& b, float dt) {
       ty.sideSlip = (vLat + ty.invLat * dt * sideForce) / denom;
       ty.forwardForce = forwardForce;
       ty.held = held;
-      const btVector3 push = (ty.fwd * forwardForce + ty.side * sideForce) * dt;
+      // The push, and what it alone did at the contact: along the tread and
+      // across it as solved, using the same effective masses.
+      btVector3 push;
+      TyrePush(ty.fwd, ty.side, forwardForce, sideForce, ty.invLong, ty.invLat, dt, push,
+               ty.pushedVelocity);
       ApplyPair(body, ty, push - ty.pushed);
       ty.pushed = push;
-      // What the push alone did at the contact: along the tread and across
-      // it as solved, using the same effective masses.
-      ty.pushedVelocity =
-          ty.fwd * (forwardForce * ty.invLong * dt) + ty.side * (sideForce * ty.invLat * dt);
     }
   }
 

@@ -1,5 +1,5 @@
-// The wheel step's frame and effective-mass arithmetic in four lanes
-// (WheelAxes, InvMass) gives what the plain btMatrix3x3 / btVector3 forms
+// The wheel step's frame, effective-mass and tyre-sweep arithmetic in four
+// lanes (WheelAxes, InvMass, TreadSpeeds, TyrePush) gives what the plain btMatrix3x3 / btVector3 forms
 // give, bit for bit, over random body and wheel poses, turned and
 // unnormalised bases, signed zeros and a non-number.
 #include <gtest/gtest.h>
@@ -17,6 +17,10 @@ namespace {
 
 using engine::physics_detail::InvMass;
 using engine::physics_detail::InvMassPlain;
+using engine::physics_detail::TreadSpeeds;
+using engine::physics_detail::TreadSpeedsPlain;
+using engine::physics_detail::TyrePush;
+using engine::physics_detail::TyrePushPlain;
 using engine::physics_detail::WheelAxes;
 using engine::physics_detail::WheelAxesPlain;
 
@@ -79,6 +83,34 @@ TEST_F(WheelFrameTest, InverseMassMatchesThePlainForm) {
     const btVector3 dir = i % 7 == 0 ? btVector3(-0.0f, 1.0f, 0.0f)
                                      : btVector3(Uniform(-1, 1), Uniform(-1, 1), Uniform(-1, 1));
     EXPECT_EQ(Bits(InvMass(body, rel, dir)), Bits(InvMassPlain(body, rel, dir))) << "case " << i;
+  }
+}
+
+TEST_F(WheelFrameTest, TyreSweepVectorsMatchThePlainForms) {
+  btBoxShape shape(btVector3(0.9f, 0.5f, 2.1f));
+  btVector3 inertia;
+  shape.calculateLocalInertia(1200.0f, inertia);
+  btRigidBody body(1200.0f, nullptr, &shape, inertia);
+  auto vector = [&](float r) { return btVector3(Uniform(-r, r), Uniform(-r, r), Uniform(-r, r)); };
+  for (int i = 0; i < 5000; ++i) {
+    body.setLinearVelocity(i % 9 == 0 ? btVector3(-0.0f, 0.0f, -0.0f) : vector(60.0f));
+    body.setAngularVelocity(vector(i % 2 ? 0.5f : 6.0f));
+    const btVector3 rel = vector(2.5f), pushed = vector(1.0f);
+    const btVector3 fwd = vector(1.0f).normalized(), side = vector(1.0f).normalized();
+    const std::string where = "case " + std::to_string(i);
+    float along, across, alongPlain, acrossPlain;
+    TreadSpeeds(body, rel, pushed, fwd, side, along, across);
+    TreadSpeedsPlain(body, rel, pushed, fwd, side, alongPlain, acrossPlain);
+    EXPECT_EQ(Bits(along), Bits(alongPlain)) << where;
+    EXPECT_EQ(Bits(across), Bits(acrossPlain)) << where;
+    const float forwardForce = Uniform(-9000, 9000), sideForce = Uniform(-9000, 9000);
+    const float invLong = Uniform(0.0005f, 0.01f), invLat = Uniform(0.0005f, 0.01f);
+    btVector3 push, velocity, pushPlain, velocityPlain;
+    TyrePush(fwd, side, forwardForce, sideForce, invLong, invLat, 0.02f, push, velocity);
+    TyrePushPlain(fwd, side, forwardForce, sideForce, invLong, invLat, 0.02f, pushPlain,
+                  velocityPlain);
+    ExpectSameVector(push, pushPlain, where + " push");
+    ExpectSameVector(velocity, velocityPlain, where + " velocity");
   }
 }
 
