@@ -72,13 +72,24 @@ NavMeshRuntime* NavMesh::runtime() {
 bool NavMesh::hasSurface() { return runtime() != nullptr; }
 
 bool NavMesh::SamplePosition(const Vector3& point, float maxDistance, NavMeshHit& hit) {
+  uint32_t polygon = 0;
+  return SamplePosition(point, maxDistance, hit, polygon);
+}
+
+static_assert(sizeof(dtPolyRef) == sizeof(uint32_t), "polygon references are 32-bit");
+
+bool NavMesh::SamplePosition(const Vector3& point, float maxDistance, NavMeshHit& hit,
+                             uint32_t& polygon) {
   hit = NavMeshHit{};
+  const dtPolyRef hint = polygon;
+  polygon = 0;
   NavMeshRuntime* rt = runtime();
   if (!rt || !(maxDistance > 0.0f) || !std::isfinite(maxDistance) || !Vec3::IsFinite(point))
     return false;
   dtPolyRef ref = 0;
   Vector3 closest;
-  if (!rt->FindClosest(point, Vector3(maxDistance), ref, closest)) return false;
+  if (!rt->FindClosest(point, Vector3(maxDistance), ref, closest, hint)) return false;
+  polygon = ref;
   const float distance = Vec3::Distance(point, closest);
   if (distance > maxDistance) return false;
   hit.position = closest;

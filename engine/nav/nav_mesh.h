@@ -59,6 +59,11 @@ class NavMesh final : public SceneSystem {
 
   // The nearest point of the mesh within `maxDistance` m of `point`.
   bool SamplePosition(const Vector3& point, float maxDistance, NavMeshHit& hit);
+  // The same answer, searched from `polygon`: the polygon last found for a
+  // point nearby (0 for none); it becomes the polygon nearest this point
+  // (even one past maxDistance; 0 when none is in the box). A caller asking
+  // about a moving point each frame pays less.
+  bool SamplePosition(const Vector3& point, float maxDistance, NavMeshHit& hit, uint32_t& polygon);
   // True when `point` is on the mesh (a polygon within kOnMeshExtents).
   bool IsOnNavMesh(const Vector3& point);
   // Path between two points on the mesh, as corners from `from` to `to`.

@@ -341,7 +341,10 @@ void Locate(NavMeshAgent::State& s, NavMeshRuntime& rt, const Vector3& pos) {
   }
   dtPolyRef ref = 0;
   Vector3 nearest;
-  if (!rt.FindNearest(pos, NavMesh::kOnMeshExtents, ref, nearest)) {
+  // Searched from the polygon it was on, if it was on one (off the mesh the
+  // search mostly fails, and a hint would only cost its own test).
+  const dtPolyRef hint = s.onMesh ? s.corridor.getFirstPoly() : 0;
+  if (!rt.FindNearest(pos, NavMesh::kOnMeshExtents, ref, nearest, hint)) {
     s.onMesh = false;
     s.meshPosition = pos;
     return;
@@ -434,7 +437,7 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
   if (!rt || !s.onMesh || !isActiveAndEnabled() || !Vec3::IsFinite(target)) return false;
   dtPolyRef ref = 0;
   Vector3 goal;
-  if (!rt->FindNearest(target, kDestinationExtents, ref, goal)) return false;
+  if (!rt->FindNearest(target, kDestinationExtents, ref, goal, s.goalRef)) return false;
   if (s.wantPath && s.hasPath && ref == s.goalRef && Vec3::Distance(goal, s.goal) < 1e-3f) {
     s.requested = target;
     return true;

@@ -265,7 +265,7 @@ bool Vexa_AICarController::LostTheRoad(float dt) {
     nearTheRoad = !agent || agent->nextPosition().y - axle.y <= kBelowTheRoad;
   } else {
     engine::NavMeshHit nearest;
-    nearTheRoad = mesh->SamplePosition(axle, kBesideTheRoad, nearest) &&
+    nearTheRoad = mesh->SamplePosition(axle, kBesideTheRoad, nearest, *roadPolygon_) &&
                   nearest.position.y - axle.y <= kBelowTheRoad;
   }
   if (nearTheRoad) {

@@ -174,6 +174,9 @@ class Vexa_AICarController final : public engine::Behaviour, public RacerControl
   engine::NotCopied<engine::Vector3> agentDestination_;
   engine::NotCopied<bool> agentHasDestination_;
   engine::NotCopied<bool> navigatorOnMesh_;
+  // The mesh polygon nearest the front axle at the last off-road check, where
+  // the next one starts its search.
+  engine::NotCopied<uint32_t> roadPolygon_;
   // The front-left wheel's height and forward offset in the vehicle's frame.
   engine::NotCopied<engine::Vector3> frontAxle_;
   // FrontAxlePoint for the pose and offset it was last worked out from: a

@@ -25,20 +25,36 @@ class ClosestPolyQuery final : public dtPolyQuery {
       extents_[i] = extents[i];
     }
   }
+  // A polygon the search is sure to meet, with its closest point: the
+  // answer is no farther than it, so a polygon whose box lies farther is
+  // passed over from the start. The pick among the rest is unchanged (the
+  // first of the nearest, in Detour's order).
+  void Bound(dtPolyRef ref, const float* closest, float d) {
+    bound_ = d;
+    boundRef_ = ref;
+    for (int k = 0; k < 3; ++k) boundClosest_[k] = closest[k];
+  }
   void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override {
     const NavMeshRuntime::PolyBox* boxes = bounds_.Of(tile);
     for (int i = 0; i < count; ++i) {
       if (boxes && Unreachable(boxes[polys[i] - tile->polys])) continue;
       float closest[3];
-      if (dtStatusFailed(query_.closestPointOnPoly(refs[i], point_, closest, nullptr))) continue;
       float d = 0.0f;
-      bool inside = true;
-      for (int k = 0; k < 3; ++k) {
-        const float diff = closest[k] - point_[k];
-        d += diff * diff;
-        inside = inside && std::abs(diff) <= extents_[k] + 1e-4f;
+      if (refs[i] == boundRef_) {
+        // Worked out when the bound was set, with the same call.
+        for (int k = 0; k < 3; ++k) closest[k] = boundClosest_[k];
+        d = bound_;
+      } else {
+        if (dtStatusFailed(query_.closestPointOnPoly(refs[i], point_, closest, nullptr))) continue;
+        bool inside = true;
+        for (int k = 0; k < 3; ++k) {
+          const float diff = closest[k] - point_[k];
+          d += diff * diff;
+          inside = inside && std::abs(diff) <= extents_[k] + 1e-4f;
+        }
+        if (inBox_ && !inside) continue;
       }
-      if ((inBox_ && !inside) || d >= best_) continue;
+      if (d >= best_) continue;
       best_ = d;
       ref_ = refs[i];
       for (int k = 0; k < 3; ++k) closest_[k] = closest[k];
@@ -60,7 +76,7 @@ class ClosestPolyQuery final : public dtPolyQuery {
       if (inBox_ && gap > extents_[k] + 1e-4f) return true;
       d += gap * gap;
     }
-    return d >= best_;
+    return d >= best_ || d > bound_;
   }
 
   const dtNavMeshQuery& query_;
@@ -71,15 +87,48 @@ class ClosestPolyQuery final : public dtPolyQuery {
   float closest_[3]{};
   float best_ = std::numeric_limits<float>::max();
   dtPolyRef ref_ = 0;
+  float bound_ = std::numeric_limits<float>::infinity();
+  dtPolyRef boundRef_ = 0;
+  float boundClosest_[3]{};
 };
 
-bool Closest(const dtNavMeshQuery& query, const dtQueryFilter& filter,
+// The squared distance from `p` to `closest`, and whether each offset lies
+// within the extents (the same sums as the search's).
+float SquaredOffset(const float* p, const float* closest, const float* e, bool& inside) {
+  float d = 0.0f;
+  inside = true;
+  for (int k = 0; k < 3; ++k) {
+    const float diff = closest[k] - p[k];
+    d += diff * diff;
+    inside = inside && std::abs(diff) <= e[k] + 1e-4f;
+  }
+  return d;
+}
+
+bool Closest(const dtNavMesh& mesh, const dtNavMeshQuery& query, const dtQueryFilter& filter,
              const NavMeshRuntime::Bounds& bounds, const Vector3& point, const Vector3& halfExtents,
-             bool inBox, dtPolyRef& ref, Vector3& closest) {
+             bool inBox, dtPolyRef hint, dtPolyRef& ref, Vector3& closest) {
   float p[3], e[3];
   ToFloats(point, p);
   ToFloats(halfExtents, e);
   ClosestPolyQuery search(query, bounds, p, e, inBox);
+  // The hint bounds the search when Detour's walk is sure to meet it: a
+  // ground polygon the filter takes whose closest point lies strictly in
+  // the box, so its own bounds (and its tile's) reach into the box. (The
+  // default filter's test, which the library keeps out of line.)
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (hint && dtStatusSucceed(mesh.getTileAndPolyByRef(hint, &tile, &poly)) &&
+      poly->getType() == DT_POLYTYPE_GROUND && (poly->flags & filter.getIncludeFlags()) != 0 &&
+      (poly->flags & filter.getExcludeFlags()) == 0) {
+    float at[3];
+    if (dtStatusSucceed(query.closestPointOnPoly(hint, p, at, nullptr))) {
+      bool inside = true;
+      for (int k = 0; k < 3; ++k) inside = inside && std::abs(at[k] - p[k]) < e[k];
+      bool unused = false;
+      if (inside) search.Bound(hint, at, SquaredOffset(p, at, e, unused));
+    }
+  }
   ref = 0;
   if (dtStatusFailed(query.queryPolygons(p, e, &filter, &search)) || !search.ref()) return false;
   ref = search.ref();
@@ -111,13 +160,13 @@ NavMeshRuntime::~NavMeshRuntime() {
 }
 
 bool NavMeshRuntime::FindNearest(const Vector3& point, const Vector3& halfExtents, dtPolyRef& ref,
-                                 Vector3& nearest) const {
-  return Closest(*query_, filter_, bounds_, point, halfExtents, true, ref, nearest);
+                                 Vector3& nearest, dtPolyRef hint) const {
+  return Closest(*mesh_, *query_, filter_, bounds_, point, halfExtents, true, hint, ref, nearest);
 }
 
 bool NavMeshRuntime::FindClosest(const Vector3& point, const Vector3& halfExtents, dtPolyRef& ref,
-                                 Vector3& closest) const {
-  return Closest(*query_, filter_, bounds_, point, halfExtents, false, ref, closest);
+                                 Vector3& closest, dtPolyRef hint) const {
+  return Closest(*mesh_, *query_, filter_, bounds_, point, halfExtents, false, hint, ref, closest);
 }
 
 int NavMeshRuntime::LabelComponents() {

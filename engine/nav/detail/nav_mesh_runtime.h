@@ -36,13 +36,16 @@ class NavMeshRuntime {
   int maxPathPolygons() const { return maxPath_; }
 
   // The polygon nearest `point` (in 3D) whose closest point lies inside the
-  // box of half extents round it; false when there is none.
+  // box of half extents round it; false when there is none. `hint`, a
+  // polygon likely near (the last answer for a point close by; 0 for none,
+  // any reference allowed), only makes the search cheaper: the answer is
+  // the same.
   bool FindNearest(const Vector3& point, const Vector3& halfExtents, dtPolyRef& ref,
-                   Vector3& nearest) const;
+                   Vector3& nearest, dtPolyRef hint = 0) const;
   // The polygon whose closest point is nearest to `point` in 3D among those
-  // in the box; false when there is none.
+  // in the box; false when there is none. `hint` as for FindNearest.
   bool FindClosest(const Vector3& point, const Vector3& halfExtents, dtPolyRef& ref,
-                   Vector3& closest) const;
+                   Vector3& closest, dtPolyRef hint = 0) const;
 
   // Each polygon's box (its vertices and its detail mesh's, grown a little),
   // tile by tile as the mesh keeps them: a nearest-polygon search passes

@@ -184,16 +184,20 @@ class AllCandidates final : public dtPolyQuery {
 // in Detour's order with the first of equals kept: the same polygon and the
 // same point, on a ring road with a raised block and a lower island, from
 // points on, beside, over and under them.
+namespace {
+void RingBlockAndIsland(Scene& s) {
+  for (int k = 0; k < 4; ++k) {
+    GameObject* section =
+        AddSource(s, "section " + std::to_string(k), RingArc(60.0f, 12.0f, 0.0f, 90.0f, 24));
+    section->transform()->SetRotation(Quat::Euler(0.0f, 90.0f * static_cast<float>(k), 0.0f));
+  }
+  AddSource(s, "block", Box({55, 0, -6}, {66, 2.5f, 6}));
+  AddSource(s, "island", SquareFloor(20.0f), {0, -3, 0});
+}
+}  // namespace
+
 TEST_F(NavTest, NearestPointSearchesPickWhatAFullScanPicks) {
-  Load([](Scene& s) {
-    for (int k = 0; k < 4; ++k) {
-      GameObject* section =
-          AddSource(s, "section " + std::to_string(k), RingArc(60.0f, 12.0f, 0.0f, 90.0f, 24));
-      section->transform()->SetRotation(Quat::Euler(0.0f, 90.0f * static_cast<float>(k), 0.0f));
-    }
-    AddSource(s, "block", Box({55, 0, -6}, {66, 2.5f, 6}));
-    AddSource(s, "island", SquareFloor(20.0f), {0, -3, 0});
-  });
+  Load(RingBlockAndIsland);
   nav_detail::NavMeshRuntime* rt = nav().runtime();
   ASSERT_NE(rt, nullptr);
   struct Search {
@@ -244,6 +248,79 @@ TEST_F(NavTest, NearestPointSearchesPickWhatAFullScanPicks) {
   // Both answers came up often.
   EXPECT_GT(found, checked / 4);
   EXPECT_LT(found, checked * 3 / 4);
+}
+
+// A search started from a hint (any polygon, a stale or broken reference)
+// answers as the search without one: the same polygon and point, also where
+// polygons tie (at their shared corners, where the first in Detour's order
+// wins) and where the hint lies outside the box. The driver's chained
+// SamplePosition keeps the polygon of each answer for the next point.
+TEST_F(NavTest, SearchesFromAHintAnswerAsWithout) {
+  Load(RingBlockAndIsland);
+  NavMesh& mesh = nav();
+  nav_detail::NavMeshRuntime* rt = mesh.runtime();
+  ASSERT_NE(rt, nullptr);
+  const dtNavMesh& m = rt->mesh();
+  std::vector<Vector3> points;
+  dtPolyRef farPolygon = 0;
+  for (int t = 0; t < m.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = m.getTile(t);
+    if (!tile || !tile->header) continue;
+    if (!farPolygon && tile->header->polyCount > 0) farPolygon = m.getPolyRefBase(tile);
+    for (int v = 0; v < tile->header->vertCount; ++v) {
+      const float* at = &tile->verts[v * 3];
+      points.emplace_back(at[0], at[1] + 0.5f, at[2]);
+    }
+  }
+  for (float x = -75.0f; x <= 75.0f; x += 7.3f)
+    for (float z = -75.0f; z <= 75.0f; z += 8.3f)
+      for (float y : {-1.0f, 0.3f, 3.5f}) points.emplace_back(x, y, z);
+  ASSERT_NE(farPolygon, 0u);
+
+  struct Search {
+    const char* name;
+    Vector3 extents;
+    bool inBox;
+  };
+  const Search searches[] = {{"on the mesh", NavMesh::kOnMeshExtents, true},
+                             {"beside the road", Vector3(7.0f), false},
+                             {"a destination", NavMeshAgent::kDestinationExtents, true}};
+  auto find = [&](const Search& c, const Vector3& p, dtPolyRef hint, dtPolyRef& ref, Vector3& at) {
+    return c.inBox ? rt->FindNearest(p, c.extents, ref, at, hint)
+                   : rt->FindClosest(p, c.extents, ref, at, hint);
+  };
+  uint32_t chained = 0;
+  for (const Vector3& point : points) {
+    for (const Search& c : searches) {
+      dtPolyRef ref = 0;
+      Vector3 at;
+      const bool any = find(c, point, 0, ref, at);
+      float p[3] = {point.x, point.y, point.z}, e[3] = {c.extents.x, c.extents.y, c.extents.z};
+      AllCandidates all;
+      ASSERT_TRUE(dtStatusSucceed(rt->query().queryPolygons(p, e, &rt->filter(), &all)));
+      std::vector<dtPolyRef> hints = all.refs;
+      hints.push_back(farPolygon);
+      hints.push_back(~dtPolyRef{0});
+      for (dtPolyRef hint : hints) {
+        dtPolyRef hintRef = 0;
+        Vector3 hintAt;
+        ASSERT_EQ(find(c, point, hint, hintRef, hintAt), any)
+            << c.name << " at " << point.x << ", " << point.y << ", " << point.z;
+        if (!any) continue;
+        EXPECT_EQ(hintRef, ref) << c.name << " at " << point.x << ", " << point.y << ", " << point.z
+                                << " from " << hint;
+        EXPECT_EQ(hintAt, at) << c.name;
+      }
+    }
+    NavMeshHit plain, fromLast;
+    const bool found = mesh.SamplePosition(point, 7.0f, plain);
+    ASSERT_EQ(mesh.SamplePosition(point, 7.0f, fromLast, chained), found);
+    EXPECT_EQ(fromLast.position, plain.position);
+    EXPECT_EQ(fromLast.distance, plain.distance);
+    if (found) {
+      EXPECT_NE(chained, 0u);
+    }
+  }
 }
 
 // The mesh is built in world space: position, turn and even a mirroring
