@@ -114,11 +114,19 @@ Vector3 WaypointCircuit::GetRoutePosition(float dist) {
       if (engine::Transform* t = node.Get()) return t->position();
     return transform()->position();
   }
-  const int n = numPoints;
+  dist = Wrap(dist);
+  // The first point not before `dist` (several look-ups per racer a frame).
+  return At(dist, FirstPointFrom(dist));
+}
+
+float WaypointCircuit::Wrap(float dist) const {
   dist = dist - Length * std::floor(dist / Length);   // floored remainder
   if (!(dist >= 0.0f && dist < Length)) dist = 0.0f;  // rounding at the very end, or NaN
-  // The first point not before `dist` (several look-ups per racer a frame).
-  const int point = FirstPointFrom(dist);
+  return dist;
+}
+
+Vector3 WaypointCircuit::At(float dist, int point) {
+  const int n = numPoints;
   // The neighbours of `point` (0..n) around the loop, without divisions.
   p1n = point == 0 ? n - 1 : point - 1;
   p2n = point;
@@ -138,8 +146,22 @@ Vector3 WaypointCircuit::GetRoutePosition(float dist) {
 
 RoutePoint WaypointCircuit::GetRoutePoint(float dist) {
   RoutePoint rp;
-  rp.position = GetRoutePosition(dist);
-  const Vector3 ahead = GetRoutePosition(dist + 0.1f);
+  if (!EnsureCached()) {
+    rp.position = GetRoutePosition(dist);
+    const Vector3 ahead = GetRoutePosition(dist + 0.1f);
+    const Vector3 d = engine::Vec3::Normalized(ahead - rp.position);
+    if (engine::Vec3::SqrMagnitude(d) > 0.0f) rp.direction = d;
+    return rp;
+  }
+  const float here = Wrap(dist);
+  const int point = FirstPointFrom(here);
+  rp.position = At(here, point);
+  // The point 0.1 on mostly lies before the same node: with the spans' sorted,
+  // finite distances that node is still the first not before it.
+  const float on = Wrap(dist + 0.1f);
+  const bool sameNode =
+      !spanFirst_.empty() && on >= here && on <= distances[static_cast<size_t>(point)];
+  const Vector3 ahead = At(on, sameNode ? point : FirstPointFrom(on));
   const Vector3 d = engine::Vec3::Normalized(ahead - rp.position);
   if (engine::Vec3::SqrMagnitude(d) > 0.0f) rp.direction = d;
   return rp;

@@ -77,6 +77,11 @@ class WaypointCircuit final : public engine::Behaviour {
   bool EnsureCached();
   // The first point not before `dist` (0 <= dist < Length).
   int FirstPointFrom(float dist) const;
+  // `dist` wrapped into [0, Length) (0 for rounding at the very end or NaN).
+  float Wrap(float dist) const;
+  // The curve at wrapped distance `dist`, which lies before `point`, the
+  // first point not before it; keeps the working values.
+  engine::Vector3 At(float dist, int point);
   std::vector<Segment> segments_;
   // The route cut into numPoints equal spans: span b starts at
   // spanStart_[b], and spanFirst_[b] is the first point not before that, so

@@ -181,6 +181,39 @@ TEST_F(RouteTest, EachDistanceFindsTheSegmentItLiesOn) {
   }
 }
 
+TEST_F(RouteTest, PointAndDirectionAreTwoPositionLookUps) {
+  // The direction is toward the position 0.1 on, looked up on its own: the
+  // same bits and the same working values as that look-up left, a hair
+  // before every node (the point ahead lies past it), on short hairpin
+  // edges and across the end of the loop.
+  WaypointCircuit* route = MakeRoute({{0, 0}, {200, 0}, {200.05f, 0.05f}, {200.1f, 0.1f}, {203, 3}, {0, 40}});
+  ASSERT_TRUE(route->Ready());
+  std::vector<float> dists = {0.0f, -0.05f, route->Length - 0.05f, route->Length, -0.1f};
+  for (float node : route->distances)
+    for (float back : {0.0f, 0.02f, 0.05f, 0.0999f, 0.1f, 0.15f}) {
+      dists.push_back(node - back);
+      dists.push_back(std::nextafter(node - back, -1e9f));
+    }
+  for (float d = -3.0f; d < route->Length + 3.0f; d += 0.93f) dists.push_back(d);
+  auto same = [](engine::Vector3 a, engine::Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  for (float d : dists) {
+    const engine::Vector3 here = route->GetRoutePosition(d);
+    const engine::Vector3 ahead = route->GetRoutePosition(d + 0.1f);
+    const int p0 = route->p0n, p1 = route->p1n, p2 = route->p2n, p3 = route->p3n;
+    const float t = route->i;
+    const engine::Vector3 toward = engine::Vec3::Normalized(ahead - here);
+    route->GetRoutePosition(d + 7.0f);  // other working values in between
+    const RoutePoint rp = route->GetRoutePoint(d);
+    ASSERT_TRUE(same(rp.position, here)) << "at " << d;
+    ASSERT_TRUE(same(rp.direction, toward)) << "at " << d;
+    EXPECT_EQ(route->p0n, p0) << "at " << d;
+    EXPECT_EQ(route->p1n, p1) << "at " << d;
+    EXPECT_EQ(route->p2n, p2) << "at " << d;
+    EXPECT_EQ(route->p3n, p3) << "at " << d;
+    EXPECT_EQ(route->i, t) << "at " << d;
+  }
+}
+
 TEST_F(RouteTest, TooFewNodesIsNotCachedAndSaysSoOnce) {
   engine::LogCapture log;
   WaypointCircuit* single = MakeRoute({{5, 7}});
