@@ -45,6 +45,7 @@ class ClosestPolyQuery final : public dtPolyQuery {
         for (int k = 0; k < 3; ++k) closest[k] = boundClosest_[k];
         d = bound_;
       } else {
+        if (inBox_ && OutsideSquare(tile, *polys[i])) continue;
         if (dtStatusFailed(query_.closestPointOnPoly(refs[i], point_, closest, nullptr))) continue;
         bool inside = true;
         for (int k = 0; k < 3; ++k) {
@@ -77,6 +78,36 @@ class ClosestPolyQuery final : public dtPolyQuery {
       d += gap * gap;
     }
     return d >= best_ || d > bound_;
+  }
+
+  // Seen from above, the polygon misses the box's square grown by a margin:
+  // a closest point off the polygon lies on its outline (the detail mesh's
+  // outline, on the polygon's edges up to rounding), so it is outside the
+  // box. Tested along the normal of each edge (the square's own axes are
+  // the polygon box's test).
+  bool OutsideSquare(const dtMeshTile* tile, const dtPoly& poly) const {
+    constexpr float kMargin = 0.01f;  // m, far past the rounding of the outline
+    if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount < 3) return false;
+    const float hx = extents_[0] + 1e-4f + kMargin, hz = extents_[2] + 1e-4f + kMargin;
+    const int n = poly.vertCount;
+    // The outline's turn, for the outward side of each edge.
+    float area = 0.0f;
+    for (int j = n - 1, k = 0; k < n; j = k++) {
+      const float* a = &tile->verts[poly.verts[j] * 3];
+      const float* b = &tile->verts[poly.verts[k] * 3];
+      area += a[0] * b[2] - b[0] * a[2];
+    }
+    if (area == 0.0f) return false;
+    const float side = area > 0.0f ? 1.0f : -1.0f;
+    for (int j = n - 1, k = 0; k < n; j = k++) {
+      const float* a = &tile->verts[poly.verts[j] * 3];
+      const float* b = &tile->verts[poly.verts[k] * 3];
+      // Outward normal of edge a -> b (x, z).
+      const float nx = side * (b[2] - a[2]), nz = -side * (b[0] - a[0]);
+      const float reach = std::abs(nx) * hx + std::abs(nz) * hz;
+      if (nx * (point_[0] - a[0]) + nz * (point_[2] - a[2]) > reach * 1.0001f + 1e-6f) return true;
+    }
+    return false;
   }
 
   const dtNavMeshQuery& query_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -248,6 +249,68 @@ TEST_F(NavTest, NearestPointSearchesPickWhatAFullScanPicks) {
   // Both answers came up often.
   EXPECT_GT(found, checked / 4);
   EXPECT_LT(found, checked * 3 / 4);
+}
+
+// Beside a slanted edge, the on-mesh search passes over polygons that miss
+// the box seen from above: points just either side of where the box's
+// corner or side meets the outline (the edge's outward normal at the
+// extents, a hair nearer and farther) find what a full scan finds.
+TEST_F(NavTest, OnMeshSearchBesideSlantedEdgesPicksWhatAFullScanPicks) {
+  Load(RingBlockAndIsland);
+  nav_detail::NavMeshRuntime* rt = nav().runtime();
+  ASSERT_NE(rt, nullptr);
+  const dtNavMesh& m = rt->mesh();
+  const Vector3 e = NavMesh::kOnMeshExtents;
+  for (int t = 0; t < m.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = m.getTile(t);
+    if (!tile || !tile->header) continue;
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      const dtPoly& poly = tile->polys[p];
+      for (int j = poly.vertCount - 1, k = 0; k < poly.vertCount; j = k++) {
+        const float* a = &tile->verts[poly.verts[j] * 3];
+        const float* b = &tile->verts[poly.verts[k] * 3];
+        const float dx = b[0] - a[0], dz = b[2] - a[2];
+        const float length = std::sqrt(dx * dx + dz * dz);
+        if (length < 1e-3f) continue;
+        // Either normal; the box's reach along it, corner first.
+        for (float sign : {1.0f, -1.0f}) {
+          const float nx = sign * dz / length, nz = -sign * dx / length;
+          const float reach = std::abs(nx) * e.x + std::abs(nz) * e.z;
+          for (float off : {reach - 0.02f, reach - 1e-3f, reach, reach + 1e-3f, reach + 0.02f})
+            for (float along : {0.25f, 0.5f}) {
+              const Vector3 point(a[0] + dx * along + nx * off, a[1] + 0.5f,
+                                  a[2] + dz * along + nz * off);
+              float q[3] = {point.x, point.y, point.z}, ex[3] = {e.x, e.y, e.z};
+              AllCandidates all;
+              ASSERT_TRUE(dtStatusSucceed(rt->query().queryPolygons(q, ex, &rt->filter(), &all)));
+              dtPolyRef bestRef = 0;
+              float best = std::numeric_limits<float>::max(), bestPoint[3] = {0, 0, 0};
+              for (dtPolyRef ref : all.refs) {
+                float c[3];
+                if (dtStatusFailed(rt->query().closestPointOnPoly(ref, q, c, nullptr))) continue;
+                float d = 0.0f;
+                bool inside = true;
+                for (int i = 0; i < 3; ++i) {
+                  d += (c[i] - q[i]) * (c[i] - q[i]);
+                  inside = inside && std::abs(c[i] - q[i]) <= ex[i] + 1e-4f;
+                }
+                if (!inside || d >= best) continue;
+                best = d;
+                bestRef = ref;
+                std::copy(c, c + 3, bestPoint);
+              }
+              dtPolyRef ref = 0;
+              Vector3 at;
+              ASSERT_EQ(rt->FindNearest(point, e, ref, at), bestRef != 0)
+                  << point.x << ", " << point.y << ", " << point.z;
+              if (!bestRef) continue;
+              EXPECT_EQ(ref, bestRef) << point.x << ", " << point.y << ", " << point.z;
+              EXPECT_EQ(at, Vector3(bestPoint[0], bestPoint[1], bestPoint[2]));
+            }
+        }
+      }
+    }
+  }
 }
 
 // A search started from a hint (any polygon, a stale or broken reference)
