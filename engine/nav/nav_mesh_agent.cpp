@@ -168,7 +168,7 @@ int StraightPath(NavMeshAgent::State& s, NavMeshRuntime& rt, const float* start,
   if (!dtVisfinite(start) || !dtVisfinite(end) || pathSize <= 0 || !path[0] || out.most <= 0)
     return 0;
   float apex[3], closestEnd[3];
-  if (dtStatusFailed(rt.query().closestPointOnPolyBoundary(path[0], start, apex))) return 0;
+  if (!rt.ClosestOnBoundary(path[0], start, apex)) return 0;
   if (!ClampedEnd(s, rt, path[pathSize - 1], end, closestEnd)) return 0;
   if (!out.Append(apex, DT_STRAIGHTPATH_START, path[0])) return out.count;
   if (pathSize > 1) {

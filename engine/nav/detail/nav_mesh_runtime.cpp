@@ -331,6 +331,21 @@ const NavMeshRuntime::Portal& NavMeshRuntime::PortalBetween(dtPolyRef from, dtPo
   return portal;
 }
 
+bool NavMeshRuntime::ClosestOnBoundary(dtPolyRef ref, const float* pos, float* closest) {
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusSucceed(mesh_->getTileAndPolyByRef(ref, &tile, &poly)) && dtVisfinite(pos)) {
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    for (int i = 0; i < poly->vertCount; ++i)
+      dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    if (dtPointInPolygon(pos, verts, poly->vertCount)) {
+      dtVcopy(closest, pos);
+      return true;
+    }
+  }
+  return dtStatusSucceed(query_->closestPointOnPolyBoundary(ref, pos, closest));
+}
+
 uint32_t NavMeshRuntime::ComponentOf(dtPolyRef ref) const {
   if (!mesh_->isValidPolyRef(ref)) return 0;
   unsigned int salt = 0, ti = 0, pi = 0;

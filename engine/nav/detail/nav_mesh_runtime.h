@@ -80,6 +80,11 @@ class NavMeshRuntime {
   };
   const Portal& PortalBetween(dtPolyRef from, dtPolyRef to);
 
+  // dtNavMeshQuery::closestPointOnPolyBoundary, the same point: a point
+  // over the polygon (seen from above) is its own answer, found with the
+  // library's crossing test alone; others go to the library.
+  bool ClosestOnBoundary(dtPolyRef ref, const float* pos, float* closest);
+
   // Labels the polygons that reach each other; returns the number of groups.
   int LabelComponents();
   // Group of a polygon (0 for an invalid reference).
