@@ -4,6 +4,7 @@
 // braking and the drift preset's friction values. Torques in N·m, slips as
 // the physics wheel reports them, speeds in km/h. Inline: each wheel runs
 // them every physics step.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -37,19 +38,24 @@ inline std::optional<float> DriveShare(WheelType layout, Axle axle, float biased
 
 // Traction control: does nothing under 100 rpm; above it a forward slip over
 // `startSlipValue` cuts the torque by slip × T × strength (at most
-// engineTorque), a smaller (negative) slip trims it likewise.
+// engineTorque and at most T itself), a smaller (negative) slip trims it
+// likewise.
 inline float TractionControl(float T, float rpm, float f, float startSlip, float strength,
                              float engineTorque, bool& act) {
   if (std::fabs(rpm) < 100.0f) {
     act = false;
     return T;
   }
+  // The cut is at most the wheel's own torque: a wheel with a small share of
+  // the engine (the front of a biased layout) would otherwise be driven
+  // against its turning and stay locked spinning the wrong way.
+  const float most = std::min(engineTorque, std::fabs(T));
   if (f > startSlip) {
     act = true;
-    return T - engine::Mathf::Clamp(f * T * strength, 0.0f, engineTorque);
+    return T - engine::Mathf::Clamp(f * T * strength, 0.0f, most);
   }
   act = false;
-  return T + engine::Mathf::Clamp(f * T * strength, -engineTorque, 0.0f);
+  return T + engine::Mathf::Clamp(f * T * strength, -most, 0.0f);
 }
 
 struct MotorInputs {

@@ -49,6 +49,28 @@ TEST(TractionControl, CutsSpinningWheelsAndDoesNothingBelowHundredRpm) {
   EXPECT_FALSE(act);
 }
 
+// A wheel with a small share of the engine (the front of a biased layout)
+// spinning the wrong way has a large slip; the cut stops at its own torque
+// instead of driving it harder the wrong way, in forward and in reverse.
+TEST(TractionControl, NeverTurnsASmallShareAgainstItsWheel) {
+  struct Case {
+    float slip, torque;
+    bool act;
+  };
+  const Case cases[] = {
+      {-3.0f, 0.0f, false},                  // backwards against forward drive
+      {3.0f, 0.0f, true},                    // forwards against reverse drive
+      {-0.5f, 300.0f - 0.5f * 300.0f, false},  // a trim within the share is as before
+      {0.5f, 300.0f - 0.5f * 300.0f, true},
+  };
+  for (const Case& c : cases) {
+    bool act = !c.act;
+    EXPECT_FLOAT_EQ(TractionControl(300.0f, 4000.0f, c.slip, 0.25f, 1.0f, 2000.0f, act), c.torque)
+        << "slip " << c.slip;
+    EXPECT_EQ(act, c.act) << "slip " << c.slip;
+  }
+}
+
 TEST(MotorTorque, ExactlyZeroAboveTopSpeedOrWithTheEngineOff) {
   MotorInputs in;
   in.effectiveGas = 1.0f;
