@@ -195,55 +195,77 @@ void RingBlockAndIsland(Scene& s) {
   AddSource(s, "block", Box({55, 0, -6}, {66, 2.5f, 6}));
   AddSource(s, "island", SquareFloor(20.0f), {0, -3, 0});
 }
+
+// The game's three searches: on the mesh, beside the road (the nearest point
+// anywhere) and a destination.
+struct Search {
+  const char* name;
+  Vector3 extents;
+  bool inBox;  // only a point within the box counts
+};
+const Search kSearches[] = {{"on the mesh", NavMesh::kOnMeshExtents, true},
+                            {"beside the road", Vector3(7.0f), false},
+                            {"a destination", NavMeshAgent::kDestinationExtents, true}};
+
+// Every polygon the box around `point` reaches, in Detour's order.
+std::vector<dtPolyRef> Candidates(nav_detail::NavMeshRuntime& rt, const Vector3& point,
+                                  const Vector3& extents) {
+  float p[3] = {point.x, point.y, point.z}, e[3] = {extents.x, extents.y, extents.z};
+  AllCandidates all;
+  EXPECT_TRUE(dtStatusSucceed(rt.query().queryPolygons(p, e, &rt.filter(), &all)));
+  return all.refs;
+}
+
+// The nearest of the candidates by a full scan, the first of equals kept;
+// ref 0 when none counts.
+struct Scanned {
+  dtPolyRef ref = 0;
+  Vector3 point;
+};
+Scanned ScanNearest(nav_detail::NavMeshRuntime& rt, const Vector3& point, const Vector3& extents,
+                    bool inBox) {
+  const float p[3] = {point.x, point.y, point.z}, e[3] = {extents.x, extents.y, extents.z};
+  Scanned best;
+  float nearest = std::numeric_limits<float>::max();
+  for (dtPolyRef ref : Candidates(rt, point, extents)) {
+    float q[3];
+    if (dtStatusFailed(rt.query().closestPointOnPoly(ref, p, q, nullptr))) continue;
+    float d = 0.0f;
+    bool inside = true;
+    for (int k = 0; k < 3; ++k) {
+      d += (q[k] - p[k]) * (q[k] - p[k]);
+      inside = inside && std::abs(q[k] - p[k]) <= e[k] + 1e-4f;
+    }
+    if ((inBox && !inside) || d >= nearest) continue;
+    nearest = d;
+    best.ref = ref;
+    best.point = Vector3(q[0], q[1], q[2]);
+  }
+  return best;
+}
 }  // namespace
 
 TEST_F(NavTest, NearestPointSearchesPickWhatAFullScanPicks) {
   Load(RingBlockAndIsland);
   nav_detail::NavMeshRuntime* rt = nav().runtime();
   ASSERT_NE(rt, nullptr);
-  struct Search {
-    const char* name;
-    Vector3 extents;
-    bool inBox;
-  };
-  const Search searches[] = {{"on the mesh", NavMesh::kOnMeshExtents, true},
-                             {"beside the road", Vector3(7.0f), false},
-                             {"a destination", NavMeshAgent::kDestinationExtents, true}};
   int found = 0, checked = 0;
   for (float x = -75.0f; x <= 75.0f; x += 3.7f)
     for (float z = -75.0f; z <= 75.0f; z += 4.1f)
       for (float y : {-4.0f, -1.0f, 0.3f, 2.0f, 3.5f, 7.0f}) {
         const Vector3 point(x, y, z);
-        for (const Search& c : searches) {
-          float p[3] = {point.x, point.y, point.z}, e[3] = {c.extents.x, c.extents.y, c.extents.z};
-          AllCandidates all;
-          ASSERT_TRUE(dtStatusSucceed(rt->query().queryPolygons(p, e, &rt->filter(), &all)));
-          dtPolyRef bestRef = 0;
-          float best = std::numeric_limits<float>::max(), bestPoint[3] = {0, 0, 0};
-          for (dtPolyRef ref : all.refs) {
-            float q[3];
-            if (dtStatusFailed(rt->query().closestPointOnPoly(ref, p, q, nullptr))) continue;
-            float d = 0.0f;
-            bool inside = true;
-            for (int k = 0; k < 3; ++k) {
-              d += (q[k] - p[k]) * (q[k] - p[k]);
-              inside = inside && std::abs(q[k] - p[k]) <= e[k] + 1e-4f;
-            }
-            if ((c.inBox && !inside) || d >= best) continue;
-            best = d;
-            bestRef = ref;
-            std::copy(q, q + 3, bestPoint);
-          }
+        for (const Search& c : kSearches) {
+          const Scanned best = ScanNearest(*rt, point, c.extents, c.inBox);
           dtPolyRef ref = 0;
           Vector3 at;
           const bool any = c.inBox ? rt->FindNearest(point, c.extents, ref, at)
                                    : rt->FindClosest(point, c.extents, ref, at);
           ++checked;
-          ASSERT_EQ(any, bestRef != 0) << c.name << " at " << x << ", " << y << ", " << z;
+          ASSERT_EQ(any, best.ref != 0) << c.name << " at " << x << ", " << y << ", " << z;
           if (!any) continue;
           ++found;
-          EXPECT_EQ(ref, bestRef) << c.name << " at " << x << ", " << y << ", " << z;
-          EXPECT_EQ(at, Vector3(bestPoint[0], bestPoint[1], bestPoint[2])) << c.name;
+          EXPECT_EQ(ref, best.ref) << c.name << " at " << x << ", " << y << ", " << z;
+          EXPECT_EQ(at, best.point) << c.name;
         }
       }
   // Both answers came up often.
@@ -280,32 +302,14 @@ TEST_F(NavTest, OnMeshSearchBesideSlantedEdgesPicksWhatAFullScanPicks) {
             for (float along : {0.25f, 0.5f}) {
               const Vector3 point(a[0] + dx * along + nx * off, a[1] + 0.5f,
                                   a[2] + dz * along + nz * off);
-              float q[3] = {point.x, point.y, point.z}, ex[3] = {e.x, e.y, e.z};
-              AllCandidates all;
-              ASSERT_TRUE(dtStatusSucceed(rt->query().queryPolygons(q, ex, &rt->filter(), &all)));
-              dtPolyRef bestRef = 0;
-              float best = std::numeric_limits<float>::max(), bestPoint[3] = {0, 0, 0};
-              for (dtPolyRef ref : all.refs) {
-                float c[3];
-                if (dtStatusFailed(rt->query().closestPointOnPoly(ref, q, c, nullptr))) continue;
-                float d = 0.0f;
-                bool inside = true;
-                for (int i = 0; i < 3; ++i) {
-                  d += (c[i] - q[i]) * (c[i] - q[i]);
-                  inside = inside && std::abs(c[i] - q[i]) <= ex[i] + 1e-4f;
-                }
-                if (!inside || d >= best) continue;
-                best = d;
-                bestRef = ref;
-                std::copy(c, c + 3, bestPoint);
-              }
+              const Scanned best = ScanNearest(*rt, point, e, true);
               dtPolyRef ref = 0;
               Vector3 at;
-              ASSERT_EQ(rt->FindNearest(point, e, ref, at), bestRef != 0)
+              ASSERT_EQ(rt->FindNearest(point, e, ref, at), best.ref != 0)
                   << point.x << ", " << point.y << ", " << point.z;
-              if (!bestRef) continue;
-              EXPECT_EQ(ref, bestRef) << point.x << ", " << point.y << ", " << point.z;
-              EXPECT_EQ(at, Vector3(bestPoint[0], bestPoint[1], bestPoint[2]));
+              if (!best.ref) continue;
+              EXPECT_EQ(ref, best.ref) << point.x << ", " << point.y << ", " << point.z;
+              EXPECT_EQ(at, best.point);
             }
         }
       }
@@ -381,28 +385,17 @@ TEST_F(NavTest, SearchesFromAHintAnswerAsWithout) {
       for (float y : {-1.0f, 0.3f, 3.5f}) points.emplace_back(x, y, z);
   ASSERT_NE(farPolygon, 0u);
 
-  struct Search {
-    const char* name;
-    Vector3 extents;
-    bool inBox;
-  };
-  const Search searches[] = {{"on the mesh", NavMesh::kOnMeshExtents, true},
-                             {"beside the road", Vector3(7.0f), false},
-                             {"a destination", NavMeshAgent::kDestinationExtents, true}};
   auto find = [&](const Search& c, const Vector3& p, dtPolyRef hint, dtPolyRef& ref, Vector3& at) {
     return c.inBox ? rt->FindNearest(p, c.extents, ref, at, hint)
                    : rt->FindClosest(p, c.extents, ref, at, hint);
   };
   uint32_t chained = 0;
   for (const Vector3& point : points) {
-    for (const Search& c : searches) {
+    for (const Search& c : kSearches) {
       dtPolyRef ref = 0;
       Vector3 at;
       const bool any = find(c, point, 0, ref, at);
-      float p[3] = {point.x, point.y, point.z}, e[3] = {c.extents.x, c.extents.y, c.extents.z};
-      AllCandidates all;
-      ASSERT_TRUE(dtStatusSucceed(rt->query().queryPolygons(p, e, &rt->filter(), &all)));
-      std::vector<dtPolyRef> hints = all.refs;
+      std::vector<dtPolyRef> hints = Candidates(*rt, point, c.extents);
       hints.push_back(farPolygon);
       hints.push_back(~dtPolyRef{0});
       for (dtPolyRef hint : hints) {
