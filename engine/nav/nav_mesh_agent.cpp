@@ -158,6 +158,13 @@ bool ClampedEnd(NavMeshAgent::State& s, NavMeshRuntime& rt, dtPolyRef ref, const
   return true;
 }
 
+// The flag of a corner at a portal side: the path's end when no polygon
+// follows it, an off-mesh link's start when one does.
+unsigned char CornerFlag(dtPolyRef next, unsigned char type) {
+  if (!next) return DT_STRAIGHTPATH_END;
+  return type == DT_POLYTYPE_OFFMESH_CONNECTION ? DT_STRAIGHTPATH_OFFMESH_CONNECTION : 0;
+}
+
 // The first `most` corners of the straightened path from `start` through
 // the polygons `path` to `end`: dtNavMeshQuery::findStraightPath without
 // options, step for step, with each polygon edge taken from the runtime's
@@ -213,12 +220,7 @@ int StraightPath(NavMeshAgent::State& s, NavMeshRuntime& rt, const float* start,
         } else {
           dtVcopy(apex, portalLeft);
           apexIndex = leftIndex;
-          unsigned char flag = 0;
-          if (!leftRef)
-            flag = DT_STRAIGHTPATH_END;
-          else if (leftType == DT_POLYTYPE_OFFMESH_CONNECTION)
-            flag = DT_STRAIGHTPATH_OFFMESH_CONNECTION;
-          if (!out.Append(apex, flag, leftRef)) return out.count;
+          if (!out.Append(apex, CornerFlag(leftRef, leftType), leftRef)) return out.count;
           dtVcopy(portalLeft, apex);
           dtVcopy(portalRight, apex);
           leftIndex = rightIndex = apexIndex;
@@ -235,12 +237,7 @@ int StraightPath(NavMeshAgent::State& s, NavMeshRuntime& rt, const float* start,
         } else {
           dtVcopy(apex, portalRight);
           apexIndex = rightIndex;
-          unsigned char flag = 0;
-          if (!rightRef)
-            flag = DT_STRAIGHTPATH_END;
-          else if (rightType == DT_POLYTYPE_OFFMESH_CONNECTION)
-            flag = DT_STRAIGHTPATH_OFFMESH_CONNECTION;
-          if (!out.Append(apex, flag, rightRef)) return out.count;
+          if (!out.Append(apex, CornerFlag(rightRef, rightType), rightRef)) return out.count;
           dtVcopy(portalLeft, apex);
           dtVcopy(portalRight, apex);
           leftIndex = rightIndex = apexIndex;

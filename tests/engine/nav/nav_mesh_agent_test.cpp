@@ -51,6 +51,14 @@ class AxleDriver : public Behaviour {
 
 Vector3 Flat(Vector3 v) { return Vector3(v.x, 0.0f, v.z); }
 
+// The corner an agent at `at` steers for: the path's first corner more than
+// 0.1 m away, or its end.
+size_t FirstCornerAwayFrom(const NavMeshPath& path, Vector3 at) {
+  for (size_t i = 1; i < path.corners.size(); ++i)
+    if (glm::distance(path.corners[i], at) > 0.1f) return i;
+  return path.corners.size() - 1;
+}
+
 // Whether the polygons Detour's search walks from `from` to `to` pass a
 // link that covers only a share of a tile-border edge.
 bool CrossesPartLink(NavMesh& mesh, Vector3 from, Vector3 to) {
@@ -163,12 +171,7 @@ TEST_F(NavTest, SteeringTargetIsTheFirstCornerOfThePathFarEnoughAway) {
     NavMeshPath path;
     ASSERT_TRUE(nav().CalculatePath(c.from, c.to, path));
     const Vector3 at = agent->nextPosition();
-    size_t expected = path.corners.size() - 1;
-    for (size_t i = 1; i < path.corners.size(); ++i)
-      if (glm::distance(path.corners[i], at) > 0.1f) {
-        expected = i;
-        break;
-      }
+    const size_t expected = FirstCornerAwayFrom(path, at);
     EXPECT_LT(glm::distance(agent->steeringTarget(), path.corners[expected]), 1e-3f)
         << "corner " << expected;
     const bool last = expected + 1 == path.corners.size();
@@ -213,12 +216,7 @@ TEST_F(NavTest, SteeringCornerRoundTheRingIsThePathsCorner) {
         NavMeshPath path;
         ASSERT_TRUE(nav().CalculatePath(start, end, path));
         const Vector3 at = agent->nextPosition();
-        size_t expected = path.corners.size() - 1;
-        for (size_t i = 1; i < path.corners.size(); ++i)
-          if (glm::distance(path.corners[i], at) > 0.1f) {
-            expected = i;
-            break;
-          }
+        const size_t expected = FirstCornerAwayFrom(path, at);
         EXPECT_EQ(agent->steeringTarget(), path.corners[expected]);
         if (expected + 1 < path.corners.size()) ++turns;
       }
@@ -285,12 +283,7 @@ TEST_F(NavTest, SteeringCornerPastBlocksAtTileBordersIsThePathsCorner) {
             NavMeshPath path;
             ASSERT_TRUE(nav().CalculatePath(start, end, path));
             const Vector3 from = agent->nextPosition();
-            size_t expected = path.corners.size() - 1;
-            for (size_t i = 1; i < path.corners.size(); ++i)
-              if (glm::distance(path.corners[i], from) > 0.1f) {
-                expected = i;
-                break;
-              }
+            const size_t expected = FirstCornerAwayFrom(path, from);
             const Vector3 corner = agent->steeringTarget();
             if (corner != path.corners[expected] && ++wrong <= 3)
               ADD_FAILURE() << "from " << show(start) << " to " << show(end) << ": steers at "

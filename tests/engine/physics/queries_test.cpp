@@ -17,6 +17,17 @@ using engine::QueryTriggerInteraction;
 using engine::RaycastHit;
 using engine::Vector3;
 
+// Box colliders named "Part" under `car`, each {local position, size}.
+template <size_t N>
+void AddBoxParts(GameObject* car, const Vector3 (&parts)[N][2]) {
+  for (const auto& p : parts) {
+    GameObject* part = GameObject::Create("Part");
+    part->transform()->SetParent(car->transform(), false);
+    part->transform()->SetLocalPosition(p[0]);
+    part->AddComponent<engine::BoxCollider>()->size = p[1];
+  }
+}
+
 class QueriesTest : public test::PhysicsTest {
  protected:
   void SetUp() override {
@@ -134,12 +145,7 @@ TEST_F(QueriesTest, RaycastIgnoringABodyPassesAllItsCollidersInOneCast) {
                                 {{0.0f, 0.0f, 2.3f}, {1.0f, 0.4f, 1.0f}},
                                 {{0.0f, 0.0f, 3.0f}, {2.0f, 0.1f, 0.6f}},
                                 {{0.0f, 0.0f, -2.3f}, {1.0f, 0.4f, 1.0f}}};
-    for (const auto& p : parts) {
-      GameObject* part = GameObject::Create("Part");
-      part->transform()->SetParent(car->transform(), false);
-      part->transform()->SetLocalPosition(p[0]);
-      part->AddComponent<engine::BoxCollider>()->size = p[1];
-    }
+    AddBoxParts(car, parts);
     GameObject* zone = GameObject::Create("CarZone");
     zone->transform()->SetParent(car->transform(), false);
     zone->transform()->SetLocalPosition({0.0f, 0.0f, 4.0f});
@@ -215,12 +221,7 @@ TEST_F(QueriesTest, RaycastFanAnswersEachRayAsRaycastDoes) {
                                 {{0.0f, 0.5f, -0.3f}, {1.6f, 0.5f, 2.0f}},
                                 {{0.0f, 0.0f, 2.3f}, {1.0f, 0.4f, 1.0f}},
                                 {{0.0f, 0.0f, -2.3f}, {1.0f, 0.4f, 1.0f}}};
-    for (const auto& p : parts) {
-      GameObject* part = GameObject::Create("Part");
-      part->transform()->SetParent(car->transform(), false);
-      part->transform()->SetLocalPosition(p[0]);
-      part->AddComponent<engine::BoxCollider>()->size = p[1];
-    }
+    AddBoxParts(car, parts);
     GameObject* zone = GameObject::Create("CarZone");
     zone->transform()->SetParent(car->transform(), false);
     zone->AddComponent<engine::SphereCollider>()->isTrigger = true;

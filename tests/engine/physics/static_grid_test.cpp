@@ -280,10 +280,12 @@ class StaticGridTest : public test::PhysicsTest {
     }
   }
 
-  // The nearest hit of every static mesh triangle, each tested in its
+  // Every static mesh triangle the ray hits within `reach` (a fraction of
+  // the ray, which `hit` may narrow as it goes), each tested in its
   // section's own space as the grid tests it, with nothing left out.
-  Hit Exhaustive(const btVector3& from, const btVector3& to, uint32_t mask) {
-    Hit best;
+  template <typename OnHit>
+  void EachTriangleHit(const btVector3& from, const btVector3& to, uint32_t mask,
+                       const float& reach, OnHit hit) {
     for (const auto& c : impl().colliders)
       for (const auto& section : c->sections) {
         if (!(section->info.layers.layers & mask)) continue;
@@ -299,11 +301,19 @@ class StaticGridTest : public test::PhysicsTest {
           }
           float fraction;
           btVector3 normal;
-          if (engine::physics_detail::BulletRayHitsTriangle(a, b, p[0], p[1], p[2], 0,
-                                                            best.fraction, fraction, normal))
-            best = {section->object.get(), static_cast<int>(t), fraction, normal};
+          if (engine::physics_detail::BulletRayHitsTriangle(a, b, p[0], p[1], p[2], 0, reach,
+                                                            fraction, normal))
+            hit(section->object.get(), static_cast<int>(t), fraction, normal);
         }
       }
+  }
+
+  // The nearest hit of every static mesh triangle.
+  Hit Exhaustive(const btVector3& from, const btVector3& to, uint32_t mask) {
+    Hit best;
+    EachTriangleHit(from, to, mask, best.fraction,
+                    [&](const btCollisionObject* object, int triangle, float fraction,
+                        const btVector3& normal) { best = {object, triangle, fraction, normal}; });
     return best;
   }
 
@@ -361,32 +371,15 @@ class StaticGridTest : public test::PhysicsTest {
     return fan;
   }
 
-  // Every static mesh triangle the ray hits, each tested in its section's
-  // own space as the grid tests it, with nothing left out.
+  // Every static mesh triangle the ray hits, with its fraction.
   std::map<std::pair<const btCollisionObject*, int>, float> EveryHit(const btVector3& from,
                                                                      const btVector3& to,
                                                                      uint32_t mask) {
     std::map<std::pair<const btCollisionObject*, int>, float> hits;
-    for (const auto& c : impl().colliders)
-      for (const auto& section : c->sections) {
-        if (!(section->info.layers.layers & mask)) continue;
-        const btTransform toLocal = section->object->getWorldTransform().inverse();
-        const btVector3 a = toLocal * from, b = toLocal * to;
-        const auto& v = section->vertices;
-        for (size_t t = 0; t < section->indices.size() / 3; ++t) {
-          btVector3 p[3];
-          for (int k = 0; k < 3; ++k) {
-            const size_t i =
-                static_cast<size_t>(section->indices[3 * t + static_cast<size_t>(k)]) * 3;
-            p[k] = btVector3(v[i], v[i + 1], v[i + 2]);
-          }
-          float fraction;
-          btVector3 normal;
-          if (engine::physics_detail::BulletRayHitsTriangle(a, b, p[0], p[1], p[2], 0, 1.0f,
-                                                            fraction, normal))
-            hits[{section->object.get(), static_cast<int>(t)}] = fraction;
-        }
-      }
+    const float whole = 1.0f;
+    EachTriangleHit(from, to, mask, whole,
+                    [&](const btCollisionObject* object, int triangle, float fraction,
+                        const btVector3&) { hits[{object, triangle}] = fraction; });
     return hits;
   }
 
