@@ -3,7 +3,9 @@
 car driven by the computer), 3 laps, several seeds. Prints, per track: cars
 finished, the longest time a car stood stuck, respawns, cars that left the
 world, the spread of best laps between identical cars, whether Hard
-opponents beat Easy ones on average, and the simulation speed.
+opponents beat Easy ones on average, and the simulation speed; then, over
+all races, how many had identical opponents more than 5 % apart and how
+each race's widest gap is spread.
 
 Identical cars are opponents of the same vehicle: they all take the same
 tuning from the player's car (torque, top speed, and brake torque equal to
@@ -62,6 +64,7 @@ def main():
         results = list(pool.map(lambda j: (j, run(args.racer, j[0], j[1], args.laps, j[2])), jobs))
 
     all_ok = True
+    race_gaps = []  # each race's widest gap between identical opponents
     print(f"{'track':<24} {'finished':>9} {'stuck s':>8} {'respawns':>8} {'left':>5} "
           f"{'lap spread':>10} {'player gap':>10} {'hard<easy':>9} {'speed':>7}")
     by_track = defaultdict(list)
@@ -95,9 +98,10 @@ def main():
                     else:
                         by_vehicle[r["vehicle"]].append(r["bestLap"])
                         mean_lap[difficulty].append(r["bestLap"])
-            for laps in by_vehicle.values():
-                if len(laps) > 1:
-                    spreads.append((max(laps) - min(laps)) / min(laps))
+            gaps = [(max(laps) - min(laps)) / min(laps) for laps in by_vehicle.values() if len(laps) > 1]
+            spreads += gaps
+            if gaps:
+                race_gaps.append(max(gaps) * 100)
             if player_lap and by_vehicle.get(player_lap[0]):
                 twins = statistics.mean(by_vehicle[player_lap[0]])
                 player_gaps.append((player_lap[1] - twins) / twins)
@@ -112,6 +116,13 @@ def main():
               f"{'' if ok else '  <-- below target'}")
         for e in sorted(set(errors)):
             print(f"    {e}")
+    if race_gaps:
+        race_gaps.sort()
+        over = sum(g > 5 for g in race_gaps)
+        print(f"races with identical opponents more than 5% apart: {over} of {len(race_gaps)}; "
+              f"widest gap per race: median {statistics.median(race_gaps):.1f}%, "
+              f"nine in ten within {race_gaps[int(0.9 * (len(race_gaps) - 1))]:.1f}%, "
+              f"worst {race_gaps[-1]:.1f}%")
     print("targets: every car finishes, stuck <= 10 s, none leaves the world, "
           "best laps of identical cars within 5%\n"
           "player gap: the largest gap of the player's car (computer-driven, its own brakes "
