@@ -280,12 +280,12 @@ class StaticGridTest : public test::PhysicsTest {
     }
   }
 
-  // Every static mesh triangle the ray hits within `reach` (a fraction of
-  // the ray, which `hit` may narrow as it goes), each tested in its
-  // section's own space as the grid tests it, with nothing left out.
+  // Every static mesh triangle the ray hits, each tested in its section's
+  // own space as the grid tests it, with nothing left out. `hit` returns the
+  // fraction of the ray the triangles after it are tested within.
   template <typename OnHit>
-  void EachTriangleHit(const btVector3& from, const btVector3& to, uint32_t mask,
-                       const float& reach, OnHit hit) {
+  void EachTriangleHit(const btVector3& from, const btVector3& to, uint32_t mask, OnHit hit) {
+    float reach = 1.0f;
     for (const auto& c : impl().colliders)
       for (const auto& section : c->sections) {
         if (!(section->info.layers.layers & mask)) continue;
@@ -303,7 +303,7 @@ class StaticGridTest : public test::PhysicsTest {
           btVector3 normal;
           if (engine::physics_detail::BulletRayHitsTriangle(a, b, p[0], p[1], p[2], 0, reach,
                                                             fraction, normal))
-            hit(section->object.get(), static_cast<int>(t), fraction, normal);
+            reach = hit(section->object.get(), static_cast<int>(t), fraction, normal);
         }
       }
   }
@@ -311,9 +311,12 @@ class StaticGridTest : public test::PhysicsTest {
   // The nearest hit of every static mesh triangle.
   Hit Exhaustive(const btVector3& from, const btVector3& to, uint32_t mask) {
     Hit best;
-    EachTriangleHit(from, to, mask, best.fraction,
+    EachTriangleHit(from, to, mask,
                     [&](const btCollisionObject* object, int triangle, float fraction,
-                        const btVector3& normal) { best = {object, triangle, fraction, normal}; });
+                        const btVector3& normal) {
+                      best = {object, triangle, fraction, normal};
+                      return fraction;  // only nearer hits from here on
+                    });
     return best;
   }
 
@@ -376,10 +379,12 @@ class StaticGridTest : public test::PhysicsTest {
                                                                      const btVector3& to,
                                                                      uint32_t mask) {
     std::map<std::pair<const btCollisionObject*, int>, float> hits;
-    const float whole = 1.0f;
-    EachTriangleHit(from, to, mask, whole,
+    EachTriangleHit(from, to, mask,
                     [&](const btCollisionObject* object, int triangle, float fraction,
-                        const btVector3&) { hits[{object, triangle}] = fraction; });
+                        const btVector3&) {
+                      hits[{object, triangle}] = fraction;
+                      return 1.0f;  // the whole ray, every triangle
+                    });
     return hits;
   }
 
