@@ -2,6 +2,7 @@
 // controller keeps, the navigation mesh around a whole lap, loading in
 // steps, and a race that starts on a shipped track with the shipped cars.
 #include <set>
+#include <tuple>
 
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/collider.h"
@@ -18,6 +19,7 @@
 #include "vehicles/cameras/camera_manager.h"
 #include "vehicles/input/vexa_scene_manager.h"
 #include "vehicles/ai/computer_driver.h"
+#include "vehicles/ai/vexa_ai_car_controller.h"
 
 using namespace content;
 using engine::FindObjectsOfType;
@@ -151,8 +153,17 @@ TEST_F(ContentSceneTest, CareerRaceOnTheShortTrackSpawnsOnTheGridAndTheCarsDrive
     const RoadProjection p = layout.Project(s->transform()->position());
     EXPECT_LT(std::fabs(p.lateral), layout.At(p.s).width * 0.5f) << s->name();
   }
-  // The computer drives the player's car as well, as in the headless race.
-  HandToComputerDriver(*race->player.Get());
+  // The computer drives the player's car as well, as in the headless race,
+  // and senses the track and the cars as the opponents do.
+  const Vexa_AICarController* driver = HandToComputerDriver(*race->player.Get());
+  ASSERT_NE(driver, nullptr);
+  for (Statistics* s : racers) {
+    const auto* opponent = s->GetComponent<Vexa_AICarController>();
+    if (!opponent || opponent == driver) continue;
+    EXPECT_EQ(driver->obstacleLayers, opponent->obstacleLayers);
+    EXPECT_EQ(std::tie(driver->wideRayLength, driver->tightRayLength, driver->sideRayLength),
+              std::tie(opponent->wideRayLength, opponent->tightRayLength, opponent->sideRayLength));
+  }
   // The countdown, the release, then ten seconds of racing.
   for (int i = 0; i < 1500 && !race->raceStarted; ++i) Frames(1);
   ASSERT_TRUE(race->raceStarted);

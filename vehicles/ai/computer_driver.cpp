@@ -14,10 +14,16 @@ Vexa_AICarController* HandToComputerDriver(engine::GameObject& vehicle,
   }
   Vexa_AICarController* driver = vehicle.GetComponent<Vexa_AICarController>();
   if (!driver) {
-    // The scene's obstacle layers are those its opponents were built with.
+    // The scene's obstacle layers and ray lengths are those its opponents
+    // were built with.
     const Vexa_AICarController* opponent = engine::FindObjectOfType<Vexa_AICarController>();
     driver = vehicle.AddComponent<Vexa_AICarController>();
-    if (opponent) driver->obstacleLayers = opponent->obstacleLayers;
+    if (opponent) {
+      driver->obstacleLayers = opponent->obstacleLayers;
+      driver->wideRayLength = opponent->wideRayLength;
+      driver->tightRayLength = opponent->tightRayLength;
+      driver->sideRayLength = opponent->sideRayLength;
+    }
   }
   driver->nextWaypointPassRadius = options.nextWaypointPassRadius;
   driver->keepLapping = options.keepLapping;

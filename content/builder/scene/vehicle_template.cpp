@@ -14,6 +14,9 @@
 namespace content {
 namespace {
 
+// Length (m) of the opponents' two obstacle rays 7 degrees off straight ahead.
+constexpr int kOpponentTightRayLength = 6;
+
 using engine::GameObject;
 
 // Everything not painted is drawn with its vertex colours.
@@ -116,10 +119,14 @@ Loaded<GameObject*> BuildVehicleTemplate(engine::Scene& scene, const CatalogueVe
   stats->racerDetails.vehicleName = data.name;
   root->AddComponent<ProgressTracker>();
   if (role == VehicleRole::Opponent) {
+    auto* driver = root->AddComponent<Vexa_AICarController>();
     // The track's drivable surfaces and land are all on "Ground"; rays
     // looking for cars and barriers need not test them.
-    root->AddComponent<Vexa_AICarController>()->obstacleLayers =
-        engine::Layers::AllLayers & ~engine::Layers::Mask(engine::Layers::Ground);
+    driver->obstacleLayers = engine::Layers::AllLayers & ~engine::Layers::Mask(engine::Layers::Ground);
+    // Short tight rays: over the component's 20 m they turned a follower
+    // away from every car straight ahead, and the steering braked it, so it
+    // dropped back into line for laps (docs/ai.md, "Race quality").
+    driver->tightRayLength = kOpponentTightRayLength;
   }
   return root;
 }
