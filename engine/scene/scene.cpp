@@ -9,7 +9,34 @@
 
 namespace engine {
 
-Scene::Scene(std::string name, Kind kind) : name_(std::move(name)), kind_(kind) {}
+namespace {
+uint64_t gHookOrderSeed = 0;
+
+// A bijection of 64-bit numbers (the splitmix64 finaliser): distinct
+// creation counts get distinct, well-mixed places.
+uint64_t Mix(uint64_t x) {
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+}  // namespace
+
+void Scene::ShuffleHookOrder(uint64_t seed) { gHookOrderSeed = seed; }
+
+Scene::Scene(std::string name, Kind kind)
+    : name_(std::move(name)), kind_(kind), shuffleSeed_(gHookOrderSeed) {}
+
+uint64_t Scene::NextOrder() {
+  const uint64_t n = nextOrder_++;
+  return shuffleSeed_ == 0 ? n : Mix(n ^ Mix(shuffleSeed_));
+}
+
+void Scene::SortHooks() {
+  hooksUnsorted_ = false;
+  for (auto& list : hooked_)
+    std::stable_sort(list.begin(), list.end(),
+                     [](const HookEntry& a, const HookEntry& b) { return a.order < b.order; });
+}
 
 Scene::~Scene() {
   // Unload runs the hooks; here only memory goes (children before parents is
@@ -47,7 +74,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 void Scene::RegisterComponent(Component* c) {
-  c->order_ = nextOrder_++;
+  c->order_ = NextOrder();
   live_.push_back(c);
   Track(c);
   pendingStart_.push_back(c);
@@ -106,6 +133,7 @@ void Scene::RunHook() {
   constexpr uint8_t bit = H == kFixedHook    ? Component::kFixedUpdate
                           : H == kUpdateHook ? Component::kUpdate
                                              : Component::kLateUpdate;
+  if (hooksUnsorted_) SortHooks();
   std::vector<HookEntry>& list = hooked_[H];
   // Components added while the hooks run wait for the next pass.
   size_t count = list.size();
@@ -152,6 +180,7 @@ void Scene::RunHook() {
 }
 
 void Scene::RelistUpdate(Component* c) {
+  if (hooksUnsorted_ && !inUpdatePass_) SortHooks();
   std::vector<HookEntry>& list = hooked_[kUpdateHook];
   const auto at = std::upper_bound(list.begin(), list.end(), c->order_,
                                    [](uint64_t order, const HookEntry& e) { return order < e.order; });
@@ -180,6 +209,9 @@ void Scene::RunUpdate() { RunHook<kUpdateHook>(); }
 void Scene::RunLateUpdate() { RunHook<kLateHook>(); }
 
 void Scene::Track(Component* c) {
+  // Creation order only grows; a shuffled one is put in place before the
+  // next pass (a component added during a pass waits for the next anyway).
+  if (!hooked_[0].empty() && hooked_[0].back().order > c->order_) hooksUnsorted_ = true;
   for (auto& list : hooked_) list.push_back(HookEntry{c, c->order_});
   c->inUpdateList_ = true;
 }
@@ -310,7 +342,7 @@ std::unique_ptr<GameObject> Scene::TakeObject(GameObject* object) {
 void Scene::AdoptObject(std::unique_ptr<GameObject> object) {
   object->scene_ = this;
   for (const auto& c : object->components_) {
-    c->order_ = nextOrder_++;
+    c->order_ = NextOrder();
     live_.push_back(c.get());
     Track(c.get());
     if (!c->started_) pendingStart_.push_back(c.get());

@@ -77,6 +77,14 @@ class Scene {
   // Puts a component resumed by ResumeUpdate back into the Update list.
   void RelistUpdate(Component* component);
 
+  // Test seam. Components run FixedUpdate, Update and LateUpdate in the
+  // order they were created. A non-zero seed makes every scene created from
+  // then on number its components in a fixed shuffle of that order instead
+  // (the same seed, the same shuffle), as if the builders had added them in
+  // another order; 0 puts creation order back. Tests use it to show that a
+  // race does not depend on which component was added first.
+  static void ShuffleHookOrder(uint64_t seed);
+
  private:
   friend class GameObject;
   friend class Instantiator;
@@ -108,6 +116,10 @@ class Scene {
   std::vector<HookEntry> hooked_[kHookCount];
   bool holes_ = false;  // live_ or hooked_ hold nulls to compact
   uint64_t nextOrder_ = 0;
+  uint64_t NextOrder();
+  uint64_t shuffleSeed_ = 0;    // ShuffleHookOrder's seed when the scene was made
+  bool hooksUnsorted_ = false;  // a shuffled order was appended out of place
+  void SortHooks();
   // The running Update pass: the entry being called and the end of the
   // entries it calls (a relisted component may shift both).
   bool inUpdatePass_ = false;
