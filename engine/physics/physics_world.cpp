@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/physics/bullet_math.h"
-#include "engine/physics/compound_compound_contacts.h"
 #include "engine/physics/compound_mesh_contacts.h"
 #include "engine/physics/triangle_contacts.h"
 #include "engine/physics/trigger_contacts.h"
@@ -76,7 +75,6 @@ WorldImpl::WorldImpl(Scene& s)
   InstallCallbacks();
   InstallBoxTriangleContacts(dispatcher);
   InstallCompoundMeshContacts(dispatcher);
-  InstallCompoundCompoundContacts(dispatcher);
   InstallTriggerContacts(dispatcher);
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);
