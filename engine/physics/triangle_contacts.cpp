@@ -3,8 +3,6 @@
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <btBulletCollisionCommon.h>
 
-#include <xmmintrin.h>
-
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -125,97 +123,6 @@ bool BoxTriangleSeparated(const btVector3& centre, const btVector3 axes[3], cons
       return true;
   }
   return false;
-}
-
-namespace {
-
-// Four lanes of BoxTriangleSeparated's arithmetic: the same operations on
-// the same values in each lane, sums in the same order, std::min(a, b) as
-// _mm_min_ps(b, a) and std::max(a, b) as _mm_max_ps(b, a) (the same pick
-// for equal values and NaNs), so each lane's answer is the scalar one.
-struct Lanes3 {
-  __m128 x, y, z;
-};
-
-__m128 Dot(const Lanes3& a, const Lanes3& b) {
-  return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a.x, b.x), _mm_mul_ps(a.y, b.y)), _mm_mul_ps(a.z, b.z));
-}
-__m128 Min3(__m128 a, __m128 b, __m128 c) { return _mm_min_ps(_mm_min_ps(c, b), a); }
-__m128 Max3(__m128 a, __m128 b, __m128 c) { return _mm_max_ps(_mm_max_ps(c, b), a); }
-
-// The lanes where `axis` (any length) keeps the corners `v` further than
-// `reach` from the box of half extents `h`.
-__m128 ApartAlong(const Lanes3& axis, const Lanes3 v[3], const Lanes3& h, __m128 reach) {
-  const __m128 sign = _mm_set1_ps(-0.0f);
-  const __m128 len2 = Dot(axis, axis);
-  const Lanes3 abs{_mm_andnot_ps(sign, axis.x), _mm_andnot_ps(sign, axis.y),
-                   _mm_andnot_ps(sign, axis.z)};
-  const __m128 r = Dot(h, abs);
-  const __m128 p0 = Dot(axis, v[0]), p1 = Dot(axis, v[1]), p2 = Dot(axis, v[2]);
-  const __m128 lo = Min3(p0, p1, p2), hi = Max3(p0, p1, p2);
-  const __m128 gap = _mm_max_ps(_mm_sub_ps(_mm_xor_ps(r, sign), hi), _mm_sub_ps(lo, r));
-  return _mm_and_ps(_mm_cmpgt_ps(len2, _mm_set1_ps(btScalar(1e-12))),
-                    _mm_cmpgt_ps(gap, _mm_mul_ps(reach, _mm_sqrt_ps(len2))));
-}
-
-}  // namespace
-
-unsigned BoxTrianglesSeparated(const btVector3& centre, const btVector3 axes[3],
-                               const btVector3& half, const btVector3* const tris[4], int count,
-                               btScalar reach) {
-  const btVector3* t[4];
-  for (int l = 0; l < 4; ++l) t[l] = tris[l < count ? l : 0];
-  const Lanes3 a[3] = {
-      {_mm_set1_ps(axes[0].x()), _mm_set1_ps(axes[0].y()), _mm_set1_ps(axes[0].z())},
-      {_mm_set1_ps(axes[1].x()), _mm_set1_ps(axes[1].y()), _mm_set1_ps(axes[1].z())},
-      {_mm_set1_ps(axes[2].x()), _mm_set1_ps(axes[2].y()), _mm_set1_ps(axes[2].z())}};
-  // The corners in the box's frame.
-  Lanes3 v[3];
-  for (int i = 0; i < 3; ++i) {
-    const Lanes3 d{
-        _mm_sub_ps(_mm_setr_ps(t[0][i].x(), t[1][i].x(), t[2][i].x(), t[3][i].x()),
-                   _mm_set1_ps(centre.x())),
-        _mm_sub_ps(_mm_setr_ps(t[0][i].y(), t[1][i].y(), t[2][i].y(), t[3][i].y()),
-                   _mm_set1_ps(centre.y())),
-        _mm_sub_ps(_mm_setr_ps(t[0][i].z(), t[1][i].z(), t[2][i].z(), t[3][i].z()),
-                   _mm_set1_ps(centre.z()))};
-    v[i] = {Dot(d, a[0]), Dot(d, a[1]), Dot(d, a[2])};
-  }
-  const __m128 far = _mm_set1_ps(reach);
-  const Lanes3 h{_mm_set1_ps(half.x()), _mm_set1_ps(half.y()), _mm_set1_ps(half.z())};
-  __m128 apart = _mm_setzero_ps();
-  // The box's axes.
-  const __m128 along[3][3] = {{v[0].x, v[1].x, v[2].x}, {v[0].y, v[1].y, v[2].y},
-                              {v[0].z, v[1].z, v[2].z}};
-  const __m128 hk[3] = {h.x, h.y, h.z};
-  for (int k = 0; k < 3; ++k) {
-    const __m128 lo = Min3(along[k][0], along[k][1], along[k][2]);
-    const __m128 hi = Max3(along[k][0], along[k][1], along[k][2]);
-    const __m128 minusH = _mm_xor_ps(hk[k], _mm_set1_ps(-0.0f));
-    apart = _mm_or_ps(apart, _mm_cmpgt_ps(_mm_sub_ps(lo, hk[k]), far));
-    apart = _mm_or_ps(apart, _mm_cmpgt_ps(_mm_sub_ps(minusH, hi), far));
-  }
-  auto sub = [](const Lanes3& p, const Lanes3& q) {
-    return Lanes3{_mm_sub_ps(p.x, q.x), _mm_sub_ps(p.y, q.y), _mm_sub_ps(p.z, q.z)};
-  };
-  const Lanes3 e[3] = {sub(v[1], v[0]), sub(v[2], v[1]), sub(v[0], v[2])};
-  // The face: e0 x e1.
-  const Lanes3 face{_mm_sub_ps(_mm_mul_ps(e[0].y, e[1].z), _mm_mul_ps(e[0].z, e[1].y)),
-                    _mm_sub_ps(_mm_mul_ps(e[0].z, e[1].x), _mm_mul_ps(e[0].x, e[1].z)),
-                    _mm_sub_ps(_mm_mul_ps(e[0].x, e[1].y), _mm_mul_ps(e[0].y, e[1].x))};
-  apart = _mm_or_ps(apart, ApartAlong(face, v, h, far));
-  // Most triangles near a body lie beyond one of these (the road under it).
-  const unsigned lanes = (1u << count) - 1u;
-  if ((static_cast<unsigned>(_mm_movemask_ps(apart)) & lanes) == lanes) return lanes;
-  // Each edge crossed with each box axis, as (0, e.z, -e.y), (-e.z, 0,
-  // e.x) and (e.y, -e.x, 0).
-  const __m128 zero = _mm_setzero_ps(), sign = _mm_set1_ps(-0.0f);
-  for (const Lanes3& d : e) {
-    apart = _mm_or_ps(apart, ApartAlong({zero, d.z, _mm_xor_ps(d.y, sign)}, v, h, far));
-    apart = _mm_or_ps(apart, ApartAlong({_mm_xor_ps(d.z, sign), zero, d.x}, v, h, far));
-    apart = _mm_or_ps(apart, ApartAlong({d.y, _mm_xor_ps(d.x, sign), zero}, v, h, far));
-  }
-  return static_cast<unsigned>(_mm_movemask_ps(apart)) & lanes;
 }
 
 namespace {

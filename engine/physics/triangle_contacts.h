@@ -26,13 +26,6 @@ inline constexpr btScalar kBoxTriangleSlack = btScalar(1e-3);
 bool BoxTriangleSeparated(const btVector3& centre, const btVector3 axes[3], const btVector3& half,
                           const btVector3 tri[3], btScalar reach);
 
-// BoxTriangleSeparated for up to four triangles at once, with the same
-// arithmetic in each lane: bit k is its answer for `tris[k]` (k < count <=
-// 4), the others clear.
-unsigned BoxTrianglesSeparated(const btVector3& centre, const btVector3 axes[3],
-                               const btVector3& half, const btVector3* const tris[4], int count,
-                               btScalar reach);
-
 }  // namespace engine::physics_detail
 
 namespace engine::physics_detail {

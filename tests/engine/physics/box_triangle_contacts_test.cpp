@@ -19,7 +19,6 @@ namespace {
 using engine::physics_detail::BoxInFrame;
 using engine::physics_detail::BoxTriangleContacts;
 using engine::physics_detail::BoxTriangleTouch;
-using engine::physics_detail::BoxTrianglesSeparated;
 using engine::physics_detail::BoxTriangleSeparated;
 
 constexpr btScalar kReach = 0.02f;  // contact distance of the cases
@@ -165,88 +164,6 @@ TEST(BoxTriangleContactsTest, AFlatBoxOverFloorJointsTakesTheFloorNormalInsideTr
     }
   }
   EXPECT_GT(inside, 0);
-}
-
-// The four-lane separating test beside the one-triangle test, at the very
-// step where that turns: a triangle under a slightly tilted box (a road
-// under a car), or upright beside it (a wall), or at a slant across its
-// edge, is moved towards it a float step at a time. Each lane must give the
-// one-triangle answer at every step (a sum taken in another order or a min
-// or max picking the other value moves the turn by a step), with fewer than
-// four lanes too.
-TEST(BoxTriangleContactsTest, FourLanesTurnWhereOneTriangleTurns) {
-  std::mt19937 rng(11);
-  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-  int turns = 0;
-  for (int c = 0; c < 600; ++c) {
-    const btQuaternion tilt(btVector3(unit(rng), 0.2f * unit(rng), unit(rng)).normalized(),
-                            0.05f * unit(rng));
-    const btVector3 half(0.8f + 0.2f * unit(rng), 0.3f, 2.0f + 0.3f * unit(rng));
-    const btVector3 centre(200.0f * unit(rng), 30.0f * unit(rng), 200.0f * unit(rng));
-    const btMatrix3x3 basis(tilt);
-    const btVector3 axes[3] = {basis.getColumn(0), basis.getColumn(1), basis.getColumn(2)};
-    const btScalar reach = 0.05f + 0.05f * (unit(rng) + 1.0f);
-    const int kind = c % 3;  // floor, wall, slant
-    for (int l = 0; l < 4; ++l) {
-      // Corners well round the box, jittered (the floor's a few cm up and
-      // down, so its face is tipped a little too).
-      const btVector3 round[3] = {{-12, -5, -12}, {12, -5, -12}, {0, 6, 14}};
-      btVector3 tri[3];
-      for (int i = 0; i < 3; ++i) {
-        const btVector3 r = round[i] + btVector3(2 * unit(rng), unit(rng), 2 * unit(rng));
-        if (kind == 0)
-          tri[i] = centre + btVector3(r.x(), -half.y() - 0.5f + 0.4f * unit(rng), r.z());
-        else if (kind == 1)
-          tri[i] = centre + btVector3(-half.x() - 0.5f, r.y(), r.z());
-        else  // a kerb's slope under the box's long bottom edge
-          tri[i] = centre + btVector3(-half.x() - 0.5f + 0.7f * r.y(), -half.y() - 0.7f - 0.7f * r.y(), r.z());
-      }
-      const btVector3 toward = kind == 0   ? btVector3(0, 1, 0)
-                               : kind == 1 ? btVector3(1, 0, 0)
-                                           : btVector3(1, 1, 0).normalized();
-      auto moved = [&](btScalar s, btVector3 out[3]) {
-        for (int i = 0; i < 3; ++i) out[i] = tri[i] + toward * s;
-      };
-      // The shift where the one-triangle test turns, to a float step.
-      auto apart = [&](btScalar s) {
-        btVector3 t[3];
-        moved(s, t);
-        return BoxTriangleSeparated(centre, axes, half, t, reach);
-      };
-      btScalar lo = 0.0f, hi = 0.8f;
-      if (!apart(lo) || apart(hi)) continue;
-      while (std::nextafter(lo, hi) < hi) {
-        const btScalar mid = lo + (hi - lo) * 0.5f;
-        (apart(mid) ? lo : hi) = mid;
-      }
-      ++turns;
-      // Three steps either side of the turn, four a call (and one to three).
-      btScalar shifts[8];
-      shifts[3] = lo;
-      shifts[4] = hi;
-      for (int k = 2; k >= 0; --k) shifts[k] = std::nextafter(shifts[k + 1], -1.0f);
-      for (int k = 5; k < 8; ++k) shifts[k] = std::nextafter(shifts[k - 1], 3.0f);
-      btVector3 corners[8][3];
-      const btVector3* lanes[8];
-      for (int k = 0; k < 8; ++k) {
-        moved(shifts[k], corners[k]);
-        lanes[k] = corners[k];
-      }
-      for (int first = 0; first < 8; first += 4)
-        for (int count = 1; count <= 4; ++count) {
-          const unsigned bits =
-              BoxTrianglesSeparated(centre, axes, half, lanes + first, count, reach);
-          EXPECT_EQ(bits >> count, 0u);
-          for (int k = 0; k < count; ++k) {
-            SCOPED_TRACE("case " + std::to_string(c) + " triangle " + std::to_string(l) +
-                         " shift " + std::to_string(first + k));
-            const btVector3* t = lanes[first + k];
-            EXPECT_EQ((bits >> k & 1u) != 0, BoxTriangleSeparated(centre, axes, half, t, reach));
-          }
-        }
-    }
-  }
-  EXPECT_GT(turns, 1500);
 }
 
 }  // namespace
