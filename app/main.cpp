@@ -1,5 +1,6 @@
 // racer: the windowed game, and the headless commands that run the same
 // scenes without a window.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,8 +19,9 @@
 using namespace engine;
 
 namespace {
-void Usage() {
-  std::fprintf(stderr,
+// On stdout when asked for (--help), else on stderr after the error.
+void Usage(FILE* to = stderr) {
+  std::fprintf(to,
                "usage: racer [--headless] [--data-dir DIR] [--seed N] [window flags]\n"
                "       racer demo [--data-dir DIR] [--seed N] [--frames N]\n"
                "       racer race [--track N] [--type TYPE] [--opponents K] [--laps L]\n"
@@ -40,6 +42,10 @@ int RaceMain(std::vector<std::string> args) {
   }
   options.window = !window.screenshotPath.empty();
   auto line = CommandLine::Parse(args, RaceCommandGrammar(), error);
+  if (line && line->Has("help")) {
+    Usage(stdout);
+    return 0;
+  }
   if (!line || !ReadRaceCommandOptions(*line, options, error)) {
     std::fprintf(stderr, "racer race: %s\n", error.c_str());
     Usage();
@@ -57,15 +63,17 @@ int RaceMain(std::vector<std::string> args) {
 
 // `racer demo`: the engine's own small scene (routines, handles, the store).
 int DemoMain(const std::vector<std::string>& args) {
-  CommandLine::Grammar grammar{{"data-dir", "seed", "frames"}, {"headless"}};
+  using C = CommandLine;
+  const C::Grammar grammar{C::Text("data-dir"), C::Integer("seed", INT64_MIN, INT64_MAX),
+                           C::Integer("frames", 0, 100000000), C::Switch("headless")};
   std::string error;
   auto line = CommandLine::Parse(args, grammar, error);
-  const auto seed = line ? line->Integer("seed", error) : std::nullopt;
-  const auto frames = line ? line->Integer("frames", error) : std::nullopt;
-  if (!line || !error.empty()) {
+  if (!line) {
     std::fprintf(stderr, "racer demo: %s\n", error.c_str());
     return 2;
   }
+  const auto seed = line->Integer("seed");
+  const auto frames = line->Integer("frames");
   if (auto dir = line->Value("data-dir")) DataDirectory::SetOverride(*dir);
   Random::InitState(static_cast<uint64_t>(seed.value_or(1)));
   PlayerPrefs::OpenDefaultFile();
@@ -88,21 +96,19 @@ int GameMain(std::vector<std::string> args) {
     std::fprintf(stderr, "racer: %s\n", error.c_str());
     return 2;
   }
-  CommandLine::Grammar grammar{{"data-dir", "seed"}, {"headless", "help"}};
+  using C = CommandLine;
+  const C::Grammar grammar{C::Text("data-dir"), C::Integer("seed", INT64_MIN, INT64_MAX),
+                           C::Switch("headless"), C::Switch("help")};
   auto line = CommandLine::Parse(args, grammar, error);
   if (!line || line->Has("help") || !line->command().empty()) {
     if (!line) std::fprintf(stderr, "racer: %s\n", error.c_str());
     else if (!line->command().empty())
       std::fprintf(stderr, "racer: unknown command '%s'\n", line->command().c_str());
-    Usage();
+    Usage(line && line->Has("help") ? stdout : stderr);
     return line && line->Has("help") ? 0 : 2;
   }
   RaceCommandOptions options;
-  if (auto seed = line->Integer("seed", error)) options.seed = *seed;
-  if (!error.empty()) {
-    std::fprintf(stderr, "racer: %s\n", error.c_str());
-    return 2;
-  }
+  if (auto seed = line->Integer("seed")) options.seed = *seed;
   // The player's own store, unless told otherwise.
   options.dataDir = line->Value("data-dir").value_or(DataDirectory::Path().string());
   Log::SetStderrLevel(LogLevel::Warning);

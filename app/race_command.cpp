@@ -1,12 +1,15 @@
 #include "app/race_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <unordered_map>
 
 #include "app/race_hud_line.h"
 #include "app/race_results.h"
 #include "app/race_watch.h"
+#include "app/temporary_store.h"
 #include "content/builder/scene/game_content.h"
 #include "content/builder/scene/race_scene.h"
 #include "engine/app/data_directory.h"
@@ -31,19 +34,34 @@
 using namespace engine;
 
 CommandLine::Grammar RaceCommandGrammar() {
-  return {{"track", "type", "opponents", "laps", "difficulty", "vehicle", "seed", "data-dir",
-           "time-limit"},
-          {"json", "window", "headless", "verbose"}};
+  using C = CommandLine;
+  return {
+      C::Integer("track", 1, 1000),
+      C::Text("type"),
+      C::Integer("opponents", 0, 32),
+      C::Integer("laps", 1, 1000),
+      C::Text("difficulty"),
+      C::Integer("vehicle", 1, 1000),
+      C::Integer("seed", std::numeric_limits<long long>::min(),
+                 std::numeric_limits<long long>::max()),
+      C::Text("data-dir"),
+      C::Number("time-limit", 0.001, 1e7, "seconds"),
+      C::Switch("json"),
+      C::Switch("window"),
+      C::Switch("headless"),
+      C::Switch("verbose"),
+      C::Switch("help"),
+  };
 }
 
 bool ReadRaceCommandOptions(const CommandLine& line, RaceCommandOptions& o, std::string& error) {
-  auto integer = [&](const char* flag, auto& into) {
-    if (auto v = line.Integer(flag, error)) into = static_cast<std::decay_t<decltype(into)>>(*v);
-    return error.empty();
-  };
-  if (!integer("track", o.track) || !integer("opponents", o.opponents) ||
-      !integer("laps", o.laps) || !integer("vehicle", o.vehicle) || !integer("seed", o.seed))
-    return false;
+  // The parser has checked every number against its range.
+  if (auto v = line.Integer("track")) o.track = static_cast<int>(*v);
+  if (auto v = line.Integer("opponents")) o.opponents = static_cast<int>(*v);
+  if (auto v = line.Integer("laps")) o.laps = static_cast<int>(*v);
+  if (auto v = line.Integer("vehicle")) o.vehicle = static_cast<int>(*v);
+  if (auto v = line.Integer("seed")) o.seed = *v;
+  if (auto v = line.Number("time-limit")) o.timeLimit = *v;
   if (auto t = line.Value("type")) {
     if (!ParseRaceType(*t)) {
       error = "--type must be one of Circuit, LapKnockout, TimeTrial, SpeedTrap, Checkpoints, "
@@ -58,22 +76,6 @@ bool ReadRaceCommandOptions(const CommandLine& line, RaceCommandOptions& o, std:
       return false;
     }
     o.difficulty = *d;
-  }
-  if (auto t = line.Value("time-limit")) {
-    try {
-      o.timeLimit = std::stod(*t);
-    } catch (...) {
-      error = "--time-limit expects seconds, got '" + *t + "'";
-      return false;
-    }
-  }
-  if (o.opponents < -1 || o.opponents > 32) {
-    error = "--opponents must be between 0 and 32";
-    return false;
-  }
-  if (o.laps == 0 || o.laps < -1 || o.laps > 1000) {
-    error = "--laps must be between 1 and 1000";
-    return false;
   }
   o.json = line.Has("json");
   o.verbose = line.Has("verbose");
@@ -138,27 +140,26 @@ class WindowedRaceWatch final : public Behaviour {
   bool following_ = false;
 };
 
-std::filesystem::path TemporaryStore() {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("racer-race-" + std::to_string(static_cast<long long>(::getpid())));
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
 }  // namespace
 
-int RunRaceCommand(const RaceCommandOptions& o, const WindowOptions* windowOptions) {
+int RunRaceCommand(const RaceCommandOptions& options, const WindowOptions* windowOptions) {
+  RaceCommandOptions o = options;
   Random::InitState(static_cast<uint64_t>(o.seed));
   // Nothing is heard from a headless race.
   if (!o.window) AudioSystem::Instance().Open(AudioOutput::Null);
 
-  std::filesystem::path temp;
+  // Removed on every way out of this function.
+  TemporaryStore temp;
   if (!o.dataDir.empty()) {
     DataDirectory::SetOverride(o.dataDir);
     PlayerPrefs::OpenDefaultFile();
   } else {
-    temp = TemporaryStore();
-    PlayerPrefs::OpenFile(temp / "prefs.db");
+    std::string error;
+    if (!temp.Create(error)) {
+      std::fprintf(stderr, "racer race: %s\n", error.c_str());
+      return 1;
+    }
+    PlayerPrefs::OpenFile(temp.folder() / "prefs.db");
   }
 
   auto& game = content::GameContent::Instance();
@@ -174,6 +175,22 @@ int RunRaceCommand(const RaceCommandOptions& o, const WindowOptions* windowOptio
   }
   const auto& track = catalogue.tracks[static_cast<size_t>(o.track - 1)];
   const auto& vehicle = catalogue.vehicles[static_cast<size_t>(o.vehicle - 1)];
+  // A broken item keeps its number; choosing it is refused with its fault.
+  for (const content::LoadError* fault : {track.fault ? &*track.fault : nullptr,
+                                          vehicle.fault ? &*vehicle.fault : nullptr}) {
+    if (!fault) continue;
+    std::fprintf(stderr, "racer race: %s\n", fault->ToString().c_str());
+    return 2;
+  }
+  // More opponents than the grid holds are cut to it, and the command says so.
+  const int gridOpponents = std::max(0, track.layout.data().markers.gridSlots - 1);
+  const int opponents = o.opponents >= 0 ? o.opponents : track.entry.aiCount;
+  if (opponents > gridOpponents) {
+    std::fprintf(stderr,
+                 "racer race: %s has %d starting positions: racing with %d opponents, not %d\n",
+                 track.entry.name.c_str(), gridOpponents + 1, gridOpponents, opponents);
+    o.opponents = gridOpponents;
+  }
   WriteRaceSetup(o, track, vehicle);
   // A time trial's timed run starts at its start line, which the time-trial
   // component of the player's car watches; without it the race never starts.
@@ -200,8 +217,10 @@ int RunRaceCommand(const RaceCommandOptions& o, const WindowOptions* windowOptio
     watch.HandPlayerToComputer();
   }
 
-  const int laps = PlayerPrefs::GetInt("Laps", 3);
-  const double limit = o.timeLimit > 0 ? o.timeLimit : watch.DefaultTimeLimit(laps);
+  // The limit follows the laps the race really runs (a lap knockout runs
+  // one lap fewer than it has racers, whatever was asked), known once the
+  // race has set itself up and spawned its racers.
+  double limit = o.timeLimit;
   RunStats stats;
   int windowCode = 0;
   if (o.window && windowOptions) {
@@ -214,9 +233,17 @@ int RunRaceCommand(const RaceCommandOptions& o, const WindowOptions* windowOptio
     stats.simulatedSeconds = Time::time;
     stats.wallSeconds = Time::WallClockSeconds() - wall;
   } else {
-    stats = FrameLoop::RunHeadless(static_cast<uint64_t>(limit / 0.02) + 1, 0.02f, [&watch] {
+    constexpr float kFrame = 0.02f;
+    const double start = Time::time;
+    const uint64_t most = static_cast<uint64_t>(1e7 / kFrame);
+    stats = FrameLoop::RunHeadless(most, kFrame, [&] {
       watch.Sample();
-      return watch.Done();
+      if (limit <= 0.0)
+        if (RaceManager* race = RaceManager::instance.Get(); race && race->GetSpawnedPlayer())
+          limit = watch.DefaultTimeLimit(race->totalLaps);
+      if (watch.Done()) return true;
+      // The frame that reaches the limit is the last one run.
+      return limit > 0.0 && Time::time - start >= limit - kFrame * 0.5;
     });
   }
 
@@ -226,18 +253,13 @@ int RunRaceCommand(const RaceCommandOptions& o, const WindowOptions* windowOptio
   if (!results.complete && results.error.empty() && o.window)
     results.error = "the window closed before the race ended";
   if (!results.complete && results.error.empty())
-    results.error = "time limit of " + std::to_string(static_cast<int>(limit)) +
+    results.error = "time limit of " + std::to_string(static_cast<long long>(limit)) +
                     " simulated seconds reached";
 
   std::fputs((o.json ? FormatResultsJson(results) + "\n" : FormatResultsTable(results)).c_str(),
              stdout);
   RaceEvents::racersSpawned.Unsubscribe(nullptr);
   FrameLoop::Reset();
-  if (!temp.empty()) {
-    PlayerPrefs::UseMemory();
-    std::error_code ec;
-    std::filesystem::remove_all(temp, ec);
-  }
   // A window closed early, or a screenshot run, ends as the window says.
   if (o.window && windowOptions && (windowCode != 0 || !windowOptions->screenshotPath.empty() ||
                                     windowOptions->maxFrames > 0 || !results.complete))

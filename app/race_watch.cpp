@@ -77,10 +77,14 @@ void RaceWatch::Sample() {
     r.seen = true;
     r.lastPosition = p;
     if (p.y < lowestPoint_) r.leftWorld = true;
-    // The lap line stores the lap just run before the clock starts again.
+    // A count-up lap clock holds the lap just run when the line is crossed;
+    // a count-down clock (checkpoints, elimination) holds the time left, so
+    // there the lap is measured on the racer's total race time.
     const int completed = std::max(0, s->lap - 1);
     if (completed > r.lapsSeen) {
-      r.lapTimes.push_back(s->prevLapCounter);
+      const bool countUp = race && race->timerType == TimerType::CountUp;
+      r.lapTimes.push_back(countUp ? s->prevLapCounter : s->totalTimeCounter - r.lapStartTotal);
+      r.lapStartTotal = s->totalTimeCounter;
       r.lapsSeen = completed;
     }
     const bool active = racing && !s->finishedRace && !s->knockedOut;
@@ -126,7 +130,9 @@ RaceResults RaceWatch::CollectLive() const {
   if (race) {
     out.raceType = std::string(RaceTypeName(race->raceType));
     out.laps = race->totalLaps;
-    out.complete = everComplete_ || Done();
+    // Over only when every racer has finished or is out: a knocked-out
+    // player leaves the others racing.
+    out.complete = Done();
   }
   out.difficulty = PlayerPrefs::GetString("AiDifficulty", "Medium");
   for (const Racer& r : racers_) {
@@ -140,7 +146,12 @@ RaceResults RaceWatch::CollectLive() const {
     row.finished = s->finishedRace;
     row.knockedOut = s->knockedOut;
     row.laps = std::max(0, s->lap - 1);
-    row.bestLap = s->bestLapCounter;
+    // A count-down clock's own "best" is the most time left, not a lap:
+    // there the best of the laps measured.
+    if (race && race->timerType == TimerType::CountUp)
+      row.bestLap = s->bestLapCounter;
+    else
+      row.bestLap = r.lapTimes.empty() ? 0.0f : *std::min_element(r.lapTimes.begin(), r.lapTimes.end());
     row.lapTimes = r.lapTimes;
     row.totalTime = s->totalTimeCounter;
     row.respawns = r.respawns;

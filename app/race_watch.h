@@ -43,7 +43,8 @@ class RaceWatch {
     int respawns = 0;
     bool leftWorld = false;
     int lapsSeen = 0;
-    std::vector<float> lapTimes;
+    std::vector<float> lapTimes;  // s, durations of the completed laps
+    float lapStartTotal = 0.0f;   // the racer's total race time when its lap began
   };
   void RefreshRacers();
 

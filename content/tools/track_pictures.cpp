@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
   bool ok = true;
 
   for (size_t i = 0; i < c.tracks.size(); ++i) {
+    if (!c.tracks[i].usable()) continue;
     const content::BuiltTrack& track = content.track(i);
     engine::SceneManager::RegisterScene("Picture", [&](engine::Scene& scene) {
       content::BuildLevelObject(scene, track, "Level");

@@ -1,5 +1,7 @@
 #include "engine/prefs/player_prefs.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <functional>
 #include <unordered_map>
@@ -8,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/prefs/store_recovery.h"
+#include "engine/prefs/utf8_text.h"
 
 namespace engine {
 namespace {
@@ -20,6 +23,7 @@ struct KeyHash {
 struct PrefsState {
   std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>> cache;
   std::unique_ptr<PreferenceStore> store = std::make_unique<MemoryPreferenceStore>();
+  bool goneReported = false;  // the lost store file was reported and could not be made again
 };
 
 PrefsState& State() {
@@ -39,12 +43,56 @@ const T* FindAs(std::string_view key) {
   return value != nullptr ? std::get_if<T>(value) : nullptr;
 }
 
+// A store file deleted (or replaced) while the game runs would take writes
+// into a file nobody reads again. Said once; the store is made again at its
+// place and everything the game holds is written into it, so no change is
+// lost. False (and said) when it cannot be made again.
+bool EnsureStoreThere() {
+  PrefsState& state = State();
+  if (!state.store->Gone()) return true;
+  const std::string where = state.store->Describe();
+  std::unique_ptr<PreferenceStore> fresh = state.store->Recreate();
+  bool written = fresh != nullptr;
+  for (auto it = state.cache.begin(); written && it != state.cache.end(); ++it)
+    written = fresh->Put(it->first, it->second);
+  if (!written) {
+    if (!state.goneReported)
+      Log::Error("Preference store " + where +
+                 " was deleted while the game ran and could not be made again" +
+                 (fresh ? ": " + fresh->LastError() : std::string()) + "; changes are not saved");
+    state.goneReported = true;
+    return false;
+  }
+  Log::Error("Preference store " + where +
+             " was deleted while the game ran; made it again with the game's current values");
+  fresh->TakeInitialEntries();
+  state.store = std::move(fresh);
+  state.goneReported = false;
+  return true;
+}
+
+// Text from outside (a store file, a caller's bytes) becomes valid UTF-8
+// before anything in the game reads it; the key is named once.
+void CheckText(std::string_view key, PrefValue& value) {
+  std::string* text = std::get_if<std::string>(&value);
+  if (!text || IsValidUtf8(*text)) return;
+  *text = ValidUtf8(*text);
+  Log::Warning("Preference \"" + ValidUtf8(key) +
+               "\" held text that is not UTF-8; its malformed bytes read as U+FFFD");
+}
+
 bool Store(std::string_view key, PrefValue value) {
   PrefsState& state = State();
+  CheckText(key, value);
   auto it = state.cache.find(key);
   // An unchanged value is already stored; skipping it spares a disk sync for
   // callers that set the same value every frame.
   if (it != state.cache.end() && SamePrefValue(it->second, value)) return true;
+  if (!EnsureStoreThere()) {
+    Log::Error("Could not save preference \"" + std::string(key) + "\" to " +
+               state.store->Describe() + ": the store file is gone");
+    return false;
+  }
   if (!state.store->Put(key, value)) {
     Log::Error("Could not save preference \"" + std::string(key) + "\" to " +
                state.store->Describe() + ": " + state.store->LastError());
@@ -95,6 +143,15 @@ bool PlayerPrefs::DeleteKey(std::string_view key) {
   PrefsState& state = State();
   auto it = state.cache.find(key);
   if (it == state.cache.end()) return true;
+  // Made again without the key, when the file is gone.
+  if (state.store->Gone()) {
+    PrefValue kept = std::move(it->second);
+    std::string name = it->first;
+    state.cache.erase(it);
+    if (EnsureStoreThere()) return true;
+    state.cache.emplace(std::move(name), std::move(kept));
+    return false;
+  }
   if (!state.store->Erase(key)) {
     Log::Error("Could not delete preference \"" + std::string(key) + "\" from " +
                state.store->Describe() + ": " + state.store->LastError());
@@ -121,9 +178,11 @@ void PlayerPrefs::UseStore(std::unique_ptr<PreferenceStore> store) {
   PrefsState& state = State();
   state.cache.clear();
   for (PrefEntry& entry : store->TakeInitialEntries()) {
+    CheckText(entry.key, entry.value);
     state.cache.insert_or_assign(std::move(entry.key), std::move(entry.value));
   }
   state.store = std::move(store);
+  state.goneReported = false;
 }
 
 void PlayerPrefs::UseMemory() { UseStore(std::make_unique<MemoryPreferenceStore>()); }
@@ -138,16 +197,25 @@ PrefsOpenResult PlayerPrefs::OpenFile(const std::filesystem::path& path,
 
   SqliteOpenResult opened = SqlitePreferenceStore::Open(path, options);
   if (opened.store) {
+    const bool readOnly = opened.store->readOnly();
     UseStore(std::move(opened.store));
-    result.outcome = PrefsOpenResult::Outcome::Opened;
+    result.outcome = readOnly ? PrefsOpenResult::Outcome::OpenedReadOnly
+                              : PrefsOpenResult::Outcome::Opened;
+    if (readOnly)
+      Log::Warning("Preference store " + file +
+                   " is read-only: its values are used, but changes are not saved");
     return result;
   }
   result.message = opened.message;
 
+  // A regular file the game may read is never moved aside unless it is
+  // damaged: it holds the player's currency and unlocks.
   std::error_code ec;
-  const bool exists = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+  const auto status = std::filesystem::symlink_status(path, ec);
+  const bool exists = std::filesystem::exists(status);
+  const bool readable = std::filesystem::is_regular_file(status) && ::access(file.c_str(), R_OK) == 0;
   if (opened.error == StoreOpenError::Corrupt ||
-      (opened.error == StoreOpenError::CannotOpen && exists)) {
+      (opened.error == StoreOpenError::CannotOpen && exists && !readable)) {
     std::string moveError;
     if (std::optional<MovedAside> moved = MoveStoreAside(path, moveError)) {
       Log::Error("Preference store " + file + " is damaged or unreadable (" + opened.message +

@@ -9,8 +9,15 @@
 //
 // Back ends: memory (the default until the game opens a file, and for tests)
 // or an SQLite file, normally prefs.db in the data directory. A file that is
-// damaged or cannot be opened is moved aside (renamed, never deleted), a fresh
-// store is created in its place, and the game goes on.
+// damaged, or is not a readable file, is moved aside (renamed, never
+// deleted), a fresh store is created in its place, and the game goes on. A
+// readable file that may not be written is used read-only (every change is
+// refused and logged), never moved aside. A store file deleted while the
+// game runs is said once and made again, with every value the game holds,
+// on the next change.
+//
+// Text read from a store file (and text given to SetString) that is not
+// valid UTF-8 has its malformed bytes replaced by U+FFFD as it enters.
 //
 // A value stored as one type reads as absent through the getters of the other
 // types (they return their default); HasKey is true for any type.
@@ -28,6 +35,7 @@ namespace engine {
 struct PrefsOpenResult {
   enum class Outcome {
     Opened,     // the file was opened (or created)
+    OpenedReadOnly,  // the file may be read but not written: values read, changes refused
     Recovered,  // the file was damaged: moved to movedAside, a fresh store made
     InMemory    // no file could be used: values last until the process ends
   };

@@ -5,6 +5,7 @@
 //
 // Every call returns false on failure and leaves the reason in LastError().
 // Main thread only.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,12 @@ class PreferenceStore {
   // Where the values live, for log lines ("memory", or the file path).
   virtual std::string Describe() const = 0;
   virtual std::string LastError() const = 0;
+
+  // A file back end whose file was deleted or replaced while open: writes
+  // would go to a file nobody will read again.
+  virtual bool Gone() const { return false; }
+  // A fresh, empty back end at the same place (null when it cannot be made).
+  virtual std::unique_ptr<PreferenceStore> Recreate() const { return nullptr; }
 };
 
 }  // namespace engine

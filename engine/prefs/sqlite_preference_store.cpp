@@ -1,6 +1,7 @@
 #include "engine/prefs/sqlite_preference_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <limits>
@@ -135,12 +136,12 @@ SqliteOpenResult SqlitePreferenceStore::Open(const std::filesystem::path& path,
                            nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_extended_result_codes(store->db_, 1);
+
   sqlite3_busy_timeout(store->db_, options.busyTimeoutMs);
 
-  // sqlite opens a write-protected file read-only without saying so.
-  if (sqlite3_db_readonly(store->db_, "main") == 1) {
-    return fail(SQLITE_READONLY, "the file is read-only");
-  }
+  // sqlite opens a write-protected file read-only without saying so. Such a
+  // store is read as it is and never changed: its values are the player's.
+  store->readOnly_ = sqlite3_db_readonly(store->db_, "main") == 1;
 
   // Read-only checks first: a file that is not ours is left byte for byte as
   // it was.
@@ -161,6 +162,16 @@ SqliteOpenResult SqlitePreferenceStore::Open(const std::filesystem::path& path,
     return fail(SQLITE_CORRUPT, "not a preference store");
   }
 
+  if (store->readOnly_) {
+    if (objects != "0 0") {
+      rc = store->ReadEntries();
+      if (rc != SQLITE_DONE) return fail(rc);
+    }
+    store->RememberFile();
+    result.store = std::move(store);
+    return result;
+  }
+
   std::string mode;
   rc = Exec(store->db_, "PRAGMA journal_mode=WAL", options, &mode);
   if (rc != SQLITE_OK) return fail(rc);
@@ -176,19 +187,7 @@ SqliteOpenResult SqlitePreferenceStore::Open(const std::filesystem::path& path,
             options);
   if (rc != SQLITE_OK) return fail(rc);
 
-  sqlite3_stmt* select = nullptr;
-  rc = sqlite3_prepare_v2(store->db_, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
-  if (rc != SQLITE_OK) return fail(rc);
-  while ((rc = StepRetrying(select, options)) == SQLITE_ROW) {
-    PrefEntry entry{ColumnBytes(select, 0), 0};
-    if (ReadValue(select, entry.value)) {
-      store->initial_.push_back(std::move(entry));
-    } else {
-      Log::Warning("Preference store " + file + ": ignoring the unreadable value of \"" + entry.key +
-                   "\"");
-    }
-  }
-  sqlite3_finalize(select);
+  rc = store->ReadEntries();
   if (rc != SQLITE_DONE) return fail(rc);
 
   const struct {
@@ -203,8 +202,54 @@ SqliteOpenResult SqlitePreferenceStore::Open(const std::filesystem::path& path,
     rc = sqlite3_prepare_v2(store->db_, s.sql, -1, s.statement, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
   }
+  store->RememberFile();
   result.store = std::move(store);
   return result;
+}
+
+void SqlitePreferenceStore::RememberFile() {
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) != 0) return;
+  inode_ = st.st_ino;
+  device_ = st.st_dev;
+  known_ = true;
+}
+
+int SqlitePreferenceStore::ReadEntries() {
+  sqlite3_stmt* select = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = StepRetrying(select, options_)) == SQLITE_ROW) {
+    PrefEntry entry{ColumnBytes(select, 0), 0};
+    if (ReadValue(select, entry.value)) {
+      initial_.push_back(std::move(entry));
+    } else {
+      Log::Warning("Preference store " + path_.string() + ": ignoring the unreadable value of \"" +
+                   entry.key + "\"");
+    }
+  }
+  sqlite3_finalize(select);
+  return rc;
+}
+
+bool SqlitePreferenceStore::Gone() const {
+  // The file at the path is no longer the one opened: deleted or replaced.
+  if (!known_) return false;
+  struct stat now {};
+  if (::stat(path_.c_str(), &now) != 0) return true;
+  return now.st_ino != inode_ || now.st_dev != device_;
+}
+
+std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Recreate() const {
+  SqliteOpenResult opened = Open(path_, options_);
+  if (!opened.store) return nullptr;
+  return std::move(opened.store);
+}
+
+bool SqlitePreferenceStore::RefuseWrite() {
+  if (!readOnly_) return false;
+  lastError_ = "the store file is read-only";
+  return true;
 }
 
 std::vector<PrefEntry> SqlitePreferenceStore::TakeInitialEntries() { return std::move(initial_); }
@@ -222,6 +267,7 @@ bool SqlitePreferenceStore::Run(sqlite3_stmt* statement) {
 }
 
 bool SqlitePreferenceStore::Put(std::string_view key, const PrefValue& value) {
+  if (RefuseWrite()) return false;
   int rc = BindText(put_, 1, key);
   if (rc == SQLITE_OK) {
     if (const int* i = std::get_if<int>(&value)) {
@@ -244,6 +290,7 @@ bool SqlitePreferenceStore::Put(std::string_view key, const PrefValue& value) {
 }
 
 bool SqlitePreferenceStore::Erase(std::string_view key) {
+  if (RefuseWrite()) return false;
   const int rc = BindText(erase_, 1, key);
   if (rc != SQLITE_OK) {
     lastError_ = ErrorText(db_, rc);
@@ -252,6 +299,6 @@ bool SqlitePreferenceStore::Erase(std::string_view key) {
   return Run(erase_);
 }
 
-bool SqlitePreferenceStore::EraseAll() { return Run(eraseAll_); }
+bool SqlitePreferenceStore::EraseAll() { return !RefuseWrite() && Run(eraseAll_); }
 
 }  // namespace engine

@@ -6,6 +6,10 @@
 // (sqlite's busy timeout) and the statement retried a few times before the
 // change is reported as failed.
 //
+// A store file the process may read but not write is opened read-only: its
+// values are read, every change is refused (returns false) and the file is
+// left as it is.
+//
 // Table: prefs(key TEXT PRIMARY KEY, kind INTEGER, value), kind 0 = int
 // (INTEGER), 1 = float (REAL), 2 = text (TEXT). Keys compare byte for byte,
 // so they are case-sensitive.
@@ -57,12 +61,18 @@ class SqlitePreferenceStore final : public PreferenceStore {
   bool EraseAll() override;
   std::string Describe() const override { return path_.string(); }
   std::string LastError() const override { return lastError_; }
+  bool Gone() const override;
+  std::unique_ptr<PreferenceStore> Recreate() const override;
 
   const std::filesystem::path& path() const { return path_; }
+  bool readOnly() const { return readOnly_; }
 
  private:
   SqlitePreferenceStore(std::filesystem::path path, SqliteStoreOptions options);
   bool Run(sqlite3_stmt* statement);
+  int ReadEntries();     // fills initial_; SQLITE_DONE when all were read
+  bool RefuseWrite();    // true (with the reason set) for a read-only store
+  void RememberFile();   // notes which file is open, for Gone()
 
   std::filesystem::path path_;
   SqliteStoreOptions options_;
@@ -72,6 +82,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
   sqlite3_stmt* eraseAll_ = nullptr;
   std::vector<PrefEntry> initial_;
   std::string lastError_;
+  bool readOnly_ = false;
+  unsigned long long inode_ = 0, device_ = 0;  // of the file opened
+  bool known_ = false;
 };
 
 }  // namespace engine

@@ -44,6 +44,21 @@ void RankManager::RefreshRacerCount() {
   // The slots follow at once: a knock-out in this frame must not leave the
   // knocked-out racer in a live slot for the next look at the last place.
   SortStandings();
+  WriteKnockedOutRanks();
+}
+
+void RankManager::WriteKnockedOutRanks() {
+  const RaceManager* race = RaceManager::instance.Get();
+  if (race && race->raceType == RaceType::Drift) return;
+  // The slots after the live ones hold the knocked-out racers, the latest
+  // first: the first one out is last. Written at once, so two racers out at
+  // different times never share a place.
+  const size_t live = static_cast<size_t>(std::max(currentRacers, 0));
+  for (size_t slot = live; slot < racerRanks.size(); ++slot) {
+    engine::GameObject* racer = racerRanks[slot].racer.Get();
+    if (Statistics* stats = racer ? racer->GetComponent<Statistics>() : nullptr)
+      if (stats->knockedOut) stats->rank = static_cast<int>(slot) + 1;
+  }
 }
 
 void RankManager::SortStandings() {
@@ -126,4 +141,5 @@ void RankManager::WriteRanks() {
       stats->rank = i + 1;
     }
   }
+  WriteKnockedOutRanks();
 }

@@ -50,6 +50,8 @@ class RankManager final : public engine::Behaviour {
   }
 
  private:
+  // Knocked-out racers rank after the live ones, in reverse knock-out order.
+  void WriteKnockedOutRanks();
   std::vector<engine::Ref<Statistics>> knockedOutOrder_;  // first knocked out first
   // SortStandings' scratch, kept between frames.
   std::vector<int> order_;

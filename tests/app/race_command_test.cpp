@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/race_results.h"
 
 namespace {
 
@@ -60,7 +65,27 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"TimeLimitNotANumber", {"--time-limit", "soon"}, "--time-limit expects seconds"},
         OptionCase{"SeedNotANumber", {"--seed", "seven"}, "seed"},
         // A typo must not run some other race.
-        OptionCase{"MisspeltFlag", {"--lap", "3"}, "lap"}),
+        OptionCase{"MisspeltFlag", {"--lap", "3"}, "lap"},
+        // Numbers are read whole and within their range: nothing wraps,
+        // nothing is ignored, nothing half-read.
+        OptionCase{"TrackPastTheType", {"--track", "4294967297"}, "--track must be between 1 and"},
+        OptionCase{"TrackPastLongLong", {"--track", "99999999999999999999"}, "--track must be"},
+        OptionCase{"OpponentsPastTheType",
+                   {"--opponents", "4294967296"},
+                   "--opponents must be between 0 and 32"},
+        OptionCase{"NegativeOpponents", {"--opponents", "-1"}, "--opponents must be between 0 and 32"},
+        OptionCase{"LapsWithLetters", {"--laps", "3x"}, "--laps expects a whole number, got '3x'"},
+        OptionCase{"TimeLimitInfinite", {"--time-limit", "inf"}, "--time-limit must be between"},
+        OptionCase{"TimeLimitHuge", {"--time-limit", "1e300"}, "--time-limit must be between"},
+        OptionCase{"TimeLimitWithLetters", {"--time-limit", "5abc"}, "--time-limit expects seconds"},
+        OptionCase{"TimeLimitNotANumberAtAll", {"--time-limit", "nan"}, "--time-limit expects seconds"},
+        OptionCase{"TimeLimitNegative", {"--time-limit", "-5"}, "--time-limit must be between"},
+        OptionCase{"TimeLimitFraction", {"--time-limit", "12.5"}, ""},
+        // A value flag never takes the next flag as its value.
+        OptionCase{"ValueFlagBeforeAFlag", {"--data-dir", "--json"}, "--data-dir needs a value"},
+        OptionCase{"EmptyDataDir", {"--data-dir", ""}, "--data-dir needs a value"},
+        OptionCase{"ValueMissingAtTheEnd", {"--seed"}, "--seed needs a value"},
+        OptionCase{"HelpIsAFlag", {"--help"}, ""}),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return info.param.name; });
 
 // Runs the command in this process and returns its exit code and output.
@@ -144,6 +169,151 @@ TEST(RaceCommand, ATrackOrVehicleOutsideTheCatalogueIsRefused) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("--track must be between 1 and"), std::string::npos) << err;
   EXPECT_NE(err.find("--vehicle must be between 1 and"), std::string::npos) << err;
+}
+
+// Positions of a finished race are 1..N, each once.
+void ExpectPermutation(const json& racers) {
+  std::vector<int> positions;
+  for (const json& racer : racers) positions.push_back(racer["position"].get<int>());
+  std::sort(positions.begin(), positions.end());
+  for (size_t i = 0; i < positions.size(); ++i)
+    EXPECT_EQ(positions[i], static_cast<int>(i) + 1) << racers.dump();
+}
+
+// A lap knockout runs one lap fewer than it has racers, whatever --laps
+// says: its time limit follows those laps, it is complete only when every
+// racer is finished or out (the player may be out early), and it prints the
+// laps raced.
+TEST(RaceCommand, ALapKnockoutRunsItsOwnLapsToTheEnd) {
+  const RaceRun run = RunRace({"--track", kKartRing, "--type", "LapKnockout", "--opponents", "7",
+                               "--laps", "2", "--seed", "1"});
+  ASSERT_EQ(run.code, 0) << run.out;
+  ASSERT_TRUE(run.results.is_object()) << run.out;
+  EXPECT_TRUE(run.results["complete"].get<bool>());
+  EXPECT_EQ(run.results["laps"], 7);
+  ASSERT_EQ(run.results["racers"].size(), 8u);
+  int finished = 0;
+  for (const json& racer : run.results["racers"]) {
+    EXPECT_NE(racer["status"], "racing") << racer.dump();
+    finished += racer["status"] == "finished";
+  }
+  EXPECT_EQ(finished, 1);
+  ExpectPermutation(run.results["racers"]);
+}
+
+// Count-down race types report lap durations (the clock's time left is not
+// a lap), and knocked-out racers take the places after the others, the
+// first out last. Track 5, seed 5 knocked out two racers who both read 3rd.
+TEST(RaceCommand, CountDownRacesReportLapDurationsAndDistinctPlaces) {
+  for (const char* type : {"Elimination", "Checkpoints"}) {
+    SCOPED_TRACE(type);
+    const RaceRun run = RunRace(
+        {"--track", "5", "--type", type, "--opponents", "3", "--laps", "3", "--seed", "5"});
+    ASSERT_EQ(run.code, 0) << run.out;
+    ExpectPermutation(run.results["racers"]);
+    for (const json& racer : run.results["racers"]) {
+      SCOPED_TRACE(racer.dump());
+      const auto laps = racer["lapTimes"].get<std::vector<float>>();
+      EXPECT_EQ(laps.size(), racer["laps"].get<size_t>());
+      float sum = 0.0f;
+      for (float lap : laps) {
+        EXPECT_GT(lap, 10.0f);
+        sum += lap;
+      }
+      EXPECT_LE(sum, racer["totalTime"].get<float>() + 0.05f);
+      if (!laps.empty()) {
+        EXPECT_FLOAT_EQ(racer["bestLap"].get<float>(), *std::min_element(laps.begin(), laps.end()));
+      }
+    }
+  }
+}
+
+// Asking for more opponents than the grid holds races the grid, and says so.
+TEST(RaceCommand, MoreOpponentsThanTheGridAreCutToItAndSaid) {
+  ::testing::internal::CaptureStderr();
+  const RaceRun run =
+      RunRace({"--track", kKartRing, "--type", "Circuit", "--opponents", "23", "--laps", "1"});
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(run.results["racers"].size(), 8u);
+  EXPECT_NE(err.find("has 8 starting positions: racing with 7 opponents, not 23"), std::string::npos)
+      << err;
+}
+
+// The temporary store of a run without --data-dir goes on every way out:
+// a refused option, a race cut short, a race run to its end.
+TEST(RaceCommand, TheTemporaryStoreIsRemovedOnEveryExit) {
+  const std::filesystem::path tmp = std::filesystem::temp_directory_path() /
+                                    ("racer-command-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(tmp);
+  const char* old = std::getenv("TMPDIR");
+  const std::string saved = old ? old : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  ::testing::internal::CaptureStderr();
+  RaceCommandOptions refused;
+  refused.track = 99;
+  EXPECT_EQ(RunRaceCommand(refused), 2);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(RunRace({"--track", kKartRing, "--opponents", "1", "--time-limit", "5"}).code, 1);
+  EXPECT_EQ(RunRace({"--track", kKartRing, "--opponents", "1", "--laps", "1"}).code, 0);
+  if (old) {
+    setenv("TMPDIR", saved.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(tmp))
+    left.push_back(entry.path().filename().string());
+  EXPECT_TRUE(left.empty()) << left.front();
+  std::filesystem::remove_all(tmp);
+}
+
+// The results table lines up whatever the names hold: Chinese characters
+// take two columns each, and control characters or malformed bytes from the
+// store never reach the terminal raw.
+TEST(RaceResultsTable, ColumnsLineUpAndNamesAreSafeToPrint) {
+  RaceResults results;
+  results.track = "Track #1";
+  results.complete = true;
+  const char* names[] = {"Zheng Yu", "你", "张伟明", "Red\x1b[31m\nLine", "\xFF\xFE" "A\xC3"};
+  for (const char* name : names) {
+    RacerResult r;
+    r.position = static_cast<int>(results.racers.size()) + 1;
+    r.name = name;
+    r.vehicle = "Formula Car 1";
+    r.isPlayer = std::string(name) == "你";
+    results.racers.push_back(r);
+  }
+  const std::string table = FormatResultsTable(results);
+  std::vector<std::string> rows;
+  for (size_t start = 0, end; (end = table.find('\n', start)) != std::string::npos; start = end + 1)
+    rows.push_back(table.substr(start, end - start));
+  ASSERT_GE(rows.size(), 2u + std::size(names)) << table;
+  // The vehicle column starts at the same terminal column on every row.
+  auto vehicleColumn = [](const std::string& row) {
+    const size_t at = row.find("Formula Car 1");
+    int columns = 0;
+    for (size_t i = 0; i < at;) {
+      const unsigned char c = static_cast<unsigned char>(row[i]);
+      const size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      // Every CJK character here is three bytes and two columns; U+FFFD is three and one.
+      columns += length == 3 && row.compare(i, 3, "\xEF\xBF\xBD") != 0 ? 2 : 1;
+      i += length;
+    }
+    return columns;
+  };
+  for (size_t i = 0; i < std::size(names); ++i) {
+    const std::string& row = rows[2 + i];
+    SCOPED_TRACE(row);
+    EXPECT_EQ(vehicleColumn(row), 26);
+    EXPECT_EQ(row.find('\x1b'), std::string::npos);
+    EXPECT_EQ(row.find('\xFF'), std::string::npos);
+  }
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), static_cast<long>(rows.size()));
+  // The JSON of the same results prints too (malformed text is replaced).
+  const json parsed = json::parse(FormatResultsJson(results), nullptr, false);
+  ASSERT_FALSE(parsed.is_discarded());
+  EXPECT_EQ(parsed["racers"][4]["name"], "\xEF\xBF\xBD\xEF\xBF\xBD" "A\xEF\xBF\xBD");
 }
 
 class RaceCommandTypes : public ::testing::TestWithParam<const char*> {};

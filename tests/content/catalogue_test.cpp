@@ -142,7 +142,7 @@ class ContentFolder : public ::testing::Test {
   std::string dir_;
 };
 
-TEST_F(ContentFolder, FaultyFilesAreLeftOutAndTheOthersKeepTheirOrder) {
+TEST_F(ContentFolder, FaultyFilesKeepTheirPlaceSoTheOthersKeepTheirNumbers) {
   Json cat = SmallCatalogue();
   cat["vehicles"][1]["file"] = "vehicles/broken_car.json";
   cat["vehicles"][1]["name"] = "Broken Car";
@@ -165,24 +165,34 @@ TEST_F(ContentFolder, FaultyFilesAreLeftOutAndTheOthersKeepTheirOrder) {
   ASSERT_EQ(c.errors.size(), 2u);
   EXPECT_TRUE(log.Contains("vehicles/broken_car.json: look.body: expected a colour"));
   EXPECT_TRUE(log.Contains("tracks/open_track.json: centerLine: does not close"));
-  ASSERT_EQ(c.vehicles.size(), 2u);
-  EXPECT_EQ(c.vehicles[0].entry.name, "Formula Car 1");
-  EXPECT_EQ(c.vehicles[1].entry.name, "Formula Car 2");
-  ASSERT_EQ(c.tracks.size(), 2u);
-  EXPECT_EQ(c.tracks[0].entry.name, "Track #2");
-  // The career names no longer run from "Track #1": that is reported.
-  EXPECT_TRUE(log.Contains("career track 1 is named \"Track #2\""));
+  // Vehicle 2 and track 1 are broken; vehicle 3 and track 2 keep their
+  // numbers, so a stored index or `--track 2` still means them.
+  ASSERT_EQ(c.vehicles.size(), 3u);
+  EXPECT_TRUE(c.vehicles[0].usable());
+  EXPECT_FALSE(c.vehicles[1].usable());
+  EXPECT_EQ(c.vehicles[1].fault->file, dir_ + "/vehicles/broken_car.json");
+  EXPECT_EQ(c.vehicles[1].fault->field, "look.body");
+  EXPECT_EQ(c.vehicles[2].entry.name, "Formula Car 2");
+  EXPECT_TRUE(c.vehicles[2].usable());
+  ASSERT_EQ(c.tracks.size(), 3u);
+  EXPECT_FALSE(c.tracks[0].usable());
+  EXPECT_EQ(c.tracks[0].fault->field, "centerLine");
+  EXPECT_EQ(c.tracks[1].entry.name, "Track #2");
+  EXPECT_TRUE(c.tracks[1].usable());
+  EXPECT_EQ(c.FindTrack("Track #1"), nullptr);
+  EXPECT_FALSE(log.Contains("is named \"Track #2\""));
   // The tournament keeps only tracks that loaded.
   EXPECT_EQ(c.tournament.tracks, std::vector<std::string>{"Track #3"});
 }
 
-TEST_F(ContentFolder, VehicleFileDisagreeingWithTheCatalogueIsLeftOut) {
+TEST_F(ContentFolder, VehicleFileDisagreeingWithTheCatalogueIsFaulty) {
   Json cat = SmallCatalogue();
   cat["vehicles"].erase(2);
   cat["vehicles"][1]["resourceName"] = "SomethingElse";
   Write("catalogue.json", cat.dump());
   const ContentCatalogue c = LoadContentCatalogue(dir_);
-  ASSERT_EQ(c.vehicles.size(), 1u);
+  ASSERT_EQ(c.vehicles.size(), 2u);
+  EXPECT_FALSE(c.vehicles[1].usable());
   ASSERT_EQ(c.errors.size(), 1u);
   EXPECT_EQ(c.errors[0].field, "vehicles[1]");
 }

@@ -9,13 +9,13 @@ namespace content {
 
 const CatalogueTrack* ContentCatalogue::FindTrack(const std::string& name) const {
   for (const CatalogueTrack& t : tracks)
-    if (t.entry.name == name) return &t;
+    if (t.usable() && t.entry.name == name) return &t;
   return nullptr;
 }
 
 const CatalogueTrack* ContentCatalogue::FindTrackByScene(const std::string& sceneName) const {
   for (const CatalogueTrack& t : tracks)
-    if (t.entry.sceneName == sceneName) return &t;
+    if (t.usable() && t.entry.sceneName == sceneName) return &t;
   return nullptr;
 }
 
@@ -39,31 +39,34 @@ ContentCatalogue LoadContentCatalogue(const std::string& dir) {
     out.warnings = c.warnings;
     for (size_t i = 0; i < c.vehicles.size(); ++i) {
       const VehicleEntry& e = c.vehicles[i];
+      CatalogueVehicle v{e, {}, {}};
       Loaded<VehicleData> data = ReadVehicleData(dir + "/" + e.file);
       if (!data) {
-        out.errors.push_back(data.error());
-        continue;
+        v.fault = data.error();
+      } else if (data.value().name != e.name || data.value().resourceName != e.resourceName) {
+        v.fault = LoadError{c.file, "vehicles[" + std::to_string(i) + "]",
+                            "\"" + e.name + "\" / \"" + e.resourceName + "\" does not match " + e.file +
+                                " (\"" + data.value().name + "\" / \"" + data.value().resourceName + "\")"};
+      } else {
+        v.data = data.take();
       }
-      if (data.value().name != e.name || data.value().resourceName != e.resourceName) {
-        out.errors.push_back(LoadError{c.file, "vehicles[" + std::to_string(i) + "]",
-                                       "\"" + e.name + "\" / \"" + e.resourceName + "\" does not match " + e.file +
-                                           " (\"" + data.value().name + "\" / \"" + data.value().resourceName +
-                                           "\")"});
-        continue;
-      }
-      out.vehicles.push_back({e, data.take()});
+      if (v.fault) out.errors.push_back(*v.fault);
+      out.vehicles.push_back(std::move(v));
     }
     for (const TrackEntry& e : c.tracks) {
+      CatalogueTrack t{e, {}, {}, {}};
       Loaded<TrackLayout> layout = LoadTrack(dir + "/" + e.file);
       if (!layout) {
-        out.errors.push_back(layout.error());
+        t.fault = layout.error();
+        out.errors.push_back(*t.fault);
+        out.tracks.push_back(std::move(t));
         continue;
       }
       const int slots = layout.value().data().markers.gridSlots;
       if (e.aiCount + 1 > slots)
         out.warnings.push_back(e.name + ": " + std::to_string(e.aiCount) + " opponents do not fit the " +
                                std::to_string(slots) + " starting positions of " + e.file);
-      CatalogueTrack t{e, layout.take(), {}};
+      t.layout = layout.take();
       t.trackLength = FormatTrackLength(t.layout.length());
       out.tracks.push_back(std::move(t));
     }
@@ -85,11 +88,11 @@ ContentCatalogue LoadContentCatalogue(const std::string& dir) {
   }
   for (const char* reward : {"Formula Car 2", "Formula Car 3", "Formula Car 5"}) {
     bool found = false;
-    for (const CatalogueVehicle& v : out.vehicles) found = found || v.entry.name == reward;
+    for (const CatalogueVehicle& v : out.vehicles) found = found || (v.usable() && v.entry.name == reward);
     if (!found) out.warnings.push_back(std::string("the daily rewards give \"") + reward + "\", which is not in the catalogue");
   }
   bool owned = false;
-  for (const CatalogueVehicle& v : out.vehicles) owned = owned || v.entry.unlocked;
+  for (const CatalogueVehicle& v : out.vehicles) owned = owned || (v.usable() && v.entry.unlocked);
   if (!owned) out.warnings.push_back("no vehicle is unlocked from the start");
   if (!out.tracks.empty() && !out.tracks.front().entry.unlocked)
     out.warnings.push_back("the first career track is not unlocked from the start");

@@ -1,5 +1,6 @@
 #include "content/builder/scene/game_content.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/scene_manager.h"
@@ -28,20 +29,19 @@ void GameContent::Reset() {
 }
 
 GameContent::GameContent() : catalogue_(LoadContentCatalogue(engine::Resources::ContentDirectory())) {
-  // Vehicles whose blueprint the car builder refuses leave the catalogue
-  // now, before anyone counts its entries; the templates are built on first use.
-  std::vector<CatalogueVehicle> kept;
-  for (const CatalogueVehicle& v : catalogue_.vehicles) {
-    if (std::optional<LoadError> fault = CheckVehicleBlueprint(v)) {
-      engine::Log::Error(fault->ToString());
-      catalogue_.errors.push_back(*fault);
-      continue;
-    }
+  // Vehicles whose blueprint the car builder refuses are marked faulty now,
+  // before anyone offers them; they keep their place (and number), and
+  // their templates stay empty. The templates are built on first use.
+  for (CatalogueVehicle& v : catalogue_.vehicles) {
+    if (v.usable())
+      if (std::optional<LoadError> fault = CheckVehicleBlueprint(v)) {
+        engine::Log::Error(fault->ToString());
+        catalogue_.errors.push_back(*fault);
+        v.fault = fault;
+      }
     playerMaterials_.push_back(VehicleMaterials::Stock(v.data.look, v.entry.name));
     opponentMaterials_.push_back(VehicleMaterials::Stock(v.data.look, v.entry.name + " (opponent)"));
-    kept.push_back(v);
   }
-  catalogue_.vehicles = std::move(kept);
   players_.resize(catalogue_.vehicles.size());
   opponents_.resize(catalogue_.vehicles.size());
   built_.resize(catalogue_.tracks.size());
@@ -50,6 +50,7 @@ GameContent::GameContent() : catalogue_(LoadContentCatalogue(engine::Resources::
 void GameContent::EnsureTemplates() {
   engine::Scene& scene = engine::SceneManager::TemplatesScene();
   for (size_t i = 0; i < catalogue_.vehicles.size(); ++i) {
+    if (!catalogue_.vehicles[i].usable()) continue;
     // The blueprints were checked when the catalogue loaded.
     if (!players_[i])
       players_[i] = BuildVehicleTemplate(scene, catalogue_.vehicles[i], VehicleRole::Player, playerMaterials_[i]).value();
@@ -72,6 +73,7 @@ const std::vector<engine::Ref<engine::GameObject>>& GameContent::opponentTemplat
 const BuiltTrack& GameContent::track(size_t index) {
   if (built_.size() != catalogue_.tracks.size()) built_.resize(catalogue_.tracks.size());
   auto& slot = built_.at(index);
+  ENGINE_ASSERT(catalogue_.tracks[index].usable(), "a faulty track is never built");
   if (!slot) slot = std::make_unique<BuiltTrack>(BuildTrack(catalogue_.tracks[index].layout));
   return *slot;
 }

@@ -3,9 +3,10 @@
 // vehicle templates (player and opponent, in catalogue order) and the
 // materials the garage recolours, and each track built on first use.
 //
-// A vehicle whose car blueprint does not read is dropped from the
-// catalogue here too, so the menu's list (made from catalogue()) and the
-// race scenes' `allPlayers` (made from playerTemplates()) keep the same
+// A vehicle whose car blueprint does not read is marked faulty here too
+// and keeps its place, so catalogue numbers, the menu's list (made from
+// catalogue()) and the race scenes' `allPlayers` (made from
+// playerTemplates(), an empty handle for a faulty vehicle) keep the same
 // indices. Templates live in the engine's templates scene; when that scene
 // is cleared (tests), they are built again on the next use.
 #include <memory>
@@ -26,12 +27,12 @@ class GameContent {
   static void Reset();
 
   const ContentCatalogue& catalogue() const { return catalogue_; }
-  // Entry i is the catalogue's vehicle i.
+  // Entry i is the catalogue's vehicle i (empty for a faulty one).
   const std::vector<engine::Ref<engine::GameObject>>& playerTemplates();
   const std::vector<engine::Ref<engine::GameObject>>& opponentTemplates();
   // Shared by the player's template and the garage's showroom model.
   const VehicleMaterials& materials(size_t vehicle) const { return playerMaterials_.at(vehicle); }
-  // The catalogue's track i, built on first use and kept.
+  // The catalogue's track i, built on first use and kept; never a faulty one.
   const BuiltTrack& track(size_t index);
   // Drops the built tracks (the benchmark measures cold builds).
   void ForgetBuiltTracks() { built_.clear(); }

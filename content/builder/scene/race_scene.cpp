@@ -116,12 +116,13 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan) {
 std::vector<RaceScenePlan> RaceScenePlans() {
   const ContentCatalogue& catalogue = GameContent::Instance().catalogue();
   std::vector<RaceScenePlan> plans;
+  // A faulty track has no scene; the others keep their catalogue indices.
   for (size_t i = 0; i < catalogue.tracks.size(); ++i)
-    plans.push_back({catalogue.tracks[i].entry.sceneName, {i}, false});
+    if (catalogue.tracks[i].usable()) plans.push_back({catalogue.tracks[i].entry.sceneName, {i}, false});
   RaceScenePlan tournament{catalogue.tournament.sceneName, {}, true};
   for (const std::string& name : catalogue.tournament.tracks)
     for (size_t i = 0; i < catalogue.tracks.size(); ++i)
-      if (catalogue.tracks[i].entry.name == name) tournament.tracks.push_back(i);
+      if (catalogue.tracks[i].usable() && catalogue.tracks[i].entry.name == name) tournament.tracks.push_back(i);
   if (!tournament.tracks.empty()) plans.push_back(tournament);
   return plans;
 }

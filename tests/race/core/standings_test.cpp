@@ -146,8 +146,11 @@ TEST_F(StandingsTest, KnockedOutRacersLeaveTheLiveSlotsAndAppearOnce) {
   // The leader times out with its completion frozen high, then the last.
   Stats('A')->knockedOut = true;
   ranks().RefreshRacerCount();
+  // Placed at once, before the next rank write.
+  EXPECT_EQ(Stats('A')->rank, 4);
   Stats('D')->knockedOut = true;
   ranks().RefreshRacerCount();
+  EXPECT_EQ(Stats('D')->rank, 3);
   EXPECT_EQ(ranks().totalRacers, 4);
   EXPECT_EQ(ranks().currentRacers, 2);
   for (int frame = 0; frame < 3; ++frame) ranks().UpdateRanksNow();
@@ -155,8 +158,10 @@ TEST_F(StandingsTest, KnockedOutRacersLeaveTheLiveSlotsAndAppearOnce) {
   EXPECT_EQ(Order(), "BCDA");
   EXPECT_EQ(Stats('B')->rank, 1);
   EXPECT_EQ(Stats('C')->rank, 2);
-  EXPECT_EQ(Stats('A')->rank, 1);  // knocked-out racers keep their last rank
-  EXPECT_EQ(Stats('D')->rank, 4);
+  // Knocked-out racers rank after the live ones, the first out last, so
+  // two racers out at different times never share a place.
+  EXPECT_EQ(Stats('D')->rank, 3);
+  EXPECT_EQ(Stats('A')->rank, 4);
   RaceManager* race = RaceManager::instance.Get();
   EXPECT_EQ(race->GetLastPlace(), Stats('C'));
 
