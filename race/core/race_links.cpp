@@ -4,6 +4,7 @@ void RaceLinks::ResetAll() {
   currentGameMode = nullptr;
   tournamentOpponentName = nullptr;
   tournamentEndCurrentRace = nullptr;
+  tournamentPlayerWon = nullptr;
   tournamentIsCompleted = nullptr;
   tournamentCancel = nullptr;
   showInterstitial = nullptr;

@@ -28,6 +28,10 @@ struct RaceLinks {
   static inline std::function<std::optional<std::string>()> tournamentOpponentName;
   // EndCurrentRace(playerWon).
   static inline std::function<void(bool playerWon)> tournamentEndCurrentRace;
+  // The player's result of the current race as the tournament recorded it
+  // (read after EndCurrentRace): a race run again on a match already
+  // decided, after a Restart, keeps the first result. Unset: the race's own.
+  static inline std::function<bool()> tournamentPlayerWon;
   // The selected tournament is completed (read after EndCurrentRace).
   static inline std::function<bool()> tournamentIsCompleted;
   static inline std::function<void()> tournamentCancel;

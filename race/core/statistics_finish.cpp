@@ -92,6 +92,9 @@ void Statistics::CareerWin() {
 void Statistics::TournamentResult(bool won) {
   RaceManager* race = RaceManager::instance.Get();
   if (RaceLinks::tournamentEndCurrentRace) RaceLinks::tournamentEndCurrentRace(won);
+  // What follows goes by the recorded result, so a restarted race on a
+  // decided match neither revives a lost tournament nor ends a won one.
+  if (RaceLinks::tournamentPlayerWon) won = RaceLinks::tournamentPlayerWon();
   if (won) {
     const bool completed = RaceLinks::tournamentIsCompleted && RaceLinks::tournamentIsCompleted();
     if (completed) {
