@@ -9,12 +9,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/race_results.h"
+#include "content/builder/scene/game_content.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/sqlite_preference_store.h"
+#include "engine/resources/resources.h"
 
 namespace {
 
@@ -314,6 +319,90 @@ TEST(RaceResultsTable, ColumnsLineUpAndNamesAreSafeToPrint) {
   const json parsed = json::parse(FormatResultsJson(results), nullptr, false);
   ASSERT_FALSE(parsed.is_discarded());
   EXPECT_EQ(parsed["racers"][4]["name"], "\xEF\xBF\xBD\xEF\xBF\xBD" "A\xEF\xBF\xBD");
+}
+
+// A copy of the shipped content with the first track's file and the first
+// car's file damaged, for the length of one test.
+class BrokenFirstItems : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    original_ = engine::Resources::ContentDirectory();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("racer-broken-content-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::copy(original_, dir_, std::filesystem::copy_options::recursive);
+    std::ofstream(dir_ / "tracks/speedway_oval.json") << R"({"format": 1, "title": )";
+    std::ofstream(dir_ / "vehicles/formula_car_1.json") << R"({"format": 2})";
+    engine::Resources::SetContentDirectory(dir_.string());
+    content::GameContent::Reset();
+  }
+  void TearDown() override {
+    engine::Resources::SetContentDirectory(original_);
+    content::GameContent::Reset();
+    std::filesystem::remove_all(dir_);
+  }
+  std::string original_;
+  std::filesystem::path dir_;
+};
+
+// Broken items keep their numbers: choosing one is refused with the
+// loader's error, and the others race under their own numbers.
+TEST_F(BrokenFirstItems, KeepTheirNumbersAndAreRefusedByName) {
+  const struct {
+    std::vector<std::string> flags;
+    std::string error;  // empty: races
+  } cases[] = {
+      {{"--track", "1"}, "speedway_oval.json: not valid JSON"},
+      {{"--track", "2", "--vehicle", "1"}, "formula_car_1.json: format"},
+  };
+  for (const auto& c : cases) {
+    RaceCommandOptions options;
+    std::string error;
+    std::vector<std::string> args{"race"};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    auto line = CommandLine::Parse(args, RaceCommandGrammar(), error);
+    ASSERT_TRUE(line && ReadRaceCommandOptions(*line, options, error)) << error;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunRaceCommand(options), 2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.error), std::string::npos) << err;
+  }
+  const RaceRun run = RunRace({"--track", "2", "--vehicle", "2", "--type", "Circuit",
+                               "--opponents", "1", "--laps", "1"});
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(run.results["track"], "Track #2");
+  for (const json& racer : run.results["racers"]) {
+    if (racer["player"].get<bool>()) {
+      EXPECT_EQ(racer["vehicle"], "Formula Car 2");
+    }
+  }
+}
+
+// A stored player name that is not UTF-8 reads with its bad bytes replaced:
+// the race runs and its JSON prints.
+TEST(RaceCommand, AStoredNameThatIsNotUtf8IsReplacedNotThrownOn) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("racer-name-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    auto opened = engine::SqlitePreferenceStore::Open(dir / "prefs.db");
+    ASSERT_TRUE(opened.store) << opened.message;
+    ASSERT_TRUE(opened.store->Put("PlayerName", std::string("\xFF\xFE" "A\xC3")));
+  }
+  const RaceRun run = RunRace({"--track", kKartRing, "--type", "Circuit", "--opponents", "1",
+                               "--laps", "1", "--data-dir", dir.string()});
+  engine::PlayerPrefs::UseMemory();
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(run.code, 0) << run.out;
+  ASSERT_TRUE(run.results.is_object()) << run.out;
+  bool found = false;
+  for (const json& racer : run.results["racers"]) {
+    if (racer["player"].get<bool>()) {
+      EXPECT_EQ(racer["name"], "\xEF\xBF\xBD\xEF\xBF\xBD" "A\xEF\xBF\xBD");
+      found = true;
+    }
+  }
+  EXPECT_TRUE(found);
 }
 
 class RaceCommandTypes : public ::testing::TestWithParam<const char*> {};

@@ -13,6 +13,7 @@
 #include "engine/app/data_directory.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/prefs/sqlite_preference_store.h"
 #include "tests/engine/prefs/temp_dir.h"
 
 namespace {
@@ -260,6 +261,86 @@ TEST_F(PrefsFileTest, ALockedDatabaseIsRetriedThenReportedAsFailure) {
   sqlite3_close(other);
   Reopen();
   EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A readable store file the game may not write is read as it is: the
+// player's values are there, every change is refused, and the file is
+// neither moved aside nor changed. Root writes whatever the mode says, so
+// as root the check runs in a child that has given up root.
+TEST_F(PrefsFileTest, AReadOnlyStoreIsReadNotMovedAside) {
+  ASSERT_EQ(Open().outcome, PrefsOpenResult::Outcome::Opened);
+  ASSERT_TRUE(PlayerPrefs::SetInt("Currency", 12345));
+  ASSERT_TRUE(PlayerPrefs::SetString("UnlockedVehicles", "Formula Car 3"));
+  PlayerPrefs::UseMemory();  // closes the file and folds the WAL back in
+  const std::string before = test::ReadFile(file_);
+  std::filesystem::permissions(file_, std::filesystem::perms::owner_read |
+                                          std::filesystem::perms::group_read |
+                                          std::filesystem::perms::others_read);
+  std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    engine::Log::SetStderrEnabled(false);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+    const PrefsOpenResult result = PlayerPrefs::OpenFile(file_, {50, 1});
+    if (result.outcome != PrefsOpenResult::Outcome::OpenedReadOnly) ::_exit(11);
+    if (PlayerPrefs::GetInt("Currency") != 12345) ::_exit(12);
+    if (PlayerPrefs::GetString("UnlockedVehicles") != "Formula Car 3") ::_exit(13);
+    if (PlayerPrefs::SetInt("Currency", 0)) ::_exit(14);
+    if (PlayerPrefs::GetInt("Currency") != 12345) ::_exit(15);
+    PlayerPrefs::UseMemory();
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no unprivileged user, 11 not opened read-only, 12-13 "
+                                       "values lost, 14-15 a change was taken";
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "prefs.db.corrupt-1"));
+  EXPECT_TRUE(test::ReadFile(file_) == before) << "the read-only file was changed";
+}
+
+// A store file deleted while the game runs: said once, made again with
+// everything the game holds, so the next writes are not lost.
+TEST_F(PrefsFileTest, AStoreDeletedWhileRunningIsMadeAgainWithEveryValue) {
+  ASSERT_EQ(Open().outcome, PrefsOpenResult::Outcome::Opened);
+  ASSERT_TRUE(PlayerPrefs::SetInt("Currency", 500));
+  for (const char* suffix : {"", "-wal", "-shm"})
+    std::filesystem::remove(file_.string() + suffix);
+
+  engine::LogCapture log;
+  ASSERT_TRUE(PlayerPrefs::SetInt("Laps", 4));
+  ASSERT_TRUE(PlayerPrefs::SetString("PlayerName", "Lin"));
+  EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("was deleted while the game ran"));
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 500);
+  EXPECT_EQ(PlayerPrefs::GetInt("Laps"), 4);
+  EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "Lin");
+}
+
+// Text that is not UTF-8 enters the game with its bad bytes replaced, from
+// the store file and from a caller alike.
+TEST_F(PrefsFileTest, TextThatIsNotUtf8IsReplacedAsItEnters) {
+  {
+    auto opened = engine::SqlitePreferenceStore::Open(file_);
+    ASSERT_TRUE(opened.store) << opened.message;
+    ASSERT_TRUE(opened.store->Put("PlayerName", std::string("\xFF\xFE" "A\xC3")));
+  }
+  engine::LogCapture log;
+  ASSERT_EQ(Open().outcome, PrefsOpenResult::Outcome::Opened);
+  EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "\xEF\xBF\xBD\xEF\xBF\xBD" "A\xEF\xBF\xBD");
+  EXPECT_TRUE(log.Contains("\"PlayerName\" held text that is not UTF-8"));
+  ASSERT_TRUE(PlayerPrefs::SetString("Title", std::string("\xC0\xAF" "ok")));  // overlong '/'
+  EXPECT_EQ(PlayerPrefs::GetString("Title"), "\xEF\xBF\xBD\xEF\xBF\xBD" "ok");
+  // Valid text, Chinese included, is kept byte for byte.
+  ASSERT_TRUE(PlayerPrefs::SetString("PlayerName", "你好 racer"));
+  EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "你好 racer");
 }
 
 }  // namespace
