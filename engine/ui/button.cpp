@@ -6,6 +6,8 @@ void Button::Click() {
   if (isActiveAndEnabled() && IsInteractable()) onClick.Invoke();
 }
 
+void Button::OnSubmit() { Click(); }
+
 void Button::OnPointerDown(const PointerEventData&) {
   if (!IsInteractable()) return;
   SetPressed(true);

@@ -1,7 +1,8 @@
 #pragma once
 // A push button: onPress when a pointer goes down on it, onRelease when that
 // pointer is let go, onClick when it is let go over the button. All three
-// only while the button is interactable.
+// only while the button is interactable. With the focus, Enter or the
+// controller's A clicks it.
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_event.h"
@@ -20,6 +21,8 @@ class Button final : public Selectable,
 
   // Clicks from code (a key bound to the button): onClick when interactable.
   void Click();
+  // Enter or the controller's A while it has the focus: Click().
+  void OnSubmit() override;
 
   void OnPointerDown(const PointerEventData& e) override;
   void OnPointerUp(const PointerEventData& e) override;

@@ -8,7 +8,11 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_registry.h"
+#include "engine/render/draw_list_2d.h"
 
 namespace engine {
 namespace {
@@ -22,6 +26,19 @@ T* Find(std::string_view name) {
 Text* UiQuery::FindText(std::string_view name) { return Find<Text>(name); }
 Button* UiQuery::FindButton(std::string_view name) { return Find<Button>(name); }
 Image* UiQuery::FindImage(std::string_view name) { return Find<Image>(name); }
+Toggle* UiQuery::FindToggle(std::string_view name) { return Find<Toggle>(name); }
+Slider* UiQuery::FindSlider(std::string_view name) { return Find<Slider>(name); }
+Selectable* UiQuery::FindSelectable(std::string_view name) { return Find<Selectable>(name); }
+
+std::string UiQuery::SelectedName() {
+  const GameObject* go = EventSystem::currentSelectedGameObject();
+  return go ? go->name() : std::string();
+}
+
+void UiQuery::BuildDrawList(DrawList2D& list) {
+  list.Clear();
+  ui_detail::BuildOverlayList(list);
+}
 
 std::string UiQuery::TextOf(std::string_view name) {
   const Text* t = FindText(name);

@@ -12,6 +12,10 @@ namespace engine {
 
 class GameObject;
 class Button;
+class DrawList2D;
+class Selectable;
+class Slider;
+class Toggle;
 class Image;
 class Text;
 
@@ -20,6 +24,11 @@ class UiQuery {
   static Text* FindText(std::string_view objectName);
   static Button* FindButton(std::string_view objectName);
   static Image* FindImage(std::string_view objectName);
+  static Toggle* FindToggle(std::string_view objectName);
+  static Slider* FindSlider(std::string_view objectName);
+  static Selectable* FindSelectable(std::string_view objectName);
+  // The name of the object that has the keyboard / controller focus, or "".
+  static std::string SelectedName();
   // The text of the named object's Text, or "" when there is none.
   static std::string TextOf(std::string_view objectName);
 
@@ -30,6 +39,10 @@ class UiQuery {
   static bool Tap(const GameObject* object, int fingerId = 0);
   static bool TapButton(std::string_view objectName, int fingerId = 0);
   static Vector2 ScreenCenter(const GameObject* object);
+
+  // Fills `list` with what the renderer would draw over the 3D view now
+  // (every canvas and the focus highlight), without a window.
+  static void BuildDrawList(DrawList2D& list);
 };
 
 }  // namespace engine

@@ -8,11 +8,14 @@
 namespace engine {
 
 class Canvas;
+class DrawList2D;
 
 namespace ui_detail {
 std::vector<Ref<Canvas>>& Canvases();
 // Registers the UI system with the frame loop and the renderer (once).
 void InstallUiSystem();
+// What the renderer's overlay draws: every canvas, then the focus highlight.
+void BuildOverlayList(DrawList2D& list);
 }  // namespace ui_detail
 
 }  // namespace engine

@@ -14,8 +14,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus_navigation.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_events.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/ui_registry.h"
 
 namespace engine {
@@ -106,10 +108,8 @@ Matrix3x3 Scale(float s) {
 
 // --- drawing ---
 
-class CanvasOverlay final : public ScreenOverlay {
- public:
-  void BuildOverlay(DrawList2D& list, int, int) override {
-    ForEachGraphic([&](const Visit& v) {
+void BuildDrawList(DrawList2D& list) {
+  ForEachGraphic([&](const Visit& v) {
       UiDrawContext ctx;
       ctx.list = &list;
       ctx.toScreen = Scale(v.canvasScale) * v.toCanvas;
@@ -119,8 +119,13 @@ class CanvasOverlay final : public ScreenOverlay {
       ctx.pixelsPerUnit = std::sqrt(det);
       if (ctx.pixelsPerUnit <= 1e-6f) return;
       v.graphic->Populate(ctx);
-    });
-  }
+  });
+  DrawFocusHighlight(list);
+}
+
+class CanvasOverlay final : public ScreenOverlay {
+ public:
+  void BuildOverlay(DrawList2D& list, int, int) override { BuildDrawList(list); }
 };
 
 // --- pointers ---
@@ -200,6 +205,9 @@ void Press(Pointer& p, const Touch& t) {
     p.entered = enterComp ? enterComp->gameObject() : nullptr;
     if (enter) enter->OnPointerEnter(p.data);
   }
+  // Once the keyboard or a controller has the focus, a press moves it too.
+  if (EventSystem::currentSelectedGameObject())
+    if (auto [selComp, sel] = FirstUp<Selectable>(hit); sel && sel->IsNavigable()) sel->Select();
   if (down) down->OnPointerDown(p.data);
 }
 
@@ -272,10 +280,15 @@ void ProcessPointers() {
 
 class UiSystem final : public EngineSystem {
  public:
-  void BeginFrame() override { ProcessPointers(); }
+  void BeginFrame() override {
+    ProcessPointers();
+    ProcessFocus();
+  }
 };
 
 }  // namespace
+
+void BuildOverlayList(DrawList2D& list) { BuildDrawList(list); }
 
 void InstallUiSystem() {
   static bool installed = false;
@@ -322,6 +335,9 @@ bool EventSystem::IsPointerOverUi() {
 
 void EventSystem::Reset() {
   ui_detail::Pointers().clear();
+  ui_detail::ResetFocus();
+  onBack.RemoveAllListeners();
+  onSubmit.RemoveAllListeners();
   ui_detail::MouseEntered() = nullptr;
 }
 

@@ -16,7 +16,10 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/toggle_group.h"
 #include "engine/ui/ui_query.h"
 
 class UiTest : public ::testing::Test {
@@ -63,6 +66,47 @@ class UiTest : public ::testing::Test {
     auto* go = Widget(name, center, size, parent);
     go->AddComponent<engine::Image>();
     return go->AddComponent<engine::Button>();
+  }
+
+  engine::Toggle* MakeToggle(const std::string& name, engine::Vector2 center,
+                             engine::ToggleGroup* group = nullptr, bool on = false) {
+    auto* go = Widget(name, center, {60.0f, 60.0f});
+    go->AddComponent<engine::Image>();
+    auto* check = Widget(name + " Check", {30.0f, 30.0f}, {40.0f, 40.0f}, go);
+    auto* t = go->AddComponent<engine::Toggle>();
+    t->graphic = check->AddComponent<engine::Image>();
+    t->SetIsOnWithoutNotify(on);
+    t->SetGroup(group);
+    return t;
+  }
+
+  // A bar of `size` with a fill and a handle.
+  engine::Slider* MakeSlider(const std::string& name, engine::Vector2 center,
+                             engine::Vector2 size = {400.0f, 40.0f}) {
+    auto* go = Widget(name, center, size);
+    go->AddComponent<engine::Image>();
+    auto* s = go->AddComponent<engine::Slider>();
+    auto* fill = Widget(name + " Fill", {0, 0}, {0, 0}, go);
+    fill->AddComponent<engine::Image>()->raycastTarget = false;
+    s->fillRect = fill->GetComponent<engine::RectTransform>();
+    auto* handle = Widget(name + " Handle", {0, 0}, {20, 40}, go);
+    handle->AddComponent<engine::Image>()->raycastTarget = false;
+    s->handleRect = handle->GetComponent<engine::RectTransform>();
+    return s;
+  }
+
+  // Presses and lets go of a key (two frames).
+  static void Key(engine::KeyCode key) {
+    engine::InputSimulator::KeyDown(key);
+    Frames();
+    engine::InputSimulator::KeyUp(key);
+    Frames();
+  }
+  static void Pad(engine::GamepadButton button) {
+    engine::InputSimulator::GamepadButton(button, true);
+    Frames();
+    engine::InputSimulator::GamepadButton(button, false);
+    Frames();
   }
 
   engine::Canvas* canvas_ = nullptr;
