@@ -40,8 +40,7 @@ class Physics {
                       const Rigidbody* ignore);
   // Up to kMaxFanRays rays from one origin (a driver's sensor fan), ray i
   // along directions[i] for maxDistances[i], all with the filter and the
-  // `ignore` of the Raycast above and the same answers ray by ray, found
-  // with one pass over the moving bodies for the lot. Bit i of the result
+  // `ignore` of the Raycast above, each cast as that Raycast. Bit i of the result
   // is set when ray i hit, and hits[i] then holds its nearest hit (the
   // other entries are left as they were). Rays past kMaxFanRays are not
   // cast.

@@ -1,7 +1,6 @@
 #include "engine/physics/ray_index.h"
 
 #include <algorithm>
-#include <xmmintrin.h>
 
 #include "engine/physics/ray_shapes.h"
 #include "engine/physics/world_impl.h"
@@ -157,16 +156,6 @@ void RayIndex::Overlap(btCollisionWorld& world, const btVector3& lo, const btVec
 
 namespace {
 
-// TestAabbAgainstAabb2's answer (the same comparisons, all three axes at
-// once).
-inline bool BoxesOverlap(const btVector3& lo1, const btVector3& hi1, const btVector3& lo2,
-                         const btVector3& hi2) {
-  const __m128 apart =
-      _mm_or_ps(_mm_cmpgt_ps(_mm_loadu_ps(lo1.m_floats), _mm_loadu_ps(hi2.m_floats)),
-                _mm_cmplt_ps(_mm_loadu_ps(hi1.m_floats), _mm_loadu_ps(lo2.m_floats)));
-  return (_mm_movemask_ps(apart) & 7) == 0;
-}
-
 // A ray set up as btDbvtBroadphase::rayTest sets it up.
 struct RaySetup {
   btVector3 inverse;
@@ -203,51 +192,6 @@ void RayIndex::Cast(btCollisionWorld& world, const btVector3& from, const btVect
       RayTestObject(from, to, o, callback);
   }
   CastStatic(from, to, ray.inverse, ray.signs, ray.lambdaMax, mask, callback);
-}
-
-void RayIndex::CastFan(btCollisionWorld& world, const btVector3& from, const btVector3* to,
-                       int count, uint32_t mask,
-                       btCollisionWorld::RayResultCallback* const* callbacks) {
-  Refresh(world);
-  count = std::min(count, static_cast<int>(kMaxRayFan));
-  if (count <= 0) return;
-  RaySetup rays[kMaxRayFan];
-  // The box round every ray, grown well past the rounding of the ray-box
-  // test, so a body box that any ray meets overlaps it.
-  btVector3 lo = from, hi = from;
-  for (int i = 0; i < count; ++i) {
-    rays[i].Set(from, to[i]);
-    lo.setMin(to[i]);
-    hi.setMax(to[i]);
-  }
-  const btVector3 pad(1e-2f, 1e-2f, 1e-2f);
-  lo -= pad;
-  hi += pad;
-  uint32_t live = (1u << count) - 1u;  // the rays not yet hit at their start
-  // The rays' nearest hits change only in a body's ray test.
-  auto dropHitAtStart = [&] {
-    for (int i = 0; i < count; ++i)
-      if (callbacks[i]->m_closestHitFraction == 0.0f) live &= ~(1u << i);
-  };
-  if (!moving_.empty()) dropHitAtStart();
-  for (const btCollisionObject* o : moving_) {
-    if (!live) return;
-    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    if (!BoxesOverlap(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
-    // Every callback gives the same answer here; the body the rays start in
-    // (left out) goes before its box tests.
-    if (!callbacks[0]->needsCollision(const_cast<btBroadphaseProxy*>(proxy))) continue;
-    uint32_t met = 0;
-    for (int i = 0; i < count; ++i)
-      if ((live & (1u << i)) && rays[i].MeetsBox(from, proxy)) met |= 1u << i;
-    if (!met) continue;
-    RayTestObjectFan(from, to, met, o, callbacks);
-    dropHitAtStart();
-  }
-  for (int i = 0; i < count; ++i) {
-    if (!(live & (1u << i)) || callbacks[i]->m_closestHitFraction == 0.0f) continue;
-    CastStatic(from, to[i], rays[i].inverse, rays[i].signs, rays[i].lambdaMax, mask, *callbacks[i]);
-  }
 }
 
 void RayIndex::CastStatic(const btVector3& from, const btVector3& to, const btVector3& inverse,

@@ -44,13 +44,6 @@ class RayIndex {
   // passed to RayTestObject when the callback's needsCollision agrees.
   void Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to, uint32_t mask,
             btCollisionWorld::RayResultCallback& callback);
-  // Rays from one point to each of to[0..count) (count at most kMaxRayFan),
-  // ray i reported to *callbacks[i]: the same as Cast ray by ray. The
-  // callbacks must agree in needsCollision. A body whose box lies clear of
-  // the box round all the rays is passed over once for all of them.
-  void CastFan(btCollisionWorld& world, const btVector3& from, const btVector3* to, int count,
-               uint32_t mask, btCollisionWorld::RayResultCallback* const* callbacks);
-
   // The static mesh sections that Overlap leaves out, as of the last
   // Prepare or query.
   StaticGrid& grid() { return grid_; }

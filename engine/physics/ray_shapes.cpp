@@ -170,83 +170,49 @@ void MeshRay(const btVector3& from, const btVector3& to, const btCollisionObject
   tree.Cast(toLocal * from, toLocal * to, callback.m_closestHitFraction, callback.m_flags, hits);
 }
 
-// A compound against rays from..to[i] for each bit i of `rays`. The box
-// around all parts (their margins included) comes first: a ray that misses
-// it, as most rays near a turned car do, misses every part.
-void CompoundRays(const btVector3& from, const btVector3* to, uint32_t rays,
-                  const btCollisionObject* object,
-                  btCollisionWorld::RayResultCallback* const* callbacks) {
+// A compound against the ray. The box around all parts (their margins
+// included) comes first: a ray that misses it, as most rays near a turned
+// car do, misses every part.
+void CompoundRay(const btVector3& from, const btVector3& to, const btCollisionObject* object,
+                 btCollisionWorld::RayResultCallback& callback) {
   const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
   const btTransform& pose = object->getWorldTransform();
   btVector3 lo, hi;
   compound->getAabb(btTransform::getIdentity(), lo, hi);
   const btTransform toLocal = pose.inverse();
   const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
-  const btVector3 localFrom = toLocal * from;
+  const btVector3 localFrom = toLocal * from, localTo = toLocal * to;
   const btVector3 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f + slack;
-  btVector3 unit[kMaxRayFan];
-  float length[kMaxRayFan];
-  btVector3 localTo[kMaxRayFan];
-  uint32_t boxRays = 0;  // the rays of some length, for the box parts
-  for (uint32_t i = 0; i < kMaxRayFan; ++i) {
-    const uint32_t bit = 1u << i;
-    if (!(rays & bit)) continue;
-    localTo[i] = toLocal * to[i];
-    if (!SegmentMeetsBox(localFrom, localTo[i], centre, half)) {
-      rays &= ~bit;
-      continue;
-    }
-    if (UnitAndLength(from, to[i], unit[i], length[i])) boxRays |= bit;
-  }
-  if (!rays) return;
+  if (!SegmentMeetsBox(localFrom, localTo, centre, half)) return;
+  btVector3 unit;
+  float length;
+  const bool boxRay = UnitAndLength(from, to, unit, length);  // of some length, for box parts
   // A box part's own box in the body's frame, grown well past the rounding
   // between that frame and the part's: a ray that misses it misses the part.
   const btVector3 partSlack(1e-2f, 1e-2f, 1e-2f);
   for (int c = 0; c < compound->getNumChildShapes(); ++c) {
     const btCollisionShape* child = compound->getChildShape(c);
     if (child->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-      if (!boxRays) continue;
+      if (!boxRay) continue;
       btVector3 partLo, partHi;
       child->getAabb(compound->getChildTransform(c), partLo, partHi);
       const btVector3 partCentre = (partLo + partHi) * 0.5f;
       const btVector3 partHalf = (partHi - partLo) * 0.5f + partSlack;
-      uint32_t near = 0;
-      for (uint32_t i = 0; i < kMaxRayFan; ++i)
-        if ((boxRays & (1u << i)) && SegmentMeetsBox(localFrom, localTo[i], partCentre, partHalf))
-          near |= 1u << i;
-      if (!near) continue;
+      if (!SegmentMeetsBox(localFrom, localTo, partCentre, partHalf)) continue;
       const btTransform childPose = pose * compound->getChildTransform(c);
       const auto& box = *static_cast<const btBoxShape*>(child);
-      const BoxFrame frame = FrameOf(from, childPose);
-      for (uint32_t i = 0; i < kMaxRayFan; ++i)
-        if (near & (1u << i))
-          BoxRayIn(frame, unit[i], length[i], object, box, childPose, c, *callbacks[i]);
+      BoxRayIn(FrameOf(from, childPose), unit, length, object, box, childPose, c, callback);
       continue;
     }
     const btTransform childPose = pose * compound->getChildTransform(c);
-    for (uint32_t i = 0; i < kMaxRayFan; ++i) {
-      if (!(rays & (1u << i))) continue;
-      ChildHits hits(callbacks[i], c);
-      btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                      btTransform(btQuaternion::getIdentity(), to[i]),
-                                      const_cast<btCollisionObject*>(object), child, childPose,
-                                      hits);
-    }
+    ChildHits hits(&callback, c);
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to),
+                                    const_cast<btCollisionObject*>(object), child, childPose, hits);
   }
 }
 
 }  // namespace
-
-void RayTestObjectFan(const btVector3& from, const btVector3* to, uint32_t rays,
-                      const btCollisionObject* object,
-                      btCollisionWorld::RayResultCallback* const* callbacks) {
-  if (object->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
-    CompoundRays(from, to, rays, object, callbacks);
-    return;
-  }
-  for (uint32_t i = 0; i < kMaxRayFan; ++i)
-    if (rays & (1u << i)) RayTestObject(from, to[i], object, *callbacks[i]);
-}
 
 void RayTestObject(const btVector3& from, const btVector3& to, const btCollisionObject* object,
                    btCollisionWorld::RayResultCallback& callback) {
@@ -256,11 +222,9 @@ void RayTestObject(const btVector3& from, const btVector3& to, const btCollision
     case BOX_SHAPE_PROXYTYPE:
       BoxRay(from, to, object, *static_cast<const btBoxShape*>(shape), pose, -1, callback);
       return;
-    case COMPOUND_SHAPE_PROXYTYPE: {
-      btCollisionWorld::RayResultCallback* callbacks[1] = {&callback};
-      CompoundRays(from, &to, 1u, object, callbacks);
+    case COMPOUND_SHAPE_PROXYTYPE:
+      CompoundRay(from, to, object, callback);
       return;
-    }
     case TRIANGLE_MESH_SHAPE_PROXYTYPE:
       if (const RayTree* tree = SectionRays(shape)) {
         MeshRay(from, to, object, *tree, pose, callback);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <xmmintrin.h>
 
 #include "engine/physics/world_impl.h"
 
@@ -68,8 +67,6 @@ void StaticGrid::Clear() {
   bounds_.clear();
   triangleIndex_.clear();
   entries_.clear();
-  entryBoxes_.clear();
-  entryStride_ = 0;
   runs_.clear();
   cells_.clear();
   layers_ = 0;
@@ -243,15 +240,6 @@ void StaticGrid::Build(float cellSize) {
     }
   }
   cells_[cells].firstRun = static_cast<uint32_t>(runs_.size());
-  entryStride_ = entries_.size() + 3;
-  entryBoxes_.assign(6 * entryStride_, 0.0f);
-  for (size_t e = 0; e < entries_.size(); ++e) {
-    const Bounds& box = bounds_[entries_[e]];
-    for (int k = 0; k < 3; ++k) {
-      entryBoxes_[static_cast<size_t>(k) * entryStride_ + e] = box.centre[k];
-      entryBoxes_[static_cast<size_t>(3 + k) * entryStride_ + e] = box.half[k];
-    }
-  }
 }
 
 bool StaticGrid::Holds(const std::vector<const btCollisionObject*>& objects) const {
@@ -285,35 +273,22 @@ bool StaticGrid::CellRange(const btVector3& lo, const btVector3& hi, int& x0, in
   return true;
 }
 
-inline uint32_t StaticGrid::SegmentMeetsBoxes(const LocalRay& ray, uint32_t first) const {
-  // Whether the segment (centre `mid`, half-vector `half`) may meet each
-  // box (centre, half extents): the separating axes of a segment and a box,
-  // the box's three and the three across the segment.
-  const float* boxes = entryBoxes_.data() + first;
-  const size_t stride = entryStride_;
-  const __m128 cx = _mm_loadu_ps(boxes), cy = _mm_loadu_ps(boxes + stride),
-               cz = _mm_loadu_ps(boxes + 2 * stride);
-  const __m128 ex = _mm_loadu_ps(boxes + 3 * stride), ey = _mm_loadu_ps(boxes + 4 * stride),
-               ez = _mm_loadu_ps(boxes + 5 * stride);
-  const __m128 hx = _mm_loadu_ps(ray.lanes[3]), hy = _mm_loadu_ps(ray.lanes[4]),
-               hz = _mm_loadu_ps(ray.lanes[5]);
-  const __m128 ax = _mm_loadu_ps(ray.lanes[6]), ay = _mm_loadu_ps(ray.lanes[7]),
-               az = _mm_loadu_ps(ray.lanes[8]);
-  const __m128 mx = _mm_sub_ps(_mm_loadu_ps(ray.lanes[0]), cx);
-  const __m128 my = _mm_sub_ps(_mm_loadu_ps(ray.lanes[1]), cy);
-  const __m128 mz = _mm_sub_ps(_mm_loadu_ps(ray.lanes[2]), cz);
-  const __m128 sign = _mm_set1_ps(-0.0f);
-  auto abs = [&](__m128 v) { return _mm_andnot_ps(sign, v); };
-  __m128 out = _mm_or_ps(_mm_or_ps(_mm_cmpgt_ps(abs(mx), _mm_add_ps(ex, ax)),
-                                   _mm_cmpgt_ps(abs(my), _mm_add_ps(ey, ay))),
-                         _mm_cmpgt_ps(abs(mz), _mm_add_ps(ez, az)));
-  out = _mm_or_ps(out, _mm_cmpgt_ps(abs(_mm_sub_ps(_mm_mul_ps(my, hz), _mm_mul_ps(mz, hy))),
-                                    _mm_add_ps(_mm_mul_ps(ey, az), _mm_mul_ps(ez, ay))));
-  out = _mm_or_ps(out, _mm_cmpgt_ps(abs(_mm_sub_ps(_mm_mul_ps(mz, hx), _mm_mul_ps(mx, hz))),
-                                    _mm_add_ps(_mm_mul_ps(ex, az), _mm_mul_ps(ez, ax))));
-  out = _mm_or_ps(out, _mm_cmpgt_ps(abs(_mm_sub_ps(_mm_mul_ps(mx, hy), _mm_mul_ps(my, hx))),
-                                    _mm_add_ps(_mm_mul_ps(ex, ay), _mm_mul_ps(ey, ax))));
-  return ~static_cast<uint32_t>(_mm_movemask_ps(out)) & 0xFu;
+inline bool StaticGrid::SegmentMeetsBox(const LocalRay& ray, uint32_t triangle) const {
+  // Whether the segment (centre `mid`, half-vector `half`) may meet the
+  // triangle's box: the separating axes of a segment and a box, the box's
+  // three and the three across the segment.
+  const Bounds& box = bounds_[triangle];
+  const btVector3 m = ray.mid - box.centre;
+  const btVector3& e = box.half;
+  const btVector3& h = ray.half;
+  const btVector3& a = ray.absHalf;
+  if (std::abs(m.x()) > e.x() + a.x() || std::abs(m.y()) > e.y() + a.y() ||
+      std::abs(m.z()) > e.z() + a.z())
+    return false;
+  if (std::abs(m.y() * h.z() - m.z() * h.y()) > e.y() * a.z() + e.z() * a.y()) return false;
+  if (std::abs(m.z() * h.x() - m.x() * h.z()) > e.x() * a.z() + e.z() * a.x()) return false;
+  if (std::abs(m.x() * h.y() - m.y() * h.x()) > e.x() * a.y() + e.y() * a.x()) return false;
+  return true;
 }
 
 void StaticGrid::VisitCell(size_t cell, const btVector3& from, const btVector3& to, uint32_t mask,
@@ -337,40 +312,27 @@ void StaticGrid::VisitCell(size_t cell, const btVector3& from, const btVector3& 
       ray.mid = (ray.from + ray.to) * 0.5f;
       ray.half = (ray.to - ray.from) * 0.5f;
       ray.absHalf = ray.half.absolute();
-      for (int k = 0; k < 3; ++k)
-        for (int lane = 0; lane < 4; ++lane) {
-          ray.lanes[k][lane] = ray.mid[k];
-          ray.lanes[3 + k][lane] = ray.half[k];
-          ray.lanes[6 + k][lane] = ray.absHalf[k];
-        }
     }
     float limit = callback.m_closestHitFraction;
     const uint32_t end = run.first + run.count;
-    for (uint32_t e = run.first; e < end; e += 4) {
-      // Most triangles of a cell lie clear of the ray: their boxes first,
-      // four entries at a time. A triangle whose box the ray misses is
-      // missed again wherever it comes up, so only one that passes counts
-      // as tested.
-      const uint32_t count = std::min(end - e, 4u);
-      uint32_t meets = SegmentMeetsBoxes(ray, e) & ((1u << count) - 1u);
-      while (meets) {
-        const uint32_t lane = static_cast<uint32_t>(__builtin_ctz(meets));
-        meets &= meets - 1u;
-        const uint32_t t = entries_[e + lane];
-        if (!FirstVisit(t)) continue;
-        const Triangle& tri = triangles_[t];
-        float fraction;
-        btVector3 normal;
-        if (!BulletRayHitsTriangle(ray.from, ray.to, tri.a, tri.b, tri.c, callback.m_flags, limit,
-                                   fraction, normal))
-          continue;
-        btCollisionWorld::LocalShapeInfo info;
-        info.m_shapePart = 0;
-        info.m_triangleIndex = triangleIndex_[t];
-        const btVector3 worldNormal = poses_[s.pose].basis * normal;
-        btCollisionWorld::LocalRayResult result(s.object, &info, worldNormal, fraction);
-        limit = callback.addSingleResult(result, true);
-      }
+    for (uint32_t e = run.first; e < end; ++e) {
+      // Most triangles of a cell lie clear of the ray: their boxes first. A
+      // triangle whose box the ray misses is missed again wherever it comes
+      // up, so only one that passes counts as tested.
+      const uint32_t t = entries_[e];
+      if (!SegmentMeetsBox(ray, t) || !FirstVisit(t)) continue;
+      const Triangle& tri = triangles_[t];
+      float fraction;
+      btVector3 normal;
+      if (!BulletRayHitsTriangle(ray.from, ray.to, tri.a, tri.b, tri.c, callback.m_flags, limit,
+                                 fraction, normal))
+        continue;
+      btCollisionWorld::LocalShapeInfo info;
+      info.m_shapePart = 0;
+      info.m_triangleIndex = triangleIndex_[t];
+      const btVector3 worldNormal = poses_[s.pose].basis * normal;
+      btCollisionWorld::LocalRayResult result(s.object, &info, worldNormal, fraction);
+      limit = callback.addSingleResult(result, true);
     }
   }
 }

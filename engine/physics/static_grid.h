@@ -119,8 +119,8 @@ class StaticGrid {
   bool CellRange(const btVector3& lo, const btVector3& hi, int& x0, int& x1, int& z0,
                  int& z1) const;
   struct LocalRay;
-  // Bit k: the ray may meet the box of entry first + k (k < 4).
-  uint32_t SegmentMeetsBoxes(const LocalRay& ray, uint32_t first) const;
+  // Whether the ray may meet the box of `triangle`.
+  bool SegmentMeetsBox(const LocalRay& ray, uint32_t triangle) const;
   void VisitCell(size_t cell, const btVector3& from, const btVector3& to, uint32_t mask,
                  btCollisionWorld::RayResultCallback& callback);
 
@@ -136,11 +136,6 @@ class StaticGrid {
     btVector3 centre, half;
   };
   std::vector<Bounds> bounds_;
-  // The same boxes entry by entry (centre x, y, z, then half extents x, y,
-  // z, each a row of entryCount() floats and three more), so that a world
-  // ray tests four entries of a cell at once.
-  std::vector<float> entryBoxes_;
-  size_t entryStride_ = 0;
   std::vector<int> triangleIndex_;  // in its section
   std::vector<uint32_t> entries_;   // triangles, cell by cell, section by section
   std::vector<Run> runs_;
@@ -163,8 +158,6 @@ class StaticGrid {
   // for the box test.
   struct LocalRay {
     btVector3 from, to, mid, half, absHalf;
-    // mid, half and absHalf, each coordinate in four lanes.
-    float lanes[9][4];
   };
   std::vector<LocalRay> poseRay_;
 };

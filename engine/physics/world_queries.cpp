@@ -2,7 +2,6 @@
 // and the choice about triggers checked per collider.
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/ray_shapes.h"
@@ -169,41 +168,16 @@ uint32_t Physics::RaycastFan(const Vector3& origin, const Vector3* directions,
                              const float* maxDistances, int count, RaycastHit* hits,
                              uint32_t layerMask, QueryTriggerInteraction triggers,
                              const Rigidbody* ignore) {
-  static_assert(kMaxFanRays <= static_cast<int>(physics_detail::kMaxRayFan));
   PhysicsWorld* world = PhysicsWorld::Active();
   if (!world) return 0;
   count = std::min(count, kMaxFanRays);
-  // The rays that can be cast, each as Raycast sets it up.
-  int index[kMaxFanRays];
-  Vector3 dirs[kMaxFanRays];
-  float lengths[kMaxFanRays];
-  int rays = 0;
-  for (int i = 0; i < count; ++i) {
-    if (!Ray(origin, directions[i], maxDistances[i], dirs[rays], lengths[rays])) continue;
-    index[rays++] = i;
-  }
-  if (rays == 0) return 0;
-  physics_detail::WorldImpl& impl = world->impl();
-  impl.SyncStructure();
-  const physics_detail::BodyRecord* skip =
-      ignore ? physics_detail::Access::Record(*ignore) : nullptr;
-  const QueryFilter filter{layerMask, triggers == QueryTriggerInteraction::Collide, skip};
-  const btVector3 from = bt::ToBt(origin);
-  btVector3 to[kMaxFanRays];
-  std::optional<RayCollector> collectors[kMaxFanRays];
-  btCollisionWorld::RayResultCallback* callbacks[kMaxFanRays];
-  for (int r = 0; r < rays; ++r) {
-    to[r] = bt::ToBt(origin + dirs[r] * lengths[r]);
-    callbacks[r] = &collectors[r].emplace(filter, from, to[r], false);
-  }
-  impl.rayIndex.CastFan(impl.world, from, to, rays, layerMask, callbacks);
   uint32_t hitRays = 0;
-  for (int r = 0; r < rays; ++r) {
-    if (!collectors[r]->found) continue;
-    const auto& h = collectors[r]->nearest;
-    const float distance = lengths[r] * h.fraction;
-    hits[index[r]] = MakeHit(h.collider, origin + dirs[r] * distance, h.normal, distance);
-    hitRays |= 1u << index[r];
+  for (int i = 0; i < count; ++i) {
+    RaycastHit hit;
+    if (!world->Raycast(origin, directions[i], hit, maxDistances[i], layerMask, triggers, ignore))
+      continue;
+    hits[i] = hit;
+    hitRays |= 1u << i;
   }
   return hitRays;
 }
