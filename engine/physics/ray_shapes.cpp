@@ -129,47 +129,6 @@ struct ChildHits final : btCollisionWorld::RayResultCallback {
   }
 };
 
-// A static mesh section's ray tree, when `shape` is one. Most sections are
-// only ever cast through the static grid: the tree is made the first time
-// one is cast on its own.
-const RayTree* SectionRays(const btCollisionShape* shape) {
-  ColliderRecord* c = ColliderOfShape(shape);
-  const int i = shape->getUserIndex();
-  if (!c || i < 0 || static_cast<size_t>(i) >= c->sections.size()) return nullptr;
-  MeshSection& section = *c->sections[static_cast<size_t>(i)];
-  if (section.shape.get() != shape) return nullptr;
-  if (!section.rays) section.rays = std::make_unique<RayTree>(section.vertices, section.indices);
-  return section.rays.get();
-}
-
-// Hits of a section's tree reach the callback as Bullet's mesh ray test
-// reports them: world normal, part 0 and the triangle's index.
-struct SectionHits final : RayTree::Hits {
-  const btCollisionObject* object;
-  const btMatrix3x3* basis;
-  btCollisionWorld::RayResultCallback* callback;
-  SectionHits(const btCollisionObject* o, const btMatrix3x3* b,
-              btCollisionWorld::RayResultCallback* cb)
-      : object(o), basis(b), callback(cb) {}
-  float Hit(int triangle, float fraction, const btVector3& normal) override {
-    btCollisionWorld::LocalShapeInfo info;
-    info.m_shapePart = 0;
-    info.m_triangleIndex = triangle;
-    const btVector3 worldNormal = *basis * normal;
-    btCollisionWorld::LocalRayResult result(object, &info, worldNormal, fraction);
-    return callback->addSingleResult(result, true);
-  }
-};
-
-void MeshRay(const btVector3& from, const btVector3& to, const btCollisionObject* object,
-             const RayTree& tree, const btTransform& pose,
-             btCollisionWorld::RayResultCallback& callback) {
-  // In the mesh's own space, as btCollisionWorld::rayTestSingle does.
-  const btTransform toLocal = pose.inverse();
-  SectionHits hits(object, &pose.getBasis(), &callback);
-  tree.Cast(toLocal * from, toLocal * to, callback.m_closestHitFraction, callback.m_flags, hits);
-}
-
 // A compound against the ray. The box around all parts (their margins
 // included) comes first: a ray that misses it, as most rays near a turned
 // car do, misses every part.
@@ -225,12 +184,6 @@ void RayTestObject(const btVector3& from, const btVector3& to, const btCollision
     case COMPOUND_SHAPE_PROXYTYPE:
       CompoundRay(from, to, object, callback);
       return;
-    case TRIANGLE_MESH_SHAPE_PROXYTYPE:
-      if (const RayTree* tree = SectionRays(shape)) {
-        MeshRay(from, to, object, *tree, pose, callback);
-        return;
-      }
-      [[fallthrough]];
     default:
       btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                       btTransform(btQuaternion::getIdentity(), to),

@@ -1,8 +1,8 @@
 #pragma once
 // One ray against one collision object (private to the physics module).
 // Boxes, alone or as parts of a body's compound, get an exact slab test;
-// static mesh sections walk their own ray tree (ray_tree.h); other shapes
-// go to Bullet's own ray test. Hits reach the callback as
+// other shapes (a mesh section out of the static grid among them) go to
+// Bullet's own ray test. Hits reach the callback as
 // Bullet reports them: fraction along the ray, world normal, and for a
 // compound the child index as the triangle index of the shape info.
 #include <btBulletDynamicsCommon.h>

@@ -5,8 +5,9 @@
 // section. A near-vertical wheel ray reads the one to four cells under its
 // footprint; a world ray walks the cells along its path, nearest first,
 // and stops once its nearest hit lies before the next cell. Triangles are
-// kept in their section's own space and tested as the section's own ray
-// tree and the wheels' tree query test them, so the hits are the same.
+// kept in their section's own space and tested as Bullet's mesh ray test
+// tests them (world rays) or with the wheels' own ray test (wheel rays),
+// so a world ray's hits are Bullet's.
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>

@@ -16,7 +16,6 @@
 #include "engine/physics/pair_search.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/ray_index.h"
-#include "engine/physics/ray_tree.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 
@@ -69,9 +68,6 @@ struct MeshSection {
   std::unique_ptr<btTriangleIndexVertexArray> array;
   std::unique_ptr<btBvhTriangleMeshShape> shape;
   std::unique_ptr<btTriangleInfoMap> edges;  // smooths contacts over inner edges
-  // Ray casts of a section out of the static grid (one that moved), made
-  // on first use; the shape's user index is this section's.
-  std::unique_ptr<RayTree> rays;
   std::unique_ptr<btCollisionObject> object;
   ObjectInfo info;
 };
