@@ -63,11 +63,9 @@ void StaticGrid::Clear() {
   sourceOf_.clear();
   poses_.clear();
   poseWorld_.clear();
-  triangles_.clear();
+  owner_.clear();
   bounds_.clear();
-  triangleIndex_.clear();
   entries_.clear();
-  runs_.clear();
   cells_.clear();
   layers_ = 0;
   cellsX_ = cellsZ_ = 0;
@@ -80,42 +78,71 @@ void StaticGrid::Add(const btCollisionObject* object, const ObjectInfo* info,
   while (pose < poseWorld_.size() && !SamePose(poseWorld_[pose], world)) ++pose;
   if (pose == poseWorld_.size()) {
     poseWorld_.push_back(world);
-    // As the section's own ray test and the wheels' query take the ray in.
+    // As Bullet's mesh ray test and the wheels' query take the ray in.
     poses_.push_back({world.inverse(), world.getBasis()});
   }
+  const uint32_t source = static_cast<uint32_t>(sources_.size());
   Source s{object,
            info,
+           vertices.data(),
+           indices.data(),
            pose,
-           static_cast<uint32_t>(triangles_.size()),
-           0,
+           static_cast<uint32_t>(owner_.size()),
+           static_cast<uint32_t>(indices.size() / 3),
            info->layers.layers,
            info->layers.staticDefault,
            true};
-  const size_t count = indices.size() / 3;
-  for (size_t t = 0; t < count; ++t) {
-    btVector3 v[3];
-    for (int k = 0; k < 3; ++k) {
-      const size_t i = static_cast<size_t>(indices[3 * t + static_cast<size_t>(k)]) * 3;
-      v[k] = btVector3(vertices[i], vertices[i + 1], vertices[i + 2]);
-    }
-    triangles_.push_back({v[0], v[1], v[2]});
+  sourceOf_[object] = source;
+  sources_.push_back(s);
+  for (uint32_t t = 0; t < s.count; ++t) {
+    owner_.push_back(source);
+    const Triangle tri = triangle(s.first + t);
+    const btVector3 v[3] = {tri.a, tri.b, tri.c};
     const PaddedBox b = PaddedBoxOf(v, kBoxPerSize);
     bounds_.push_back(
         {(b.lo + b.hi) * 0.5f, (b.hi - b.lo) * 0.5f + btVector3(b.pad, b.pad, b.pad)});
-    triangleIndex_.push_back(static_cast<int>(t));
   }
-  s.count = static_cast<uint32_t>(triangles_.size()) - s.first;
-  sourceOf_[object] = static_cast<uint32_t>(sources_.size());
-  sources_.push_back(s);
 }
+
+namespace {
+
+// A triangle's box on x-z in the world, grown by its pad.
+struct WorldBox {
+  float x0, z0, x1, z1;
+  float y0, y1;  // the triangle's heights, grown by its pad
+  // Its plane as a height over x-z (y = a x + b z + c) when it is not
+  // steep, for its heights over one cell.
+  bool flat;
+  double a, b, c;
+  float pad;
+};
+
+WorldBox WorldBoxOf(const btTransform& world, const StaticGrid::Triangle& tri) {
+  const btVector3 w[3] = {world * tri.a, world * tri.b, world * tri.c};
+  const PaddedBox padded = PaddedBoxOf(w, kPadPerSize);
+  const btVector3 &lo = padded.lo, &hi = padded.hi;
+  const float pad = padded.pad;
+  WorldBox box{lo.x() - pad, lo.z() - pad, hi.x() + pad, hi.z() + pad, lo.y() - pad, hi.y() + pad,
+               false,        0.0,          0.0,          0.0,          pad};
+  const btVector3 n = (w[1] - w[0]).cross(w[2] - w[0]);
+  const float len = n.length();
+  if (len > 0.0f && std::abs(n.y()) > 0.2f * len) {
+    box.flat = true;
+    box.a = -static_cast<double>(n.x()) / n.y();
+    box.b = -static_cast<double>(n.z()) / n.y();
+    box.c = w[0].y() - box.a * w[0].x() - box.b * w[0].z();
+  }
+  return box;
+}
+
+}  // namespace
 
 void StaticGrid::Build(float cellSize) {
   entries_.clear();
-  runs_.clear();
   cells_.clear();
   layers_ = 0;
   cellsX_ = cellsZ_ = 0;
-  const size_t count = triangles_.size();
+  const size_t count = owner_.size();
   tested_.assign(count, 0u);
   sourceStamp_.assign(sources_.size(), 0u);
   sourcePasses_.assign(sources_.size(), 0u);
@@ -124,44 +151,18 @@ void StaticGrid::Build(float cellSize) {
   stamp_ = 0;
   if (count == 0) return;
 
-  // Each triangle's box on x-z in the world, grown by its pad.
-  struct Box {
-    float x0, z0, x1, z1;
-    float y0, y1;  // the triangle's heights, grown by its pad
-    // Its plane as a height over x-z (y = a x + b z + c) when it is not
-    // steep, for its heights over one cell.
-    bool flat;
-    double a, b, c;
-    float pad;
+  // The triangles' world boxes are worked out again in each pass rather
+  // than kept: the grid's load-time memory stays that of its cells.
+  auto boxOf = [&](uint32_t t) {
+    return WorldBoxOf(poseWorld_[sources_[owner_[t]].pose], triangle(t));
   };
-  std::vector<Box> boxes(count);
-  std::vector<uint32_t> owner(count);
   float minX = 1e30f, minZ = 1e30f, maxX = -1e30f, maxZ = -1e30f;
-  for (uint32_t s = 0; s < sources_.size(); ++s) {
-    const btTransform& world = poseWorld_[sources_[s].pose];
-    for (uint32_t t = sources_[s].first; t < sources_[s].first + sources_[s].count; ++t) {
-      const Triangle& tri = triangles_[t];
-      const btVector3 w[3] = {world * tri.a, world * tri.b, world * tri.c};
-      const PaddedBox padded = PaddedBoxOf(w, kPadPerSize);
-      const btVector3 &lo = padded.lo, &hi = padded.hi;
-      const float pad = padded.pad;
-      Box& box = boxes[t];
-      box = {lo.x() - pad, lo.z() - pad, hi.x() + pad, hi.z() + pad, lo.y() - pad, hi.y() + pad,
-             false,        0.0,          0.0,          0.0,          pad};
-      const btVector3 n = (w[1] - w[0]).cross(w[2] - w[0]);
-      const float len = n.length();
-      if (len > 0.0f && std::abs(n.y()) > 0.2f * len) {
-        box.flat = true;
-        box.a = -static_cast<double>(n.x()) / n.y();
-        box.b = -static_cast<double>(n.z()) / n.y();
-        box.c = w[0].y() - box.a * w[0].x() - box.b * w[0].z();
-      }
-      owner[t] = s;
-      minX = std::min(minX, boxes[t].x0);
-      minZ = std::min(minZ, boxes[t].z0);
-      maxX = std::max(maxX, boxes[t].x1);
-      maxZ = std::max(maxZ, boxes[t].z1);
-    }
+  for (uint32_t t = 0; t < count; ++t) {
+    const WorldBox box = boxOf(t);
+    minX = std::min(minX, box.x0);
+    minZ = std::min(minZ, box.z0);
+    maxX = std::max(maxX, box.x1);
+    maxZ = std::max(maxZ, box.z1);
   }
   if (!(minX <= maxX) || !(minZ <= maxZ) || !std::isfinite(maxX - minX) ||
       !std::isfinite(maxZ - minZ))
@@ -178,33 +179,42 @@ void StaticGrid::Build(float cellSize) {
   const size_t cells = static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsZ_);
 
   // Counting sort of (cell, triangle): each cell's triangles in triangle
-  // order, so one section's stay together.
-  std::vector<uint32_t> start(cells + 1, 0u);
-  auto range = [&](const Box& b, int& x0, int& x1, int& z0, int& z1) {
+  // order, so one section's stay together. The count goes into the cells'
+  // own firstEntry, which then becomes each cell's start and, while they
+  // are filled, its fill point.
+  cells_.assign(cells + 1, Cell{0u, 0u, 1e30f, -1e30f});
+  auto range = [&](const WorldBox& b, int& x0, int& x1, int& z0, int& z1) {
     CellRange(btVector3(b.x0, 0, b.z0), btVector3(b.x1, 0, b.z1), x0, x1, z0, z1);
   };
-  for (size_t t = 0; t < count; ++t) {
+  auto cellAt = [&](int x, int z) {
+    return static_cast<size_t>(z) * static_cast<size_t>(cellsX_) + static_cast<size_t>(x);
+  };
+  for (uint32_t t = 0; t < count; ++t) {
     int x0, x1, z0, z1;
-    range(boxes[t], x0, x1, z0, z1);
+    range(boxOf(t), x0, x1, z0, z1);
     for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x)
-        ++start[static_cast<size_t>(z) * static_cast<size_t>(cellsX_) + static_cast<size_t>(x) + 1];
+      for (int x = x0; x <= x1; ++x) ++cells_[cellAt(x, z)].firstEntry;
   }
-  for (size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
-  entries_.resize(start[cells]);
-  std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+  uint32_t total = 0;
+  for (size_t c = 0; c < cells; ++c) {
+    const uint32_t n = cells_[c].firstEntry;
+    cells_[c].firstEntry = total;
+    total += n;
+  }
+  cells_[cells].firstEntry = total;
+  entries_.resize(total);
   // Each cell's heights: of a flat triangle, its plane over the cell's
-  // corners (within its own heights), else its heights.
-  cells_.assign(cells + 1, Cell{0u, 0u, 1e30f, -1e30f});
-  for (size_t t = 0; t < count; ++t) {
-    const Box& box = boxes[t];
+  // corners (within its own heights), else its heights. firstEntry is the
+  // fill point meanwhile: it ends one cell on, at the next cell's start.
+  for (uint32_t t = 0; t < count; ++t) {
+    const WorldBox box = boxOf(t);
     int x0, x1, z0, z1;
     range(box, x0, x1, z0, z1);
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) {
-        const size_t cell =
-            static_cast<size_t>(z) * static_cast<size_t>(cellsX_) + static_cast<size_t>(x);
-        entries_[fill[cell]++] = static_cast<uint32_t>(t);
+        Cell& cell = cells_[cellAt(x, z)];
+        entries_[cell.firstEntry++] = t;
+        cell.layers |= sources_[owner_[t]].layers;
         float lo = box.y0, hi = box.y1;
         if (box.flat) {
           const double cx0 = originX_ + static_cast<double>(x) * cell_, cx1 = cx0 + cell_;
@@ -221,25 +231,13 @@ void StaticGrid::Build(float cellSize) {
           lo = std::max(lo, static_cast<float>(plo - slope) - box.pad);
           hi = std::min(hi, static_cast<float>(phi + slope) + box.pad);
         }
-        cells_[cell].lo = std::min(cells_[cell].lo, lo);
-        cells_[cell].hi = std::max(cells_[cell].hi, hi);
+        cell.lo = std::min(cell.lo, lo);
+        cell.hi = std::max(cell.hi, hi);
       }
   }
-  layers_ = 0;
-  for (size_t c = 0; c < cells; ++c) {
-    cells_[c].firstRun = static_cast<uint32_t>(runs_.size());
-    for (uint32_t e = start[c]; e < start[c + 1]; ++e) {
-      const uint32_t s = owner[entries_[e]];
-      if (runs_.size() > cells_[c].firstRun && runs_.back().source == s) {
-        ++runs_.back().count;
-      } else {
-        runs_.push_back({s, e, 1});
-        cells_[c].layers |= sources_[s].layers;
-        layers_ |= sources_[s].layers;
-      }
-    }
-  }
-  cells_[cells].firstRun = static_cast<uint32_t>(runs_.size());
+  // Each fill point now stands at the next cell's start: shift them back.
+  for (size_t c = cells; c-- > 0;) cells_[c].firstEntry = c > 0 ? cells_[c - 1].firstEntry : 0u;
+  for (size_t c = 0; c < cells; ++c) layers_ |= cells_[c].layers;
 }
 
 bool StaticGrid::Holds(const std::vector<const btCollisionObject*>& objects) const {
@@ -293,50 +291,55 @@ inline bool StaticGrid::SegmentMeetsBox(const LocalRay& ray, uint32_t triangle) 
 
 void StaticGrid::VisitCell(size_t cell, const btVector3& from, const btVector3& to, uint32_t mask,
                            btCollisionWorld::RayResultCallback& callback) {
-  for (uint32_t r = cells_[cell].firstRun; r < cells_[cell + 1].firstRun; ++r) {
-    const Run& run = runs_[r];
-    const Source& s = sources_[run.source];
-    if (!s.live) continue;
-    if (sourceStamp_[run.source] != stamp_) {
-      sourceStamp_[run.source] = stamp_;
-      sourcePasses_[run.source] =
-          (s.layers & mask) != 0 &&
-          callback.needsCollision(const_cast<btBroadphaseProxy*>(s.object->getBroadphaseHandle()));
+  const uint32_t end = cells_[cell + 1].firstEntry;
+  uint32_t source = ~0u;  // of the previous entry: a cell's sections lie together
+  bool passes = false;
+  LocalRay* ray = nullptr;
+  float limit = 0.0f;
+  for (uint32_t e = cells_[cell].firstEntry; e < end; ++e) {
+    const uint32_t t = entries_[e];
+    if (owner_[t] != source) {
+      source = owner_[t];
+      const Source& s = sources_[source];
+      if (sourceStamp_[source] != stamp_) {
+        sourceStamp_[source] = stamp_;
+        sourcePasses_[source] =
+            s.live && (s.layers & mask) != 0 &&
+            callback.needsCollision(const_cast<btBroadphaseProxy*>(s.object->getBroadphaseHandle()));
+      }
+      passes = sourcePasses_[source] != 0;
+      if (!passes) continue;
+      ray = &poseRay_[s.pose];
+      if (poseStamp_[s.pose] != stamp_) {
+        poseStamp_[s.pose] = stamp_;
+        ray->from = poses_[s.pose].toLocal * from;
+        ray->to = poses_[s.pose].toLocal * to;
+        ray->mid = (ray->from + ray->to) * 0.5f;
+        ray->half = (ray->to - ray->from) * 0.5f;
+        ray->absHalf = ray->half.absolute();
+      }
+      limit = callback.m_closestHitFraction;
     }
-    if (!sourcePasses_[run.source]) continue;
-    LocalRay& ray = poseRay_[s.pose];
-    if (poseStamp_[s.pose] != stamp_) {
-      poseStamp_[s.pose] = stamp_;
-      ray.from = poses_[s.pose].toLocal * from;
-      ray.to = poses_[s.pose].toLocal * to;
-      ray.mid = (ray.from + ray.to) * 0.5f;
-      ray.half = (ray.to - ray.from) * 0.5f;
-      ray.absHalf = ray.half.absolute();
-    }
-    float limit = callback.m_closestHitFraction;
-    const uint32_t end = run.first + run.count;
-    for (uint32_t e = run.first; e < end; ++e) {
-      // Most triangles of a cell lie clear of the ray: their boxes first. A
-      // triangle whose box the ray misses is missed again wherever it comes
-      // up, so only one that passes counts as tested.
-      const uint32_t t = entries_[e];
-      if (!SegmentMeetsBox(ray, t) || !FirstVisit(t)) continue;
-      const Triangle& tri = triangles_[t];
-      float fraction;
-      btVector3 normal;
-      if (!BulletRayHitsTriangle(ray.from, ray.to, tri.a, tri.b, tri.c, callback.m_flags, limit,
-                                 fraction, normal))
-        continue;
-      btCollisionWorld::LocalShapeInfo info;
-      info.m_shapePart = 0;
-      info.m_triangleIndex = triangleIndex_[t];
-      const btVector3 worldNormal = poses_[s.pose].basis * normal;
-      btCollisionWorld::LocalRayResult result(s.object, &info, worldNormal, fraction);
-      limit = callback.addSingleResult(result, true);
-    }
+    if (!passes) continue;
+    // Most triangles of a cell lie clear of the ray: their boxes first. A
+    // triangle whose box the ray misses is missed again wherever it comes
+    // up, so only one that passes counts as tested.
+    if (!SegmentMeetsBox(*ray, t) || !FirstVisit(t)) continue;
+    const Triangle tri = triangle(t);
+    float fraction;
+    btVector3 normal;
+    if (!BulletRayHitsTriangle(ray->from, ray->to, tri.a, tri.b, tri.c, callback.m_flags, limit,
+                               fraction, normal))
+      continue;
+    const Source& s = sources_[source];
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = 0;
+    info.m_triangleIndex = static_cast<int>(t - s.first);
+    const btVector3 worldNormal = poses_[s.pose].basis * normal;
+    btCollisionWorld::LocalRayResult result(s.object, &info, worldNormal, fraction);
+    limit = callback.addSingleResult(result, true);
   }
 }
-
 
 void StaticGrid::Cast(const btVector3& from, const btVector3& to, uint32_t mask,
                       btCollisionWorld::RayResultCallback& callback) {

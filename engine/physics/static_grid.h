@@ -27,8 +27,12 @@ class StaticGrid {
   struct Source {
     const btCollisionObject* object;
     const ObjectInfo* info;
-    uint32_t pose;   // in poses()
-    uint32_t first;  // its first triangle
+    // The section's own arrays (owned by the section, which outlives the
+    // grid's use of it: a section that goes rebuilds the grid first).
+    const float* vertices;  // xyz
+    const int* indices;     // three a triangle
+    uint32_t pose;          // in poses()
+    uint32_t first;         // its first triangle in the grid
     uint32_t count;
     // Its layers, read when the grid was built (a layer change builds it
     // again), kept here so a query need not reach the section.
@@ -43,7 +47,7 @@ class StaticGrid {
   struct Triangle {
     btVector3 a, b, c;  // in the section's own space
   };
-  // Triangles [first, first + count) of entries() belong to `source`.
+  // Entries [first, first + count) of one cell belong to `source`.
   struct Run {
     uint32_t source, first, count;
   };
@@ -54,6 +58,7 @@ class StaticGrid {
   void Add(const btCollisionObject* object, const ObjectInfo* info,
            const std::vector<float>& vertices, const std::vector<int>& indices);
   void Build(float cellSize = kCellSize);
+  // The sections' arrays must stay as they are until the next Clear.
   // Whether the grid holds exactly these objects, all where they were
   // built.
   bool Holds(const std::vector<const btCollisionObject*>& objects) const;
@@ -77,8 +82,15 @@ class StaticGrid {
       for (int x = x0; x <= x1; ++x) {
         const size_t cell =
             static_cast<size_t>(z) * static_cast<size_t>(cellsX_) + static_cast<size_t>(x);
-        for (uint32_t r = cells_[cell].firstRun; r < cells_[cell + 1].firstRun; ++r)
-          visit(runs_[r], several);
+        // A cell's entries are in triangle order, so one section's lie
+        // together: each such stretch is one run.
+        const uint32_t end = cells_[cell + 1].firstEntry;
+        for (uint32_t e = cells_[cell].firstEntry; e < end;) {
+          Run run{owner_[entries_[e]], e, 1};
+          while (e + run.count < end && owner_[entries_[e + run.count]] == run.source) ++run.count;
+          e += run.count;
+          visit(run, several);
+        }
       }
   }
 
@@ -109,10 +121,19 @@ class StaticGrid {
 
   const Source& source(uint32_t i) const { return sources_[i]; }
   const Pose& pose(uint32_t i) const { return poses_[i]; }
-  const Triangle& triangle(uint32_t i) const { return triangles_[i]; }
-  int triangleIndex(uint32_t i) const { return triangleIndex_[i]; }
+  // Triangle i's corners, read from its section's arrays.
+  Triangle triangle(uint32_t i) const {
+    const Source& s = sources_[owner_[i]];
+    const int* idx = s.indices + 3 * static_cast<size_t>(i - s.first);
+    const float* a = s.vertices + 3 * static_cast<size_t>(idx[0]);
+    const float* b = s.vertices + 3 * static_cast<size_t>(idx[1]);
+    const float* c = s.vertices + 3 * static_cast<size_t>(idx[2]);
+    return {btVector3(a[0], a[1], a[2]), btVector3(b[0], b[1], b[2]), btVector3(c[0], c[1], c[2])};
+  }
+  // Its index in its section.
+  int triangleIndex(uint32_t i) const { return static_cast<int>(i - sources_[owner_[i]].first); }
   uint32_t entry(uint32_t i) const { return entries_[i]; }
-  size_t triangleCount() const { return triangles_.size(); }
+  size_t triangleCount() const { return owner_.size(); }
   size_t entryCount() const { return entries_.size(); }
   size_t cellCount() const { return cells_.empty() ? 0 : cells_.size() - 1; }
 
@@ -129,7 +150,7 @@ class StaticGrid {
   std::unordered_map<const btCollisionObject*, uint32_t> sourceOf_;
   std::vector<Pose> poses_;
   std::vector<btTransform> poseWorld_;  // as built, to share poses
-  std::vector<Triangle> triangles_;
+  std::vector<uint32_t> owner_;  // each triangle's source
   // Each triangle's box in its section's space (centre and half extents),
   // grown well past Bullet's edge tolerance and rounding: a world ray whose
   // segment misses it cannot hit the triangle.
@@ -137,11 +158,9 @@ class StaticGrid {
     btVector3 centre, half;
   };
   std::vector<Bounds> bounds_;
-  std::vector<int> triangleIndex_;  // in its section
-  std::vector<uint32_t> entries_;   // triangles, cell by cell, section by section
-  std::vector<Run> runs_;
+  std::vector<uint32_t> entries_;  // triangles, cell by cell, in triangle order
   struct Cell {
-    uint32_t firstRun;  // its runs: [firstRun, the next cell's firstRun)
+    uint32_t firstEntry;  // its entries: [firstEntry, the next cell's firstEntry)
     uint32_t layers;    // of its sections
     float lo, hi;       // its triangles' lowest and highest point over it
   };

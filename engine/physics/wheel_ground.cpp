@@ -139,7 +139,7 @@ void GridRays(StaticGrid& grid, WheelRay* rays, int count) {
       const uint32_t end = run.first + run.count;
       for (uint32_t e = run.first; e < end; ++e) {
         const uint32_t t = grid.entry(e);
-        const StaticGrid::Triangle& tri = grid.triangle(t);
+        const StaticGrid::Triangle tri = grid.triangle(t);
         // Most triangles of a cell miss the ray's narrow box: drop them
         // before the full test (which would drop them the same way). A
         // dropped triangle needs no first-visit mark: met again in another
