@@ -6,7 +6,6 @@
 #include <limits>
 #include <unordered_map>
 
-#include "app/race_hud_line.h"
 #include "app/race_results.h"
 #include "app/race_watch.h"
 #include "app/temporary_store.h"
@@ -27,6 +26,7 @@
 #include "race/core/race_links.h"
 #include "race/core/race_manager.h"
 #include "race/core/race_types.h"
+#include "race_ui/race_ui.h"
 #include "vehicles/ai/computer_driver.h"
 #include "vehicles/cameras/vexa_camera.h"
 #include "engine/scene/find.h"
@@ -109,8 +109,14 @@ class WindowedRaceWatch final : public Behaviour {
   ENGINE_COMPONENT(WindowedRaceWatch)
  public:
   RaceWatch* watch = nullptr;  // lives on the command's stack for the whole run
+  // Wall-clock seconds between this component's frames (logic, drawing and
+  // the buffer swap of one frame each); on the command's stack too.
+  std::vector<double>* frameSeconds = nullptr;
   bool computerDrivesPlayer = true;
   void Update() override {
+    const double now = Time::WallClockSeconds();
+    if (lastFrameAt_ > 0.0 && frameSeconds) frameSeconds->push_back(now - lastFrameAt_);
+    lastFrameAt_ = now;
     if (!watch) return;
     if (computerDrivesPlayer) {
       watch->HandPlayerToComputer();
@@ -137,8 +143,39 @@ class WindowedRaceWatch final : public Behaviour {
     }
   }
   double quitAt_ = 0.0;
+  double lastFrameAt_ = 0.0;
   bool following_ = false;
 };
+
+// "frames drawn, median and 99th percentile frame time" of a windowed run.
+void PrintFrameTimes(std::vector<double> seconds) {
+  if (seconds.empty()) return;
+  std::sort(seconds.begin(), seconds.end());
+  auto at = [&](double p) {
+    const size_t i = std::min(seconds.size() - 1,
+                              static_cast<size_t>(p * static_cast<double>(seconds.size() - 1) + 0.5));
+    return seconds[i] * 1000.0;
+  };
+  std::fprintf(stderr, "frames drawn: %zu, frame time median %.2f ms, 99th percentile %.2f ms (%.0f fps)\n",
+               seconds.size() + 1, at(0.5), at(0.99), at(0.5) > 0.0 ? 1000.0 / at(0.5) : 0.0);
+}
+
+// The set-up of the career track after `track` (1-based, wrapping), for
+// leaving a race while the game has no menu scene.
+void GoToNextCareerTrack(int& track) {
+  const auto& catalogue = content::GameContent::Instance().catalogue();
+  if (catalogue.tracks.empty()) return;
+  track = track % static_cast<int>(catalogue.tracks.size()) + 1;
+  const auto& next = catalogue.tracks[static_cast<size_t>(track - 1)];
+  PlayerPrefs::SetInt("SelectedTrack", track - 1);
+  PlayerPrefs::SetInt("TrackIndex", track - 1);
+  PlayerPrefs::SetString("RaceType", next.entry.raceType);
+  PlayerPrefs::SetString("AiDifficulty", next.entry.aiDifficulty);
+  PlayerPrefs::SetInt("Opponents", next.entry.aiCount);
+  PlayerPrefs::SetInt("Laps", next.entry.laps);
+  PlayerPrefs::SetInt("CoinsRewardOnRaceComplete", next.entry.coinsRewardAfterCompletion);
+  SceneManager::LoadSceneAsync(next.entry.sceneName);
+}
 
 }  // namespace
 
@@ -224,12 +261,21 @@ int RunRaceCommand(const RaceCommandOptions& options, const WindowOptions* windo
   RunStats stats;
   int windowCode = 0;
   if (o.window && windowOptions) {
-    auto* shown = GameObject::Create("Race Command")->AddComponent<WindowedRaceWatch>();
+    GameObject* command = GameObject::Create("Race Command");
+    // It outlives a restart or the next race, so the frame times cover the run.
+    DontDestroyOnLoad(command);
+    auto* shown = command->AddComponent<WindowedRaceWatch>();
     shown->watch = &watch;
     shown->computerDrivesPlayer = o.computerDrivesPlayer;
-    RaceHudLine::Create();
+    std::vector<double> frameSeconds;
+    shown->frameSeconds = &frameSeconds;
+    // Without the menu scene, leaving a race goes on to the next career track.
+    int track = o.track;
+    if (!o.computerDrivesPlayer) RaceUILinks::leaveWithoutMenu = [&track] { GoToNextCareerTrack(track); };
     const double wall = Time::WallClockSeconds();
     windowCode = RunWindowed(*windowOptions);
+    RaceUILinks::leaveWithoutMenu = nullptr;
+    PrintFrameTimes(frameSeconds);
     stats.simulatedSeconds = Time::time;
     stats.wallSeconds = Time::WallClockSeconds() - wall;
   } else {

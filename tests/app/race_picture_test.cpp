@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 
-#include "app/race_hud_line.h"
 #include "content/builder/scene/game_content.h"
 #include "content/builder/scene/race_scene.h"
 #include "engine/core/random.h"
@@ -176,7 +175,6 @@ void RunRace(RaceRun& run) {
     run.error = "the race scene of track 1 did not load";
     return;
   }
-  RaceHudLine::Create();
   std::string shown;
   RaceEvents::countdownText.Subscribe(nullptr, [&shown](const std::string& t) { shown = t; });
 
@@ -262,8 +260,8 @@ TEST_F(RacePicture, TheCountdownShowsRoadCarsAndTheNumberInTheMiddle) {
   const auto rows = RowsWith(img, middle, CountdownYellow);
   ASSERT_TRUE(rows.has_value());
   EXPECT_GT(rows->second - rows->first, kHeight / 10) << "glyphs in large type";
-  // The read-out line at the top.
-  EXPECT_GT(Count(img, Part(0.2f, 0, 0.8f, 0.12f), TextWhite), 40);
+  // The race screen's place and time lines at the top left.
+  EXPECT_GT(Count(img, Part(0.0f, 0.0f, 0.25f, 0.35f), TextWhite), 40);
 }
 
 TEST_F(RacePicture, TheChaseCameraShowsThePlayersCarFromBehindOverTheRoad) {

@@ -8,8 +8,6 @@
 #include "vehicles/cameras/vexa_camera.h"
 #include "vehicles/car/vexa_car_controller.h"
 #include "vehicles/car/vexa_settings.h"
-#include "vehicles/input/player_control.h"
-#include "vehicles/input/race_pause.h"
 #include "vehicles/input/touch_control_rules.h"
 #include "vehicles/input/vexa_ui_controller.h"
 #include "vehicles/input/vexa_ui_joystick.h"
@@ -140,10 +138,8 @@ void Vexa_MobileButtons::ApplyLayout() {
 void Vexa_MobileButtons::LateUpdate() {
   Vexa_CarControllerV3* car = Vexa_CarControllerV3::activePlayerVehicle.Get();
   if (car && autoAcceleration_) car->permanentGas = true;
-  if (!drives_ || Vexa_Settings::Instance().controllerType != ControllerType::Mobile) {
-    DesktopPauseKeys();
-    return;
-  }
+  // Off a touch screen the race's own keys (RaceKeys) pause the race.
+  if (!drives_ || Vexa_Settings::Instance().controllerType != ControllerType::Mobile) return;
   ApplyLayout();
 
   tc::PanelReadings r;
@@ -184,14 +180,4 @@ void Vexa_MobileButtons::Feed(Vexa_CarControllerV3& car) {
   car.steerInput = steer_;
   car.handbrakeInput = handbrakeInput;
   car.boostInput = NOSInput;
-}
-
-void Vexa_MobileButtons::DesktopPauseKeys() {
-  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) &&
-      !engine::Input::GetGamepadButtonDown(engine::GamepadButton::Start))
-    return;
-  // A race-kit vehicle's own controls read their pause key themselves.
-  if (const PlayerControl* kit = engine::FindObjectOfType<PlayerControl>(); kit && kit->enabled())
-    return;
-  RacePause::Toggle();
 }

@@ -11,9 +11,8 @@
 //   - On a device with a touch screen the vehicle settings' controller type
 //     becomes Mobile and the panel drives. Elsewhere a Mobile type becomes
 //     Keyboard (the vehicle reads keys and game controllers itself; Custom
-//     is left alone), every control is hidden and the panel writes nothing;
-//     Escape and the controller's Start then pause and resume the race
-//     (RacePause).
+//     is left alone), every control is hidden and the panel writes nothing
+//     (the race's keys, RaceKeys, pause the race there).
 //   - The stored "MobileControlType" chooses the method ("Tilt" the tilt,
 //     "Touch" the buttons); "AutoAcceleration" = "True" gives the player's
 //     vehicle permanent gas.
@@ -70,7 +69,6 @@ class Vexa_MobileButtons final : public engine::Behaviour {
   void RefreshSwitchIcon();
   void Feed(Vexa_CarControllerV3& car);
   void HideEverything();
-  void DesktopPauseKeys();
   float steer_ = 0.0f;  // the four steering sources summed
   bool autoAcceleration_ = false;
   bool drives_ = false;

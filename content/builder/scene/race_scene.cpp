@@ -11,8 +11,10 @@
 #include "race/core/race_manager.h"
 #include "race/core/rank_manager.h"
 #include "race/sound/sound_manager.h"
+#include "race_ui/race_ui_builder.h"
 #include "shell/level/zenn_game_controller.h"
 #include "vehicles/car/vehicle_clips.h"
+#include "vehicles/input/race_keys.h"
 #include "vehicles/input/vexa_scene_manager.h"
 
 namespace content {
@@ -106,6 +108,13 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan) {
   scene.CreateGameObject("SoundManager")->AddComponent<SoundManager>()->UseBuiltInSounds();
   VehicleClips::PreloadShared();
   Atmosphere(scene, first.layout.data().environment);
+  // The race screen, and the race's pause and respawn keys.
+  RaceUIOptions ui;
+  if (plan.tracks.size() == 1)
+    for (const Station& st : first.layout.stations()) ui.mapOutline.emplace_back(st.center.x, st.center.z);
+  const RaceUIBuild screen = BuildRaceUI(scene, ui);
+  race->racerName = screen.racerNameTemplate;
+  scene.CreateGameObject("Race Keys")->AddComponent<RaceKeys>();
   // The opponents' agents come after the scene has started; with the system
   // here the mesh is built as the scene starts, during the load, and not in
   // the first race frame.

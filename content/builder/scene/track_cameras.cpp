@@ -6,7 +6,10 @@
 namespace content {
 
 void TrackCameras::Awake() {
-  const RaceCameras cams = BuildRaceCameras(*gameObject()->scene());
+  // The map is drawn by the race screen itself (a line and dots), not filmed.
+  RaceCameraOptions options;
+  options.withMinimapCamera = false;
+  const RaceCameras cams = BuildRaceCameras(*gameObject()->scene(), options);
   if (cams.startingGridCamera) {
     cams.startingGridCamera->transform()->SetPosition(gridCameraPosition);
     cams.startingGridCamera->transform()->LookAt(gridCameraTarget);

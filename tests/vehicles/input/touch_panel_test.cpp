@@ -9,6 +9,7 @@
 #include "input_fixture.h"
 #include "race/core/race_manager.h"
 #include "vehicles/cameras/race_camera_builder.h"
+#include "vehicles/input/race_keys.h"
 #include "vehicles/input/vexa_ui_joystick.h"
 #include "vehicles/input/vexa_ui_steering_wheel_controller.h"
 
@@ -202,8 +203,11 @@ TEST_F(TouchPanelTest, OnADesktopAGameControllerDrivesThroughTheSameAxes) {
   EXPECT_LT(car->steerInput, -0.9f);
 }
 
+// The panel itself reads no keys; with the race's keys beside it Escape and
+// the controller's Start toggle the pause exactly once each.
 TEST_F(TouchPanelTest, OnADesktopEscapeAndTheControllersStartPauseAndResumeTheRace) {
   Panel(false);
+  scene().CreateGameObject("Race Keys")->AddComponent<RaceKeys>();
   engine::GameObject* raceObject = scene().CreateGameObject("Race Manager");
   raceObject->SetActive(false);
   auto* race = raceObject->AddComponent<RaceManager>();
