@@ -8,6 +8,12 @@
 #include "app/command_line.h"
 #include "app/demo_scene.h"
 #include "app/race_command.h"
+#include "app/race_hud_line.h"
+#include "menu/menu_scene.h"
+#include "menu/race_paint.h"
+#include "race/core/race_events.h"
+#include "shell/game/game_manager.h"
+#include "engine/scene/find.h"
 #include "engine/app/data_directory.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -87,8 +93,8 @@ int DemoMain(const std::vector<std::string>& args) {
   return 0;
 }
 
-// The game: a career race on the first track in a window, driven by the
-// player with keys or a gamepad. Without a display, the headless race.
+// The game: the menu scene in a window, races started from it driven by
+// the player with keys or a gamepad. Without a display, the headless race.
 int GameMain(std::vector<std::string> args) {
   std::string error;
   WindowOptions window;
@@ -117,10 +123,21 @@ int GameMain(std::vector<std::string> args) {
       std::printf("No display: running a headless race (the player's car driven by the computer).\n");
     return RunRaceCommand(options);
   }
-  options.window = true;
-  options.computerDrivesPlayer = false;
+  Random::InitState(static_cast<uint64_t>(options.seed));
+  DataDirectory::SetOverride(options.dataDir);
+  PlayerPrefs::OpenDefaultFile();
+  GameManager::Instance();
+  RegisterMenuScene();
+  InstallRacePaint();
+  // The race's status line and countdown in each race started from the menu.
+  RaceEvents::racersSpawned.Subscribe(nullptr, [] {
+    if (!FindObjectOfType<RaceHudLine>()) RaceHudLine::Create();
+  });
   std::printf("Arrow keys or W/A/S/D to drive, Space for the handbrake, Shift for nitro, Escape to pause.\n");
-  return RunRaceCommand(options, &window);
+  if (!SceneManager::LoadSceneNow(kMenuSceneName)) return 1;
+  const int code = RunWindowed(window);
+  FrameLoop::Reset();
+  return code;
 }
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "content/builder/vehicle/vehicle_data.h"
+
 namespace content {
 namespace {
 
@@ -60,6 +62,34 @@ void ReadTrack(JsonReader& r, const Json& e, const std::string& at, TrackEntry& 
     r.Fail(at + ".sceneName", "a scene name is a plain name (no '/', '\\\\' or \"..\")");
   if (r.ok() && IsReservedSceneName(t.sceneName))
     r.Fail(at + ".sceneName", "\"" + t.sceneName + "\" is a scene the game already has");
+}
+
+// "bodyColors" or "rims": each entry on its own, like the vehicles.
+void ReadPaintOptions(const Json& j, const std::string& file, const char* list, std::vector<PaintOption>& out,
+                      std::vector<LoadError>& dropped) {
+  JsonReader top(file);
+  const Json* entries = top.OptionalArray(j, list, "");
+  if (!top.ok()) return dropped.push_back(top.error());
+  if (!entries) return;
+  std::set<int> ids;
+  for (size_t i = 0; i < entries->size(); ++i) {
+    const std::string at = JsonReader::Index(list, i);
+    JsonReader r(file);
+    PaintOption o;
+    const Json& e = (*entries)[i];
+    o.name = r.String(e, "name", at);
+    o.ID = r.InRange(r.Int(e, "ID", at), 0, 1000000, at + ".ID");
+    o.price = r.InRange(r.Int(e, "price", at), 0, 100000000, at + ".price");
+    const std::string color = r.String(e, "color", at);
+    if (r.ok()) {
+      if (auto c = ParseHexColor(color)) o.color = *c;
+      else r.Fail(at + ".color", "expected a colour \"#RRGGBB\", found \"" + color + "\"");
+    }
+    if (r.ok() && o.name.empty()) r.Fail(at + ".name", "must not be empty");
+    if (r.ok() && !ids.insert(o.ID).second) r.Fail(at + ".ID", std::to_string(o.ID) + " is used by another option");
+    if (r.ok()) out.push_back(std::move(o));
+    else dropped.push_back(r.error());
+  }
 }
 
 }  // namespace
@@ -134,6 +164,9 @@ Loaded<Catalogue> ParseCatalogue(const Json& j, const std::string& file) {
     if (r.ok()) c.tracks.push_back(std::move(t));
     else c.dropped.push_back(r.error());
   }
+
+  ReadPaintOptions(j, file, "bodyColors", c.bodyColors, c.dropped);
+  ReadPaintOptions(j, file, "rims", c.rims, c.dropped);
 
   JsonReader r(file);
   if (const Json* tour = r.OptionalObject(j, "tournament", "")) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/builder/common/json_reader.h"
+#include "engine/scene/mesh.h"
 
 namespace content {
 
@@ -41,6 +42,18 @@ struct TrackEntry {
   int coinsRewardAfterCompletion = 500;
 };
 
+// A garage option: a body colour or a rim finish, painted on every vehicle
+// (the option's texture for each vehicle is made from `color`). `ID` is the
+// option's identity in the ownership keys ("BodyColor" + ID + vehicle
+// name); IDs are unique within their list. A price of 0 is owned from the
+// start.
+struct PaintOption {
+  std::string name;
+  int ID = 0;
+  int price = 0;
+  engine::Color color{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
 struct TournamentEntry {
   std::string sceneName = "CarRace";
   std::vector<std::string> tracks;  // track names, each drawn with equal chance
@@ -51,6 +64,8 @@ struct Catalogue {
   std::vector<VehicleEntry> vehicles;
   std::vector<TrackEntry> tracks;
   TournamentEntry tournament;
+  std::vector<PaintOption> bodyColors;  // optional lists, menu order
+  std::vector<PaintOption> rims;
   std::vector<LoadError> dropped;   // entries left out, with the reason
   std::vector<std::string> warnings;
 };

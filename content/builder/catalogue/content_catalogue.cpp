@@ -77,6 +77,8 @@ ContentCatalogue LoadContentCatalogue(const std::string& dir) {
         out.warnings.push_back("tournament track \"" + name + "\" is not in the catalogue; it is left out");
     }
     out.tournament.sceneName = c.tournament.sceneName;
+    out.bodyColors = c.bodyColors;
+    out.rims = c.rims;
   }
 
   // What other parts of the game count on.

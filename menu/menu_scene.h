@@ -1,0 +1,38 @@
+#pragma once
+// The menu scene "BikeMenu": the garage (a dark hall, the turntable with
+// the shown vehicle, light strips, the orbiting camera) and the screens'
+// widget tree, wired to one MenuManager. menu_screens.cpp lays out the
+// screens; the names of the objects are what tests and players press:
+//
+//   main         "Career Button", "Free Mode Button", "Tournament Button",
+//                "Quit Button"
+//   every screen "Back Button", "Settings Button", "Currency"
+//   vehicles     "Prev Arrow", "Next Arrow", "Select Vehicle Button",
+//                "Buy Vehicle Button", "Customize Button", "Vehicle Name"
+//   tracks       "Race Button", "Buy Track Button", "Track Name", "Level No";
+//                free mode: "Race Type Minus/Plus", "Laps Minus/Plus",
+//                "Opponents Minus/Plus", "Difficulty Minus/Plus"
+//   customize    "Color <ID>", "Rim <ID>", "Apply Button", "Buy Cart Button"
+//   dialogs      "Accept Button", "Cancel Button", "Welcome Claim Button"
+//   loading      "Loading Bar", "Loading Percent"
+#include <string>
+
+#include "engine/scene/scene.h"
+
+class MenuManager;
+
+namespace engine {
+class GameObject;
+}
+
+inline constexpr const char* kMenuSceneName = "BikeMenu";
+// Currency given by the one-time welcome dialog.
+inline constexpr int kWelcomeReward = 2500;
+
+void BuildMenuScene(engine::Scene& scene);
+// Registers "BikeMenu" (and the race scenes it starts) with the scene
+// manager.
+void RegisterMenuScene();
+
+// The screens' widgets under `canvas`, wired to `menu` (menu_screens.cpp).
+void BuildMenuScreens(engine::GameObject& canvas, MenuManager& menu);

@@ -1,0 +1,37 @@
+#include "shell/game/game_manager.h"
+
+#include <memory>
+
+#include "race/core/race_links.h"
+#include "shell/level/zenn_game_controller.h"
+
+namespace {
+std::unique_ptr<GameManager>& Slot() {
+  static std::unique_ptr<GameManager> slot;
+  return slot;
+}
+}  // namespace
+
+GameManager& GameManager::Instance() {
+  auto& slot = Slot();
+  if (!slot) {
+    slot.reset(new GameManager());
+    Link();
+  }
+  return *slot;
+}
+
+void GameManager::ResetForTests() {
+  Slot().reset(new GameManager());
+  Link();
+}
+
+void GameManager::Link() {
+  // The links read through Instance(), so they follow a reset.
+  RaceLinks::currentGameMode = [] { return Instance().currentGameMode; };
+  LevelControllerLinks::prepareGameState = [] { Instance().GameStatus.clear(); };
+  LevelControllerLinks::gameStatus = [] { return Instance().GameStatus; };
+  LevelControllerLinks::currentLevelNumber = [] { return Instance().CurrentLevel; };
+  LevelControllerLinks::setObjectives = [](int n) { Instance().Objectives = n; };
+  LevelControllerLinks::objectives = [] { return Instance().Objectives; };
+}
