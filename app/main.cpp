@@ -8,12 +8,9 @@
 #include "app/command_line.h"
 #include "app/demo_scene.h"
 #include "app/race_command.h"
-#include "app/race_hud_line.h"
 #include "menu/menu_scene.h"
 #include "menu/race_paint.h"
-#include "race/core/race_events.h"
 #include "shell/game/game_manager.h"
-#include "engine/scene/find.h"
 #include "engine/app/data_directory.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -129,10 +126,6 @@ int GameMain(std::vector<std::string> args) {
   GameManager::Instance();
   RegisterMenuScene();
   InstallRacePaint();
-  // The race's status line and countdown in each race started from the menu.
-  RaceEvents::racersSpawned.Subscribe(nullptr, [] {
-    if (!FindObjectOfType<RaceHudLine>()) RaceHudLine::Create();
-  });
   std::printf("Arrow keys or W/A/S/D to drive, Space for the handbrake, Shift for nitro, Escape to pause.\n");
   if (!SceneManager::LoadSceneNow(kMenuSceneName)) return 1;
   const int code = RunWindowed(window);
