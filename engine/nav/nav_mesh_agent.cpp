@@ -65,11 +65,6 @@ struct NavMeshAgent::State {
   bool steeringIsEnd = false;
   float remaining = -1.0f;
 
-  // The path's end clamped to its last polygon, for the corner search.
-  dtPolyRef endRef = 0;
-  float endAsked[3] = {0.0f, 0.0f, 0.0f};
-  float endClamped[3] = {0.0f, 0.0f, 0.0f};
-
   Vector3 velocity{0.0f};
   // Pose at the end of the agent's last update, to notice other movers.
   bool hasPose = false;
@@ -121,201 +116,15 @@ void Plan(NavMeshAgent::State& s, NavMeshRuntime& rt) {
   s.status = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
 }
 
-// Adds a corner as Detour's straight-path search does (a point on the last
-// one only updates its flags and polygon); false once the search is done.
-struct Corners {
-  float* verts;
-  unsigned char* flags;
-  dtPolyRef* refs;
-  int most;
-  int count = 0;
-  bool Append(const float* pos, unsigned char flag, dtPolyRef ref) {
-    if (count > 0 && dtVequal(&verts[(count - 1) * 3], pos)) {
-      flags[count - 1] = flag;
-      refs[count - 1] = ref;
-      return true;
-    }
-    dtVcopy(&verts[count * 3], pos);
-    flags[count] = flag;
-    refs[count] = ref;
-    ++count;
-    return count < most && flag != DT_STRAIGHTPATH_END;
-  }
-};
-
-// The path's end clamped to polygon `ref`, as the straight-path search
-// clamps it; kept while the end and its polygon stay.
-bool ClampedEnd(NavMeshAgent::State& s, NavMeshRuntime& rt, dtPolyRef ref, const float* end,
-                float* out) {
-  if (ref != s.endRef || end[0] != s.endAsked[0] || end[1] != s.endAsked[1] ||
-      end[2] != s.endAsked[2]) {
-    s.endRef = 0;
-    if (dtStatusFailed(rt.query().closestPointOnPolyBoundary(ref, end, s.endClamped))) return false;
-    s.endRef = ref;
-    dtVcopy(s.endAsked, end);
-  }
-  dtVcopy(out, s.endClamped);
-  return true;
-}
-
-// The flag of a corner at a portal side: the path's end when no polygon
-// follows it, an off-mesh link's start when one does.
-unsigned char CornerFlag(dtPolyRef next, unsigned char type) {
-  if (!next) return DT_STRAIGHTPATH_END;
-  return type == DT_POLYTYPE_OFFMESH_CONNECTION ? DT_STRAIGHTPATH_OFFMESH_CONNECTION : 0;
-}
-
-// The first `most` corners of the straightened path from `start` through
-// the polygons `path` to `end`: dtNavMeshQuery::findStraightPath without
-// options, step for step, with each polygon edge taken from the runtime's
-// kept edges and the end's clamp kept. -1 when an off-mesh link needs
-// Detour's own search.
-int StraightPath(NavMeshAgent::State& s, NavMeshRuntime& rt, const float* start, const float* end,
-                 const dtPolyRef* path, int pathSize, Corners& out) {
-  if (!dtVisfinite(start) || !dtVisfinite(end) || pathSize <= 0 || !path[0] || out.most <= 0)
-    return 0;
-  float apex[3], closestEnd[3];
-  if (!rt.ClosestOnBoundary(path[0], start, apex)) return 0;
-  if (!ClampedEnd(s, rt, path[pathSize - 1], end, closestEnd)) return 0;
-  if (!out.Append(apex, DT_STRAIGHTPATH_START, path[0])) return out.count;
-  if (pathSize > 1) {
-    float portalLeft[3], portalRight[3];
-    dtVcopy(portalLeft, apex);
-    dtVcopy(portalRight, apex);
-    int apexIndex = 0, leftIndex = 0, rightIndex = 0;
-    unsigned char leftType = 0, rightType = 0;
-    dtPolyRef leftRef = path[0], rightRef = path[0];
-    for (int i = 0; i < pathSize; ++i) {
-      float left[3], right[3];
-      unsigned char toType;
-      if (i + 1 < pathSize) {
-        const NavMeshRuntime::Portal& portal = rt.PortalBetween(path[i], path[i + 1]);
-        if (portal.offMesh) return -1;
-        if (!portal.ok) {
-          // The next polygon is gone: the path ends on this one.
-          if (dtStatusFailed(rt.query().closestPointOnPolyBoundary(path[i], end, closestEnd)))
-            return out.count;
-          out.Append(closestEnd, 0, path[i]);
-          return out.count;
-        }
-        dtVcopy(left, portal.left);
-        dtVcopy(right, portal.right);
-        toType = portal.toType;
-        // Starting right at the first edge: go on to the next.
-        if (i == 0) {
-          float t;
-          if (dtDistancePtSegSqr2D(apex, left, right, t) < dtSqr(0.001f)) continue;
-        }
-      } else {
-        dtVcopy(left, closestEnd);
-        dtVcopy(right, closestEnd);
-        toType = DT_POLYTYPE_GROUND;
-      }
-      if (dtTriArea2D(apex, portalRight, right) <= 0.0f) {
-        if (dtVequal(apex, portalRight) || dtTriArea2D(apex, portalLeft, right) > 0.0f) {
-          dtVcopy(portalRight, right);
-          rightRef = (i + 1 < pathSize) ? path[i + 1] : 0;
-          rightType = toType;
-          rightIndex = i;
-        } else {
-          dtVcopy(apex, portalLeft);
-          apexIndex = leftIndex;
-          if (!out.Append(apex, CornerFlag(leftRef, leftType), leftRef)) return out.count;
-          dtVcopy(portalLeft, apex);
-          dtVcopy(portalRight, apex);
-          leftIndex = rightIndex = apexIndex;
-          i = apexIndex;
-          continue;
-        }
-      }
-      if (dtTriArea2D(apex, portalLeft, left) >= 0.0f) {
-        if (dtVequal(apex, portalLeft) || dtTriArea2D(apex, portalRight, left) < 0.0f) {
-          dtVcopy(portalLeft, left);
-          leftRef = (i + 1 < pathSize) ? path[i + 1] : 0;
-          leftType = toType;
-          leftIndex = i;
-        } else {
-          dtVcopy(apex, portalRight);
-          apexIndex = rightIndex;
-          if (!out.Append(apex, CornerFlag(rightRef, rightType), rightRef)) return out.count;
-          dtVcopy(portalLeft, apex);
-          dtVcopy(portalRight, apex);
-          leftIndex = rightIndex = apexIndex;
-          i = apexIndex;
-          continue;
-        }
-      }
-    }
-  }
-  out.Append(closestEnd, DT_STRAIGHTPATH_END, 0);
-  return out.count;
-}
-
-// The corridor's first corners as dtPathCorridor::findCorners gives them:
-// the straightened path with points on the agent's own spot dropped, and
-// nothing after an off-mesh link.
+// The corridor's first corners (Detour's straightened path, points on the
+// agent's own spot dropped, nothing after an off-mesh link).
 int FindCorners(NavMeshAgent::State& s, NavMeshRuntime& rt, float* verts, unsigned char* flags,
                 dtPolyRef* refs, int most) {
-  const dtPathCorridor& c = s.corridor;
-  Corners out{verts, flags, refs, most};
-  int count = StraightPath(s, rt, c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), out);
-  if (count < 0) return s.corridor.findCorners(verts, flags, refs, most, &rt.query(), &rt.filter());
-  constexpr float kMinTargetDistance = 0.01f;
-  while (count > 0) {
-    if ((flags[0] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) ||
-        dtVdist2DSqr(&verts[0], c.getPos()) > dtSqr(kMinTargetDistance))
-      break;
-    --count;
-    if (count > 0) {
-      std::memmove(flags, flags + 1, sizeof(unsigned char) * static_cast<size_t>(count));
-      std::memmove(refs, refs + 1, sizeof(dtPolyRef) * static_cast<size_t>(count));
-      std::memmove(verts, verts + 3, sizeof(float) * 3 * static_cast<size_t>(count));
-    }
-  }
-  for (int i = 0; i < count; ++i)
-    if (flags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) return i + 1;
-  return count;
+  return s.corridor.findCorners(verts, flags, refs, most, &rt.query(), &rt.filter());
 }
 
-// Where dtPathCorridor::movePosition puts the corridor's start when the new
-// point lies over its first polygon (and that polygon comes up only once):
-// the point itself at the polygon's height, with the path unchanged. False
-// when the point is elsewhere, for the corridor's own search.
-bool MoveWithinFirstPolygon(const NavMeshAgent::State& s, NavMeshRuntime& rt, const float* point,
-                            float* moved) {
-  const dtPathCorridor& c = s.corridor;
-  const int count = c.getPathCount();
-  const dtPolyRef first = c.getFirstPoly();
-  if (count <= 0 || !dtVisfinite(point) || !dtVisfinite(c.getPos())) return false;
-  const dtMeshTile* tile = nullptr;
-  const dtPoly* poly = nullptr;
-  if (dtStatusFailed(rt.mesh().getTileAndPolyByRef(first, &tile, &poly))) return false;
-  float verts[DT_VERTS_PER_POLYGON * 3];
-  for (int i = 0; i < poly->vertCount; ++i)
-    dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
-  if (!dtPointInPolygon(point, verts, poly->vertCount)) return false;
-  const dtPolyRef* path = c.getPath();
-  if (std::find(path + 1, path + count, first) != path + count) return false;
-  float h = c.getPos()[1];
-  rt.query().getPolyHeight(first, point, &h);
-  moved[0] = point[0];
-  moved[1] = h;
-  moved[2] = point[2];
-  return true;
-}
-
-// Moves the corridor's start to `point` along the mesh, as movePosition.
+// Moves the corridor's start to `point` along the mesh.
 bool MoveCorridor(NavMeshAgent::State& s, NavMeshRuntime& rt, const float* point) {
-  float moved[3];
-  if (MoveWithinFirstPolygon(s, rt, point, moved)) {
-    float target[3];
-    dtVcopy(target, s.corridor.getTarget());
-    const int count = s.corridor.getPathCount();
-    std::copy(s.corridor.getPath(), s.corridor.getPath() + count, s.scratch.begin());
-    s.corridor.reset(s.corridor.getFirstPoly(), moved);
-    s.corridor.setCorridor(target, s.scratch.data(), count);
-    return true;
-  }
   return s.corridor.movePosition(point, &rt.query(), &rt.filter());
 }
 

@@ -290,62 +290,6 @@ const NavMeshRuntime::PolyBox* NavMeshRuntime::Bounds::Of(const dtMeshTile* tile
   return tiles_[i].data();
 }
 
-const NavMeshRuntime::Portal& NavMeshRuntime::PortalBetween(dtPolyRef from, dtPolyRef to) {
-  const uint64_t key = (static_cast<uint64_t>(from) << 32) | static_cast<uint64_t>(to);
-  auto [it, added] = portals_.try_emplace(key);
-  Portal& portal = it->second;
-  if (!added) return portal;
-  portal.ok = false;
-  portal.offMesh = false;
-  portal.toType = DT_POLYTYPE_GROUND;
-  const dtMeshTile *fromTile = nullptr, *toTile = nullptr;
-  const dtPoly *fromPoly = nullptr, *toPoly = nullptr;
-  if (dtStatusFailed(mesh_->getTileAndPolyByRef(from, &fromTile, &fromPoly)) ||
-      dtStatusFailed(mesh_->getTileAndPolyByRef(to, &toTile, &toPoly)))
-    return portal;
-  portal.toType = toPoly->getType();
-  // The mesh has no off-mesh links; an edge to or from one is left to Detour.
-  if (fromPoly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION ||
-      toPoly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION) {
-    portal.offMesh = true;
-    return portal;
-  }
-  const dtLink* link = nullptr;
-  for (unsigned int i = fromPoly->firstLink; i != DT_NULL_LINK; i = fromTile->links[i].next)
-    if (fromTile->links[i].ref == to) {
-      link = &fromTile->links[i];
-      break;
-    }
-  if (!link) return portal;
-  const float* v0 = &fromTile->verts[fromPoly->verts[link->edge] * 3];
-  const float* v1 = &fromTile->verts[fromPoly->verts[(link->edge + 1) % fromPoly->vertCount] * 3];
-  dtVcopy(portal.left, v0);
-  dtVcopy(portal.right, v1);
-  // A link along a tile border covers a share of the edge.
-  if (link->side != 0xff && (link->bmin != 0 || link->bmax != 255)) {
-    const float scale = 1.0f / 255.0f;
-    dtVlerp(portal.left, v0, v1, link->bmin * scale);
-    dtVlerp(portal.right, v0, v1, link->bmax * scale);
-  }
-  portal.ok = true;
-  return portal;
-}
-
-bool NavMeshRuntime::ClosestOnBoundary(dtPolyRef ref, const float* pos, float* closest) {
-  const dtMeshTile* tile = nullptr;
-  const dtPoly* poly = nullptr;
-  if (dtStatusSucceed(mesh_->getTileAndPolyByRef(ref, &tile, &poly)) && dtVisfinite(pos)) {
-    float verts[DT_VERTS_PER_POLYGON * 3];
-    for (int i = 0; i < poly->vertCount; ++i)
-      dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
-    if (dtPointInPolygon(pos, verts, poly->vertCount)) {
-      dtVcopy(closest, pos);
-      return true;
-    }
-  }
-  return dtStatusSucceed(query_->closestPointOnPolyBoundary(ref, pos, closest));
-}
-
 uint32_t NavMeshRuntime::ComponentOf(dtPolyRef ref) const {
   if (!mesh_->isValidPolyRef(ref)) return 0;
   unsigned int salt = 0, ti = 0, pi = 0;

@@ -6,7 +6,6 @@
 #include <DetourNavMeshQuery.h>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/math/vector.h"
@@ -67,24 +66,6 @@ class NavMeshRuntime {
     std::vector<std::vector<PolyBox>> tiles_;
   };
 
-  // The edge from polygon `from` into its neighbour `to` as Detour's
-  // straight-path search takes it (left and right seen from `from`, cut to
-  // the link's share of a tile-border edge), and the type of `to`; false
-  // when they are not linked. Kept once asked: a path along the road asks
-  // for the same edges step after step.
-  struct Portal {
-    float left[3], right[3];
-    unsigned char toType;
-    bool ok;
-    bool offMesh;  // an off-mesh link at either end: ask Detour instead
-  };
-  const Portal& PortalBetween(dtPolyRef from, dtPolyRef to);
-
-  // dtNavMeshQuery::closestPointOnPolyBoundary, the same point: a point
-  // over the polygon (seen from above) is its own answer, found with the
-  // library's crossing test alone; others go to the library.
-  bool ClosestOnBoundary(dtPolyRef ref, const float* pos, float* closest);
-
   // Labels the polygons that reach each other; returns the number of groups.
   int LabelComponents();
   // Group of a polygon (0 for an invalid reference).
@@ -96,7 +77,6 @@ class NavMeshRuntime {
   dtQueryFilter filter_;
   int maxPath_ = 1;
   Bounds bounds_;
-  std::unordered_map<uint64_t, Portal> portals_;
   std::vector<std::vector<uint32_t>> components_;  // [tile index][polygon index], 1-based
 };
 

@@ -317,47 +317,6 @@ TEST_F(NavTest, OnMeshSearchBesideSlantedEdgesPicksWhatAFullScanPicks) {
   }
 }
 
-// The closest point on a polygon's outline, over the polygon and beside it,
-// at its corners and along its edges: the library's point bit for bit.
-TEST_F(NavTest, ClosestOnBoundaryIsTheLibrarysPoint) {
-  Load(RingBlockAndIsland);
-  nav_detail::NavMeshRuntime* rt = nav().runtime();
-  ASSERT_NE(rt, nullptr);
-  const dtNavMesh& m = rt->mesh();
-  for (int t = 0; t < m.getMaxTiles(); ++t) {
-    const dtMeshTile* tile = m.getTile(t);
-    if (!tile || !tile->header) continue;
-    const dtPolyRef base = m.getPolyRefBase(tile);
-    for (int p = 0; p < tile->header->polyCount; ++p) {
-      const dtPoly& poly = tile->polys[p];
-      std::vector<Vector3> points;
-      for (int j = poly.vertCount - 1, k = 0; k < poly.vertCount; j = k++) {
-        const float* a = &tile->verts[poly.verts[j] * 3];
-        const float* b = &tile->verts[poly.verts[k] * 3];
-        for (float along : {0.0f, 0.5f, 1.0f / 3.0f})
-          for (float out : {-0.3f, -1e-4f, 0.0f, 1e-4f, 0.3f}) {
-            // Along the edge, pushed across it either way (z, x swapped).
-            const float x = a[0] + (b[0] - a[0]) * along + out * (b[2] - a[2]);
-            const float z = a[2] + (b[2] - a[2]) * along - out * (b[0] - a[0]);
-            points.emplace_back(x, a[1] + 0.7f, z);
-          }
-      }
-      const dtPolyRef ref = base | static_cast<dtPolyRef>(p);
-      for (const Vector3& point : points) {
-        const float q[3] = {point.x, point.y, point.z};
-        float expected[3] = {0, 0, 0}, got[3] = {1, 1, 1};
-        const bool ok = dtStatusSucceed(rt->query().closestPointOnPolyBoundary(ref, q, expected));
-        ASSERT_EQ(rt->ClosestOnBoundary(ref, q, got), ok);
-        if (!ok) continue;
-        EXPECT_EQ(Vector3(got[0], got[1], got[2]), Vector3(expected[0], expected[1], expected[2]))
-            << point.x << ", " << point.y << ", " << point.z;
-      }
-    }
-  }
-  float q[3] = {0, 0, 0}, got[3];
-  EXPECT_FALSE(rt->ClosestOnBoundary(~dtPolyRef{0}, q, got));
-}
-
 // A search started from a hint (any polygon, a stale or broken reference)
 // answers as the search without one: the same polygon and point, also where
 // polygons tie (at their shared corners, where the first in Detour's order
