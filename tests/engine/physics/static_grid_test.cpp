@@ -515,4 +515,79 @@ TEST_F(StaticGridTest, AFanOfRaysMissesNoTriangleAtCornersAndEdges) {
   EXPECT_GT(ties, 50);
 }
 
+// The grid is sized to its world: a small world keeps the fine cells, a
+// large one (4 km of terrain under a short strip of road) grows its cells
+// so their count stays bounded, and either way every triangle a ray meets
+// is still found where it lies.
+TEST(StaticGridSize, CellsGrowWithTheWorldAndRaysStillFindTheirTriangles) {
+  using engine::physics_detail::ObjectInfo;
+  using engine::physics_detail::StaticGrid;
+  // A callback that takes every object and keeps the nearest hit.
+  struct Nearest final : btCollisionWorld::RayResultCallback {
+    int triangle = -1;
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
+      if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+      triangle = r.m_localShapeInfo->m_triangleIndex;
+      m_closestHitFraction = r.m_hitFraction;
+      return m_closestHitFraction;
+    }
+  };
+  struct Case {
+    const char* name;
+    float terrain;  // half size of the square terrain under the road (m)
+    bool fineCells;
+  };
+  const Case cases[] = {{"small world", 20.0f, true}, {"large world", 2000.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Terrain: two triangles at y = 0. Road: a strip of 1 m squares at
+    // y = 0.5, x from -2 to 2, z from -10 to 10.
+    std::vector<float> v = {-c.terrain, 0, -c.terrain, c.terrain, 0, -c.terrain,
+                            c.terrain,  0, c.terrain,  -c.terrain, 0, c.terrain};
+    std::vector<int> idx = {0, 2, 1, 0, 3, 2};
+    for (int z = -10; z < 10; ++z)
+      for (int x = -2; x < 2; ++x) {
+        const int base = static_cast<int>(v.size() / 3);
+        for (const auto& [dx, dz] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+          v.push_back(static_cast<float>(x + dx));
+          v.push_back(0.5f);
+          v.push_back(static_cast<float>(z + dz));
+        }
+        for (int k : {0, 2, 1, 0, 3, 2}) idx.push_back(base + k);
+      }
+    btCollisionObject object;
+    ObjectInfo info;
+    info.layers.layers = 1u;
+    StaticGrid grid;
+    grid.Add(&object, &info, v, idx);
+    grid.Build();
+    EXPECT_LE(grid.cellCount(), size_t{1} << 18);
+    if (c.fineCells) {
+      EXPECT_GE(grid.cellCount(), size_t{400});  // 2 m cells over 40 m
+    }
+    // Straight down onto the road, and onto the terrain beside it.
+    struct Ray {
+      btVector3 from, to;
+      int triangle;  // expected; the road's squares are two triangles each from index 2
+    };
+    const int roadSquare = ((3 - -10) * 4 + (0 - -2)) * 2 + 2;  // x in [0, 1), z in [3, 4)
+    const Ray rays[] = {{{0.25f, 5, 3.75f}, {0.25f, -5, 3.75f}, roadSquare},
+                        {{0.75f, 5, 3.25f}, {0.75f, -5, 3.25f}, roadSquare + 1},
+                        {{10.0f, 5, -15.0f}, {10.0f, -5, -15.0f}, 0}};
+    for (const Ray& r : rays) {
+      Nearest hit;
+      grid.Cast(r.from, r.to, 1u, hit);
+      EXPECT_NE(hit.triangle, -1);
+      // Which of the square's two triangles depends on the winding; the
+      // square (and the terrain) must be right.
+      if (r.triangle == 0) {
+        EXPECT_LE(hit.triangle, 1);
+      } else {
+        EXPECT_EQ(hit.triangle / 2, r.triangle / 2);
+      }
+    }
+  }
+}
+
 }  // namespace
