@@ -169,6 +169,12 @@ void MenuManager::CreatePromptPanel(const std::string& title, const std::string&
   SetText(promptTitle, title);
   SetText(promptText, prompt);
   SetActive(promptPanel, true);
+  // The keys stay inside the dialog until it closes.
+  if (engine::GameObject* panel = promptPanel.Get()) {
+    engine::EventSystem::PopFocusScope(panel);
+    engine::EventSystem::PushFocusScope(panel);
+    if (engine::Button* a = accept.Get()) engine::EventSystem::SetSelectedGameObject(a->gameObject());
+  }
 }
 
 void MenuManager::Buy() {
@@ -241,6 +247,8 @@ void MenuManager::AcceptPrompt() {
 void MenuManager::ClosePromptPanel() {
   sale_ = Sale::None;
   SetActive(promptPanel, false);
+  if (engine::GameObject* panel = promptPanel.Get()) engine::EventSystem::PopFocusScope(panel);
+  focusedState_ = -1;
   RevertCustomizationChanges();
   UpdateUI();
 }
@@ -248,6 +256,10 @@ void MenuManager::ClosePromptPanel() {
 void MenuManager::ShowWelcomeRewardDialog() {
   if (PlayerPrefs::GetInt("WELCOME_REWARD") == 1) return;
   SetActive(welcomeRewardPanel, true);
+  if (engine::GameObject* panel = welcomeRewardPanel.Get()) {
+    engine::EventSystem::PushFocusScope(panel);
+    engine::EventSystem::SelectFirst(panel);
+  }
   PlayerPrefs::SetInt("WELCOME_REWARD", 1);
   PlayerPrefs::Save();
 }
@@ -255,6 +267,9 @@ void MenuManager::ShowWelcomeRewardDialog() {
 void MenuManager::CloseWelcomeRewardDialog() {
   ButtonSFX();
   SetActive(welcomeRewardPanel, false);
+  if (engine::GameObject* panel = welcomeRewardPanel.Get()) engine::EventSystem::PopFocusScope(panel);
+  focusedState_ = -1;
+  FocusScreen();
 }
 
 void MenuManager::GiveCoins(int coins) {

@@ -10,6 +10,7 @@
 #include "engine/routines/routine.h"
 #include "engine/services/analytics.h"
 #include "engine/time/time.h"
+#include "engine/ui/event_system.h"
 #include "menu/race_paint.h"
 #include "race/core/player_data.h"
 #include "race/core/race_links.h"
@@ -43,10 +44,63 @@ std::string MenuManager::CurrencyText(int amount) {
 void MenuManager::Awake() {
   instance = this;
   LoadValues();
+  // Escape, the platform's back key or the controller's B.
+  const engine::Ref<MenuManager> self(this);
+  backListener_ = engine::EventSystem::onBack.AddListener([self] {
+    if (MenuManager* m = self.Get()) m->OnBackKey();
+  });
 }
 
 void MenuManager::OnDestroy() {
+  engine::EventSystem::onBack.RemoveListener(backListener_);
   if (instance.Get() == this) instance = nullptr;
+}
+
+void MenuManager::OnBackKey() {
+  // The dialogs close first, as their own buttons would.
+  if (promptPanel && promptPanel->activeSelf()) ClosePromptPanel();
+  else if (welcomeRewardPanel && welcomeRewardPanel->activeSelf()) CloseWelcomeRewardDialog();
+  else Back();
+}
+
+// The keyboard and controller start each screen on its main button.
+void MenuManager::FocusScreen() {
+  engine::GameObject* dialog = nullptr;
+  if (promptPanel && promptPanel->activeSelf()) dialog = promptPanel.Get();
+  else if (welcomeRewardPanel && welcomeRewardPanel->activeSelf()) dialog = welcomeRewardPanel.Get();
+  if (dialog) return;  // the open dialog holds the focus
+  const int key = static_cast<int>(state);
+  if (key == focusedState_ && engine::EventSystem::currentSelected()) return;
+  focusedState_ = key;
+  auto first = [](const std::initializer_list<const engine::Ref<engine::GameObject>*> refs) -> engine::GameObject* {
+    for (const auto* r : refs)
+      if (engine::GameObject* go = r->Get(); go && go->activeInHierarchy()) return go;
+    return nullptr;
+  };
+  engine::GameObject* target = nullptr;
+  engine::GameObject* panel = nullptr;
+  switch (state) {
+    case State::VehicleSelect:
+      target = first({&selectVehicleButton, &buyVehicleButton});
+      break;
+    case State::TrackSelect:
+      target = first({&raceButton, &buyTrackButton});
+      break;
+    case State::Customize:
+      panel = colorsPanel.Get();
+      break;
+    case State::Main:
+      panel = mainPanel.Get();
+      break;
+    case State::Settings:
+      panel = settingsPanel.Get();
+      break;
+    case State::Loading:
+      engine::EventSystem::SetSelectedGameObject(nullptr);
+      return;
+  }
+  if (target) engine::EventSystem::SetSelectedGameObject(target);
+  else if (!panel || !engine::EventSystem::SelectFirst(panel)) engine::EventSystem::SelectFirst(nullptr);
 }
 
 void MenuManager::LoadValues() {
@@ -94,19 +148,12 @@ void MenuManager::Start() {
 
 void MenuManager::Update() {
   using engine::Input;
-  if (Input::GetKeyDown(engine::KeyCode::Escape) || Input::GetGamepadButtonDown(engine::GamepadButton::B)) {
-    // The dialogs close first, as their own buttons would.
-    if (promptPanel && promptPanel->activeSelf())
-      ClosePromptPanel();
-    else if (welcomeRewardPanel && welcomeRewardPanel->activeSelf())
-      CloseWelcomeRewardDialog();
-    else
-      Back();
-  }
+  // The arrow keys and the d-pad move the focus; Q / E and the shoulder
+  // buttons browse the cars and tracks from wherever the focus is.
   if (state == State::VehicleSelect || state == State::TrackSelect) {
-    const bool left = Input::GetKeyDown(engine::KeyCode::LeftArrow) || Input::GetKeyDown(engine::KeyCode::Q) ||
+    const bool left = Input::GetKeyDown(engine::KeyCode::Q) ||
                       Input::GetGamepadButtonDown(engine::GamepadButton::LeftShoulder);
-    const bool right = Input::GetKeyDown(engine::KeyCode::RightArrow) || Input::GetKeyDown(engine::KeyCode::E) ||
+    const bool right = Input::GetKeyDown(engine::KeyCode::E) ||
                        Input::GetGamepadButtonDown(engine::GamepadButton::RightShoulder);
     const bool dialog = promptPanel && promptPanel->activeSelf();
     if (left && !dialog) PreviousArrow();
@@ -396,6 +443,7 @@ void MenuManager::UpdateUI() {
                       : state == State::Settings    ? "SETTINGS"
                                                     : nullptr;
   if (engine::Text* t = menuState.Get(); t && title) t->text = title;
+  FocusScreen();
 }
 
 void MenuManager::ShowOnly(engine::GameObject* panel) {

@@ -194,4 +194,10 @@ class MenuManager final : public engine::Behaviour {
   bool autoRotateMemory_ = true;
   bool autoRotate_ = true;
   double lastLoadingUpdate_ = 0.0;
+  // Keyboard and controller focus: the screen whose first button was last
+  // given the focus, and the listener of the screen's back key.
+  int focusedState_ = -1;
+  int backListener_ = 0;
+  void FocusScreen();
+  void OnBackKey();
 };

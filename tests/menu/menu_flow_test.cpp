@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/prefs/player_prefs.h"
+#include "engine/input/input_simulator.h"
 #include "menu_fixture.h"
 
 using engine::PlayerPrefs;
@@ -285,4 +286,46 @@ TEST_F(MenuTest, ALockedVehicleOrTrackIsNotRaced) {
     EXPECT_FALSE(PlayerPrefs::HasKey("TrackIndex"));
     EXPECT_EQ(m.async, nullptr);
   }
+}
+
+TEST_F(MenuTest, KeysAndAControllerDriveTheScreens) {
+  using engine::InputSimulator;
+  MenuManager& m = OpenMenu();
+  // The welcome dialog holds the focus: Return claims.
+  InputSimulator::KeyTap(engine::KeyCode::Return);
+  Frames(3);
+  EXPECT_FALSE(m.welcomeRewardPanel->activeSelf());
+  EXPECT_EQ(PlayerData::currency, kWelcomeReward);
+  // Main opens on Career.
+  InputSimulator::KeyTap(engine::KeyCode::Return);
+  Frames(3);
+  ASSERT_EQ(m.state, State::VehicleSelect);
+  // E browses, Return takes the focused Select.
+  InputSimulator::KeyTap(engine::KeyCode::E);
+  Frames(3);
+  EXPECT_EQ(m.vehicleIndex, 1);
+  InputSimulator::KeyTap(engine::KeyCode::Q);
+  Frames(3);
+  EXPECT_EQ(m.vehicleIndex, 0);
+  InputSimulator::KeyTap(engine::KeyCode::Return);
+  Frames(3);
+  ASSERT_EQ(m.state, State::TrackSelect);
+  // The controller: right shoulder, B back twice.
+  InputSimulator::GamepadConnect(true);
+  InputSimulator::GamepadButton(engine::GamepadButton::RightShoulder, true);
+  Frames(2);
+  InputSimulator::GamepadButton(engine::GamepadButton::RightShoulder, false);
+  Frames(2);
+  EXPECT_EQ(m.trackIndex, 1);
+  for (State expected : {State::VehicleSelect, State::Main}) {
+    InputSimulator::GamepadButton(engine::GamepadButton::B, true);
+    Frames(2);
+    InputSimulator::GamepadButton(engine::GamepadButton::B, false);
+    Frames(2);
+    EXPECT_EQ(m.state, expected);
+  }
+  // Escape on the main screen quits.
+  InputSimulator::KeyTap(engine::KeyCode::Escape);
+  Frames(3);
+  EXPECT_TRUE(engine::Application::quitRequested());
 }
