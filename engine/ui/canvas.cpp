@@ -9,15 +9,26 @@
 
 namespace engine {
 
-float Canvas::scaleFactor() const {
-  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-  const float rw = referenceResolution.x > 0.0f ? referenceResolution.x : w;
-  const float rh = referenceResolution.y > 0.0f ? referenceResolution.y : h;
+float Canvas::ScaleFor(Vector2 screen, Vector2 reference, ScreenMatchMode mode, float match) {
+  const float w = screen.x, h = screen.y;
+  if (w <= 0.0f || h <= 0.0f) return 1.0f;
+  const float rw = reference.x > 0.0f ? reference.x : w;
+  const float rh = reference.y > 0.0f ? reference.y : h;
+  switch (mode) {
+    case ScreenMatchMode::Expand: return std::min(w / rw, h / rh);
+    case ScreenMatchMode::Shrink: return std::max(w / rw, h / rh);
+    case ScreenMatchMode::MatchWidthOrHeight: break;
+  }
   // Blend of the two ratios in log space: halfway between 2× wider and 2×
   // taller is 1×, not 1.25×.
-  const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  const float m = std::clamp(match, 0.0f, 1.0f);
   const float lw = std::log2(w / rw), lh = std::log2(h / rh);
   return std::exp2(lw + (lh - lw) * m);
+}
+
+float Canvas::scaleFactor() const {
+  return ScaleFor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
+                  referenceResolution, screenMatchMode, matchWidthOrHeight);
 }
 
 Vector2 Canvas::size() const {

@@ -54,6 +54,7 @@ Vector2 UiQuery::ScreenCenter(const GameObject* object) {
 }
 
 bool UiQuery::IsReachable(const GameObject* object) {
+  ui_detail::LayoutCanvases();
   if (!object || !object->activeInHierarchy() || !Canvas::RootOf(object)) return false;
   const Vector2 at = ScreenCenter(object);
   if (at.x < 0.0f || at.y < 0.0f || at.x >= static_cast<float>(Screen::width()) ||

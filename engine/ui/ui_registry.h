@@ -16,6 +16,8 @@ std::vector<Ref<Canvas>>& Canvases();
 void InstallUiSystem();
 // What the renderer's overlay draws: every canvas, then the focus highlight.
 void BuildOverlayList(DrawList2D& list);
+// Fits safe areas and runs the layout groups of every canvas.
+void LayoutCanvases();
 }  // namespace ui_detail
 
 }  // namespace engine

@@ -16,6 +16,8 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/focus_navigation.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_registry.h"
@@ -278,17 +280,32 @@ void ProcessPointers() {
   TrackMouseHover();
 }
 
+// Safe areas, then layout groups, parents before children.
+void LayoutTree(GameObject* go) {
+  if (!go->activeSelf()) return;
+  if (auto* safe = go->GetComponent<SafeArea>()) safe->Apply();
+  for (LayoutGroup* g : go->GetComponents<LayoutGroup>())
+    if (g->enabled()) g->SetLayout();
+  for (Transform* child : go->transform()->children()) LayoutTree(child->gameObject());
+}
+
 class UiSystem final : public EngineSystem {
  public:
   void BeginFrame() override {
+    LayoutCanvases();
     ProcessPointers();
     ProcessFocus();
   }
+  void LateFrame() override { LayoutCanvases(); }
 };
 
 }  // namespace
 
 void BuildOverlayList(DrawList2D& list) { BuildDrawList(list); }
+
+void LayoutCanvases() {
+  for (Canvas* c : RootCanvases()) LayoutTree(c->gameObject());
+}
 
 void InstallUiSystem() {
   static bool installed = false;

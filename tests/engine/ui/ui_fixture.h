@@ -20,6 +20,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
+#include "engine/ui/tween.h"
 #include "engine/ui/ui_query.h"
 
 class UiTest : public ::testing::Test {
@@ -28,6 +29,7 @@ class UiTest : public ::testing::Test {
     engine::FrameLoop::Reset();
     engine::Input::Reset();
     engine::EventSystem::Reset();
+    engine::Tween::Reset();
     engine::Screen::SetSize(1280, 720);
     engine::SceneManager::ClearRegistry();
     engine::SceneManager::RegisterScene("Ui", [](engine::Scene&) {});
