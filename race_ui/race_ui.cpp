@@ -126,6 +126,7 @@ void RaceUI::ClearScreen() {
     row.SetShown(false);
   }
   for (const RacerInfoUI& row : raceResults) {
+    row.SetShown(false);  // shown as the results fill them
     Put(row.position, "");
     Put(row.name, "");
     Put(row.vehicleName, "");
@@ -199,6 +200,7 @@ void RaceUI::UpdateUIPanels() {
       } else {
         only(raceCompletePanel);
       }
+      StartPendingReward();
       break;
     case RaceState::KnockedOut:
       only(failRacePanel);

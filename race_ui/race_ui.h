@@ -22,6 +22,7 @@
 //
 // One per race scene, reachable through `RaceUI::instance`.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,7 @@ class RaceUI final : public engine::Behaviour {
   void UpdateRespawnHint(RaceManager& race, Statistics& p);
   void UpdateRaceResults(RaceManager& race);
   void UpdateDriftResults(Statistics& p);
+  void StartPendingReward();
   void LeaveTo(const std::string& scene);
   void LoadOrLeave(const std::string& scene);
   engine::Routine DelayedPanel(float delay, engine::Ref<engine::GameObject> panel);
@@ -156,6 +158,7 @@ class RaceUI final : public engine::Behaviour {
   engine::Routine CountdownPulse();
 
   bool leaving_ = false;
+  std::optional<int> pendingReward_;
   int lookFor3DTextsIn_ = 0;
   int lookForPlayerIn_ = 0;
   float stillFor_ = 0.0f;

@@ -67,13 +67,28 @@ void RaceUI::SetRewardText(const std::string& currency, const std::string& vehic
       DelayedCounter* counter = text->GetComponent<DelayedCounter>();
       const std::optional<int> amount = ParseStrictInt(currency);
       // Only a whole number counts up; any other text is shown as it is.
-      if (counter && amount && text->gameObject()->activeInHierarchy() && counter->enabled())
+      if (counter && amount && counter->enabled() && text->gameObject()->activeInHierarchy()) {
         counter->StartCounting(0, *amount);
-      else
+      } else if (counter && amount && counter->enabled()) {
+        // The reward is paid at the finish, seconds before the results
+        // show: the count waits for them instead of never running.
+        text->text = "0";
+        pendingReward_ = *amount;
+      } else {
         text->text = currency;
+      }
     }
   if (!vehicleUnlock.empty()) Put(rewardTexts.rewardVehicle, "You Unlocked : " + vehicleUnlock);
   if (!trackUnlock.empty()) Put(rewardTexts.rewardTrack, "You Unlocked : " + trackUnlock);
+}
+
+void RaceUI::StartPendingReward() {
+  if (!pendingReward_) return;
+  Text* text = rewardTexts.rewardCurrency.Get();
+  DelayedCounter* counter = text ? text->GetComponent<DelayedCounter>() : nullptr;
+  if (!counter || !text->gameObject()->activeInHierarchy()) return;
+  counter->StartCounting(0, *pendingReward_);
+  pendingReward_.reset();
 }
 
 void RaceUI::UpdateRaceResults(RaceManager& race) {
