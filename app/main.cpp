@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/demo_scene.h"
 #include "app/race_command.h"
+#include "app/tournament_command.h"
 #include "menu/menu_scene.h"
 #include "menu/race_paint.h"
 #include "shell/game/game_manager.h"
@@ -31,6 +32,8 @@ void Usage(FILE* to = stderr) {
                "                  [--difficulty Easy|Medium|Hard|Custom] [--vehicle V]\n"
                "                  [--seed S] [--json] [--data-dir DIR] [--time-limit SECONDS]\n"
                "                  [--window] [--verbose] [window flags]\n"
+               "       racer tournament [--index N] [--seed S] [--json] [--data-dir DIR]\n"
+               "                        [--currency C] [--verbose]\n"
                "window flags: --screenshot FILE --frames N --width W --height H --fullscreen\n"
                "              --no-vsync --msaa N --frame-time SECONDS\n");
 }
@@ -62,6 +65,24 @@ int RaceMain(std::vector<std::string> args) {
     return 3;
   }
   return RunRaceCommand(options, &window);
+}
+
+// `racer tournament`: one whole tournament, the player's races under the computer.
+int TournamentMain(const std::vector<std::string>& args) {
+  std::string error;
+  TournamentCommandOptions options;
+  auto line = CommandLine::Parse(args, TournamentCommandGrammar(), error);
+  if (line && line->Has("help")) {
+    Usage(stdout);
+    return 0;
+  }
+  if (!line || !ReadTournamentCommandOptions(*line, options, error)) {
+    std::fprintf(stderr, "racer tournament: %s\n", error.c_str());
+    Usage();
+    return 2;
+  }
+  Log::SetStderrLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
+  return RunTournamentCommand(options);
 }
 
 // `racer demo`: the engine's own small scene (routines, handles, the store).
@@ -138,5 +159,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "race") return RaceMain(args);
   if (!args.empty() && args[0] == "demo") return DemoMain(args);
+  if (!args.empty() && args[0] == "tournament") return TournamentMain(args);
   return GameMain(args);
 }
