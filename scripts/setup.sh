@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the game needs to build, run and test.
-# Idempotent: quiet when everything is present, runs apt-get update only
-# when a package is missing, uses sudo when not run as root.
+# `--fuzz` adds what the fuzz build needs. Idempotent: quiet when everything
+# is present, runs apt-get update only when a package is missing, uses sudo
+# when not run as root.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri mesa-utils python3
 )
+
+# scripts/fuzz.sh also needs clang and its libFuzzer runtime.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
