@@ -229,15 +229,6 @@ int RunRaceCommand(const RaceCommandOptions& options, const WindowOptions* windo
     o.opponents = gridOpponents;
   }
   WriteRaceSetup(o, track, vehicle);
-  // A time trial's timed run starts at its start line, which the time-trial
-  // component of the player's car watches; without it the race never starts.
-  if (PlayerPrefs::GetString("RaceType") == "TimeTrial" && !RaceLinks::addTimeTrialParts) {
-    std::fprintf(stderr,
-                 "racer race: time trials need the time-trial start-line component, which this "
-                 "build does not have yet\n");
-    return 1;
-  }
-
   content::RegisterRaceScenes();
   RaceWatch watch;
   watch.Begin(track, vehicle.entry.name);
@@ -252,6 +243,9 @@ int RunRaceCommand(const RaceCommandOptions& options, const WindowOptions* windo
     // The player's car is driven by the computer for the whole race.
     RaceEvents::racersSpawned.Subscribe(nullptr, [&watch] { watch.HandPlayerToComputer(); });
     watch.HandPlayerToComputer();
+    // A time trial gives the car back to the player at the line; the
+    // computer takes it again for the timed laps.
+    RaceEvents::raceStarted.Subscribe(nullptr, [&watch] { watch.RetakePlayerAfterStart(); });
   }
 
   // The limit follows the laps the race really runs (a lap knockout runs
@@ -305,6 +299,7 @@ int RunRaceCommand(const RaceCommandOptions& options, const WindowOptions* windo
   std::fputs((o.json ? FormatResultsJson(results) + "\n" : FormatResultsTable(results)).c_str(),
              stdout);
   RaceEvents::racersSpawned.Unsubscribe(nullptr);
+  RaceEvents::raceStarted.Unsubscribe(nullptr);
   FrameLoop::Reset();
   // A window closed early, or a screenshot run, ends as the window says.
   if (o.window && windowOptions && (windowCode != 0 || !windowOptions->screenshotPath.empty() ||

@@ -5,6 +5,7 @@
 
 #include "engine/prefs/utf8_text.h"
 #include "race/core/race_manager.h"
+#include "race/scoring/number_text.h"
 
 namespace {
 std::string Time(float seconds) { return seconds > 0.0f ? RaceManager::FormatTime(seconds) : "--"; }
@@ -39,6 +40,12 @@ std::string Cell(const std::string& text, int width) {
   return out;
 }
 
+std::string ShortTime(float seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(seconds));
+  return text;
+}
+
 std::string Status(const RacerResult& r) {
   if (r.finished) return "finished";
   if (r.knockedOut) return "knocked out";
@@ -66,6 +73,29 @@ std::string FormatResultsTable(const RaceResults& results) {
                   Time(r.totalTime).c_str(), Status(r).c_str(), r.respawns);
     out += line;
   }
+  if (results.raceType == "Drift") {
+    std::snprintf(line, sizeof line, "%-24s %-10s %-10s %-9s %s\n", "drift", "points", "best",
+                  "longest", "medal");
+    out += line;
+    for (const RacerResult& r : results.racers) {
+      out += Cell(r.name + (r.isPlayer ? " *" : ""), 24) + " ";
+      std::snprintf(line, sizeof line, "%-10s %-10s %-9s %s\n",
+                    FormatN0(r.driftPoints).c_str(), FormatN0(r.bestDrift).c_str(),
+                    (ShortTime(r.longestDrift) + " s").c_str(), r.medal.c_str());
+      out += line;
+    }
+  }
+  if (results.raceType == "TimeTrial") {
+    for (const RacerResult& r : results.racers) {
+      if (!r.isPlayer) continue;
+      for (size_t i = 0; i < r.lapTimes.size(); ++i) {
+        const bool best = r.lapTimes[i] == r.bestLap;
+        std::snprintf(line, sizeof line, "lap %-3zu %s%s\n", i + 1, Time(r.lapTimes[i]).c_str(),
+                      best ? "  best" : "");
+        out += line;
+      }
+    }
+  }
   if (!results.complete) out += "race not complete: " + results.error + "\n";
   std::snprintf(line, sizeof line, "simulated %.1f s in %.2f s wall: %.0fx real time\n",
                 results.simulatedSeconds, results.wallSeconds, results.ratio());
@@ -89,6 +119,13 @@ std::string FormatResultsJson(const RaceResults& results) {
                       {"longestStuck", r.longestStuck},
                       {"leftWorld", r.leftWorld},
                       {"score", r.score}});
+    if (results.raceType == "Drift") {
+      nlohmann::json& row = racers.back();
+      row["driftPoints"] = r.driftPoints;
+      row["bestDrift"] = r.bestDrift;
+      row["longestDrift"] = r.longestDrift;
+      row["medal"] = r.medal;
+    }
   }
   nlohmann::json j = {{"track", results.track},
                       {"scene", results.scene},

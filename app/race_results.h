@@ -19,6 +19,13 @@ struct RacerResult {
   float longestStuck = 0.0f;  // s the car stood still the longest while racing
   bool leftWorld = false;     // fell below the track or ran off the map
   float score = 0.0f;         // speed-trap sum or drift points, where the race counts them
+  // Drift races: the scorer's banked points, best banked drift, longest
+  // drift (s), and the medal its points earn ("gold", "silver", "bronze",
+  // "none").
+  float driftPoints = 0.0f;
+  float bestDrift = 0.0f;
+  float longestDrift = 0.0f;
+  std::string medal;
 };
 
 struct RaceResults {

@@ -10,6 +10,7 @@
 #include "race/core/race_types.h"
 #include "race/core/statistics.h"
 #include "race/core/waypoint_circuit.h"
+#include "race/scoring/drift_point_controller.h"
 #include "vehicles/ai/computer_driver.h"
 
 using namespace engine;
@@ -59,6 +60,12 @@ void RaceWatch::Sample() {
   // Racers appear at spawn and never change after; a look now and then is enough.
   if (racers_.empty() || ++samples_ % 50 == 0) RefreshRacers();
   RaceManager* race = RaceManager::instance.Get();
+  if (retakePlayer_ && race) {
+    retakePlayer_ = false;
+    if (GameObject* player = race->GetSpawnedPlayer())
+      if (Statistics* stats = player->GetComponent<Statistics>(); stats && !stats->finishedRace)
+        stats->AIMode();
+  }
   // The race is over for the player when it completes or the player is out.
   if (race && (race->raceState == RaceState::Complete || race->raceState == RaceState::KnockedOut))
     everComplete_ = true;
@@ -158,6 +165,16 @@ RaceResults RaceWatch::CollectLive() const {
     row.longestStuck = r.longestStuck;
     row.leftWorld = r.leftWorld;
     row.score = s->speedRecord;
+    if (const auto* drift = s->GetComponent<DriftPointController>()) {
+      row.driftPoints = drift->totalDriftPoints;
+      row.bestDrift = drift->bestDrift;
+      row.longestDrift = drift->longestDrift;
+      row.score = drift->totalDriftPoints;
+    }
+    if (race && race->raceType == RaceType::Drift) {
+      static const char* const kMedals[] = {"gold", "silver", "bronze", "none"};
+      row.medal = s->rank >= 1 && s->rank <= 4 ? kMedals[s->rank - 1] : "none";
+    }
     out.racers.push_back(row);
   }
   std::stable_sort(out.racers.begin(), out.racers.end(),

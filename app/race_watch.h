@@ -21,6 +21,10 @@ class RaceWatch {
   void AttachToScene();
   // Gives the spawned player's car to the computer driver (once).
   void HandPlayerToComputer();
+  // The race has just started: a time trial hands the car back to the
+  // player at the line, so at the end of this frame the computer takes it
+  // again.
+  void RetakePlayerAfterStart() { retakePlayer_ = true; }
   // Once a frame.
   void Sample();
   // The race is over and every racer has finished or is out, or a time
@@ -52,6 +56,7 @@ class RaceWatch {
   float trackLength_ = 1000.0f;
   float lowestPoint_ = -1e9f;
   bool handedPlayer_ = false;
+  bool retakePlayer_ = false;
   bool everComplete_ = false;
   uint64_t samples_ = 0;
   RaceResults snapshot_;

@@ -4,7 +4,7 @@
 class DriftScore {
  public:
   virtual ~DriftScore() = default;
-  virtual float totalDriftPoints() const = 0;
+  virtual float TotalDriftPoints() const = 0;
   // Banks a drift still in progress, once (the racer has just finished).
   virtual void BankFinalDrift() {}
 };

@@ -11,4 +11,7 @@ class LapGhost {
   virtual void UseCachedValues() = 0;
   // Clears the recording for the next lap.
   virtual void ClearValues() = 0;
+  // `record`: one frame each physics step from now on (the time trial's
+  // timed run has started).
+  virtual void SetRecording(bool on) = 0;
 };

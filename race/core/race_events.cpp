@@ -11,6 +11,7 @@ void RaceEvents::ClearAll() {
   finishedText.Clear();
   screenFadeOut.Clear();
   tournamentPanel.Clear();
+  driftInfo.Clear();
   cameraCue.Clear();
   soundCue.Clear();
   musicCue.Clear();

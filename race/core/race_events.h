@@ -66,6 +66,9 @@ struct RaceEvents {
   // The display's fade-out over `seconds` (automatic replay).
   static inline RaceSignal<float> screenFadeOut;
   static inline RaceSignal<TournamentPanel, float> tournamentPanel;
+  // The drift status line (ShowDriftRaceInfo): text and colour (RGBA 0..1),
+  // shown 2 s; a newer one overwrites it.
+  static inline RaceSignal<const std::string&, const engine::Vector4&> driftInfo;
 
   // ---- cameras ----
   static inline RaceSignal<RaceCameraCue> cameraCue;
@@ -99,3 +102,5 @@ struct RaceEvents {
 };
 
 inline constexpr engine::Vector4 kRaceInfoWhite{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr engine::Vector4 kRaceInfoGreen{0.0f, 1.0f, 0.0f, 1.0f};
+inline constexpr engine::Vector4 kRaceInfoRed{1.0f, 0.0f, 0.0f, 1.0f};

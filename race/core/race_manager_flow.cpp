@@ -249,7 +249,7 @@ void RaceManager::StopRecording() {
 
 void RaceManager::AutoStartReplay() {
   RaceRecorder* recorder = GetComponent<RaceRecorder>();
-  if (!recorder || recorder->TotalFrames() < 1) return;
+  if (!recorder || recorder->RecordedFrames() < 1) return;
   RaceEvents::screenFadeOut.Emit(0.5f);
   raceState = RaceState::Replay;  // direct: the replay has its own panels
   recorder->StartPlayback();

@@ -14,7 +14,7 @@ class RaceRecorder {
   virtual void StartRecording(const std::vector<engine::GameObject*>& racers) = 0;
   // replayState = NONE; TotalFrames = GetTotalFrames().
   virtual void StopRecording() = 0;
-  virtual int TotalFrames() const = 0;
+  virtual int RecordedFrames() const = 0;
   // replayState = Playing.
   virtual void StartPlayback() = 0;
   // The racers recorded, in recording order.

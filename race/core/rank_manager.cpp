@@ -128,7 +128,7 @@ void RankManager::WriteRanks() {
     if (!stats) continue;
     if (drift) {
       const DriftScore* score = racer->GetComponent<DriftScore>();
-      const float points = score ? score->totalDriftPoints() : 0.0f;
+      const float points = score ? score->TotalDriftPoints() : 0.0f;
       if (points >= race->goldDriftPoints)
         stats->rank = 1;
       else if (points >= race->silverDriftPoints)

@@ -10,6 +10,8 @@
 #include "race/core/data_loader.h"
 #include "race/core/race_manager.h"
 #include "race/core/rank_manager.h"
+#include "race/replay/replay_manager.h"
+#include "race/scoring/race_scoring_links.h"
 #include "race/sound/sound_manager.h"
 #include "race_ui/race_ui_builder.h"
 #include "shell/level/zenn_game_controller.h"
@@ -96,6 +98,8 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan) {
   engine::GameObject* raceObject = scene.CreateGameObject("RaceManager");
   auto* race = raceObject->AddComponent<RaceManager>();
   raceObject->AddComponent<DataLoader>();
+  raceObject->AddComponent<ReplayManager>();
+  InstallRaceScoringLinks();
   race->loadRacePreferences = true;
   race->opponentCars = content.opponentTemplates();
   if (!plan.tournament) {

@@ -13,7 +13,9 @@
 //   "SFXController"   the audio parent the level controller looks for;
 //   the level objects (track_object.h);
 //   "RaceManager"     RaceManager (reading the stored set-up through the
-//                     DataLoader beside it), `opponentCars` = the opponent
+//                     DataLoader beside it, recording through the
+//                     ReplayManager beside it; drift, time-trial and ghost
+//                     parts linked in), `opponentCars` = the opponent
 //                     templates, the track's checkpoint clock and
 //                     time-trial start point;
 //   "RankManager", the player's vehicle bookkeeping (Vexa_SceneManager),

@@ -20,7 +20,7 @@ class TestDriftScore final : public engine::Behaviour, public DriftScore {
   ENGINE_COMPONENT(TestDriftScore)
  public:
   float points = 0.0f;
-  float totalDriftPoints() const override { return points; }
+  float TotalDriftPoints() const override { return points; }
 };
 
 class StandingsTest : public ::testing::Test {

@@ -1,0 +1,67 @@
+#include "race/replay/recorded_vehicle.h"
+
+#include "vehicles/car/vexa_car_controller.h"
+
+bool RecordedVehicle::Bind(engine::GameObject* racer) {
+  object_ = racer;
+  car_ = racer ? racer->GetComponent<Vexa_CarControllerV3>() : nullptr;
+  body_ = nullptr;
+  if (Vexa_CarControllerV3* car = car_.Get()) body_ = car->rigid ? car->rigid : racer->GetComponent<engine::Rigidbody>();
+  return bound();
+}
+
+engine::GameObject* RecordedVehicle::racer() const { return object_.Get(); }
+
+bool RecordedVehicle::Capture(VehicleState& out) const {
+  const Vexa_CarControllerV3* car = car_.Get();
+  const engine::GameObject* object = object_.Get();
+  if (!car || !object) return false;
+  const engine::Transform* t = object->transform();
+  out.Position = t->position();
+  out.Rotation = t->rotation();
+  if (const engine::Rigidbody* body = body_.Get()) {
+    out.Velocity = body->velocity();
+    out.AngularVelocity = body->angularVelocity();
+  } else {
+    out.Velocity = out.AngularVelocity = engine::Vec3::zero;
+  }
+  out.Throttle = car->gasInput;
+  out.Brake = car->brakeInput;
+  out.Handbrake = car->handbrakeInput;
+  out.Steer = car->steerInput;
+  return true;
+}
+
+void RecordedVehicle::Apply(const VehicleState& s, bool normalSpeed, bool release) const {
+  engine::GameObject* object = object_.Get();
+  if (!object) return;
+  engine::Rigidbody* body = body_.Get();
+  if (body) {
+    body->isKinematic = !normalSpeed;
+    if (normalSpeed) {
+      body->SetPosition(s.Position);
+      body->SetRotation(s.Rotation);
+    } else {
+      object->transform()->SetPositionAndRotation(s.Position, s.Rotation);
+    }
+    body->SetVelocity(s.Velocity);
+    body->SetAngularVelocity(s.AngularVelocity);
+  } else {
+    object->transform()->SetPositionAndRotation(s.Position, s.Rotation);
+  }
+  if (Vexa_CarControllerV3* car = car_.Get()) {
+    car->externalController = true;
+    if (release) car->canControl = true;
+    car->gasInput = s.Throttle;
+    car->brakeInput = s.Brake;
+    car->handbrakeInput = s.Handbrake;
+    car->steerInput = s.Steer;
+  }
+}
+
+void RecordedVehicle::SetControllerRunning(bool running) const {
+  if (Vexa_CarControllerV3* car = car_.Get()) {
+    car->externalController = true;
+    car->SetEnabled(running);
+  }
+}
