@@ -70,6 +70,9 @@ void RaceUI::Awake() {
       this, [this](const std::string& info, float seconds, const engine::Vector4& c) {
         ShowRaceInfo(info, seconds, engine::Color{c.x, c.y, c.z, c.w});
       });
+  RaceEvents::driftInfo.Subscribe(this, [this](const std::string& info, const engine::Vector4& c) {
+    ShowDriftRaceInfo(info, engine::Color{c.x, c.y, c.z, c.w});
+  });
   RaceEvents::rewardText.Subscribe(
       this, [this](const std::string& currency, const std::string& vehicle, const std::string& track) {
         SetRewardText(currency, vehicle, track);

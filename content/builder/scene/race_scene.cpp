@@ -11,8 +11,10 @@
 #include "race/core/race_manager.h"
 #include "race/core/rank_manager.h"
 #include "race/replay/replay_manager.h"
+#include "race/scoring/drift_point_controller.h"
 #include "race/scoring/race_scoring_links.h"
 #include "race/sound/sound_manager.h"
+#include "race_ui/race_ui.h"
 #include "race_ui/race_ui_builder.h"
 #include "shell/level/zenn_game_controller.h"
 #include "vehicles/car/vehicle_clips.h"
@@ -59,6 +61,24 @@ void Cameras(engine::Scene& scene, const BuiltTrack& track) {
   }
   cams->mapCentre = engine::Vector3((lo.x + hi.x) * 0.5f, hi.y, (lo.z + hi.z) * 0.5f);
   cams->mapHalfSize = 0.5f * std::max(hi.x - lo.x, hi.z - lo.z) + 30.0f;
+}
+
+// What the race screen reads of the replay and the drift scorer.
+void LinkRaceScreen() {
+  RaceUILinks::replayPercent = [] {
+    const ReplayManager* replay = ReplayManager::instance.Get();
+    return replay ? replay->ReplayPercent : 0.0f;
+  };
+  RaceUILinks::driftReadout = [](engine::GameObject& player, RaceUILinks::DriftReadout& out) {
+    const DriftPointController* drift = player.GetComponent<DriftPointController>();
+    if (!drift) return false;
+    out.total = drift->totalDriftPoints;
+    out.current = drift->currentDriftPoints;
+    out.multiplier = drift->driftMultiplier;
+    out.best = drift->bestDrift;
+    out.longestSeconds = drift->longestDrift;
+    return true;
+  };
 }
 
 }  // namespace
@@ -117,6 +137,7 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan) {
   if (plan.tracks.size() == 1)
     for (const Station& st : first.layout.stations()) ui.mapOutline.emplace_back(st.center.x, st.center.z);
   const RaceUIBuild screen = BuildRaceUI(scene, ui);
+  LinkRaceScreen();
   race->racerName = screen.racerNameTemplate;
   scene.CreateGameObject("Race Keys")->AddComponent<RaceKeys>();
   // The opponents' agents come after the scene has started; with the system
