@@ -7,6 +7,7 @@
 
 #include "engine/prefs/player_prefs.h"
 #include "engine/input/input_simulator.h"
+#include "engine/scene/find.h"
 #include "menu_fixture.h"
 
 using engine::PlayerPrefs;
@@ -328,4 +329,36 @@ TEST_F(MenuTest, KeysAndAControllerDriveTheScreens) {
   InputSimulator::KeyTap(engine::KeyCode::Escape);
   Frames(3);
   EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+TEST_F(MenuTest, EveryButtonIsOnScreenAndReachableFromFourThirdsToTwentyOneNinths) {
+  struct Shape {
+    const char* name;
+    int width, height;
+  };
+  const Shape shapes[] = {{"16:9", 1280, 720}, {"21:9", 2520, 1080}, {"4:3", 1024, 768}};
+  SkipWelcome();
+  PlayerPrefs::SetInt("Formula Car 2", 1);
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    engine::Screen::SetSize(shape.width, shape.height);
+    MenuManager& m = OpenMenu();
+    for (State s : {State::Main, State::VehicleSelect, State::TrackSelect, State::Customize, State::Settings}) {
+      SCOPED_TRACE(static_cast<int>(s));
+      m.state = s;
+      m.SelectMode(static_cast<int>(s == State::TrackSelect ? GameMode::FREE : GameMode::CAREER));
+      m.UpdateUI();
+      Frames(1);
+      int seen = 0;
+      for (engine::Button* b : engine::FindObjectsOfType<engine::Button>()) {
+        engine::GameObject* go = b->gameObject();
+        if (!go->activeInHierarchy()) continue;
+        ++seen;
+        const engine::Vector2 c = engine::UiQuery::ScreenCenter(go);
+        EXPECT_TRUE(c.x > 0 && c.y > 0 && c.x < shape.width && c.y < shape.height) << go->name();
+        EXPECT_TRUE(engine::UiQuery::IsReachable(go)) << go->name() << " is covered or off screen";
+      }
+      EXPECT_GE(seen, 2);
+    }
+  }
 }
