@@ -355,6 +355,36 @@ const std::string& Input::inputString() {
   return S().text;
 }
 
+const std::string& Input::compositionString() {
+  Install();
+  return S().composition;
+}
+
+int Input::compositionCursor() {
+  Install();
+  return S().compositionCursor;
+}
+
+void Input::StartTextInput(Vector2 areaMin, Vector2 areaSize) {
+  Install();
+  S().textInput = true;
+  if (PlatformOpened()) PlatformSetTextInput(true, areaMin, areaSize);
+}
+
+void Input::StopTextInput() {
+  Install();
+  State& s = S();
+  s.textInput = false;
+  s.composition.clear();
+  s.compositionCursor = 0;
+  if (PlatformOpened()) PlatformSetTextInput(false, {}, {});
+}
+
+bool Input::textInputActive() {
+  Install();
+  return S().textInput;
+}
+
 bool Input::quitRequested() {
   Install();
   return S().quit;

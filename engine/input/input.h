@@ -96,8 +96,20 @@ class Input {
   static Vector3 acceleration();
   static bool hasAccelerometer();
 
-  // Text typed this frame (UTF-8), for input fields.
+  // Text typed this frame (UTF-8), for input fields: what the keyboard or an
+  // input method committed.
   static const std::string& inputString();
+  // An input method's unfinished text (pinyin being composed, UTF-8) and its
+  // caret in code points; empty when nothing is being composed. It stays
+  // until the method commits (inputString) or drops it.
+  static const std::string& compositionString();
+  static int compositionCursor();
+  // Text input for an edited field at `area` (pixels, bottom-left origin):
+  // with a window, the platform's input method opens next to it. Text and
+  // composition events arrive only while it is on.
+  static void StartTextInput(Vector2 areaMin, Vector2 areaSize);
+  static void StopTextInput();
+  static bool textInputActive();
 
   // The platform asked the game to close (window closed, SIGINT through SDL).
   static bool quitRequested();

@@ -25,7 +25,8 @@ struct InputEvent {
     GamepadAxis,
     Acceleration,
     Text,
-    Quit
+    Quit,
+    TextEditing  // an input method's unfinished text: `text`, caret at `code`
   };
   Type type = Type::Key;
   bool down = false;
@@ -47,5 +48,8 @@ void PlatformOpen();
 void PlatformPoll();
 void PlatformClose();
 bool PlatformOpened();
+// Opens or closes the platform's text input (the input method's window)
+// with the edited field at `area` (pixels, bottom-left origin).
+void PlatformSetTextInput(bool on, Vector2 areaMin, Vector2 areaSize);
 
 }  // namespace engine::input_detail

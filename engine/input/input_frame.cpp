@@ -161,6 +161,12 @@ bool Apply(const InputEvent& e) {
       return true;
     case InputEvent::Type::Text:
       s.text += e.text;
+      s.composition.clear();  // committed
+      s.compositionCursor = 0;
+      return true;
+    case InputEvent::Type::TextEditing:
+      s.composition = e.text;
+      s.compositionCursor = std::max(0, e.code);
       return true;
     case InputEvent::Type::Quit:
       s.quit = true;

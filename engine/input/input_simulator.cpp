@@ -89,6 +89,14 @@ void InputSimulator::Text(std::string_view utf8) {
   e.text = std::string(utf8);
   input_detail::Queue(std::move(e));
 }
+
+void InputSimulator::Composition(std::string_view utf8, int cursor) {
+  InputEvent e;
+  e.type = InputEvent::Type::TextEditing;
+  e.text = std::string(utf8);
+  e.code = cursor;
+  input_detail::Queue(std::move(e));
+}
 void InputSimulator::Quit() { Send(InputEvent::Type::Quit); }
 
 }  // namespace engine

@@ -41,6 +41,9 @@ class InputSimulator {
   static void ClearAcceleration();
 
   static void Text(std::string_view utf8);
+  // An input method's unfinished text with its caret (code points); ""
+  // ends the composition.
+  static void Composition(std::string_view utf8, int cursor);
   static void Quit();
 };
 

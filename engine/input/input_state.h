@@ -69,6 +69,9 @@ struct State {
   bool accelerometerPresent = false;
 
   std::string text;
+  std::string composition;  // the input method's unfinished text
+  int compositionCursor = 0;  // code points into it
+  bool textInput = false;
   bool quit = false;
 
   std::vector<InputEvent> queue;

@@ -3,6 +3,8 @@
 // (SDL's video is already up then); never touched in headless runs.
 #include <SDL.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -191,6 +193,11 @@ void Translate(const SDL_Event& ev) {
       e.type = InputEvent::Type::Text;
       e.text = ev.text.text;
       break;
+    case SDL_TEXTEDITING:
+      e.type = InputEvent::Type::TextEditing;
+      e.text = ev.edit.text;
+      e.code = ev.edit.start;
+      break;
     case SDL_MOUSEMOTION:
       if (ev.motion.which == SDL_TOUCH_MOUSEID) return;  // touches arrive as fingers
       e.type = InputEvent::Type::MouseMove;
@@ -296,7 +303,33 @@ void PlatformOpen() {
     OpenAccelerometer();
   }
   SetTouchSupported(HasTouchScreen());
+  // SDL starts text input with the window; the input method should open
+  // only while a field is being edited (Input::StartTextInput).
+  SDL_StopTextInput();
   B().opened = true;
+}
+
+void PlatformSetTextInput(bool on, Vector2 areaMin, Vector2 areaSize) {
+  if (!on) {
+    SDL_StopTextInput();
+    return;
+  }
+  // SDL wants window coordinates, top-left origin.
+  SDL_Window* w = SDL_GetKeyboardFocus();
+  int ww = 1, wh = 1, dw = 1, dh = 1;
+  if (w) {
+    SDL_GetWindowSize(w, &ww, &wh);
+    SDL_GL_GetDrawableSize(w, &dw, &dh);
+  }
+  const float sx = dw > 0 ? static_cast<float>(ww) / static_cast<float>(dw) : 1.0f;
+  const float sy = dh > 0 ? static_cast<float>(wh) / static_cast<float>(dh) : 1.0f;
+  SDL_Rect r;
+  r.x = static_cast<int>(areaMin.x * sx);
+  r.y = static_cast<int>((static_cast<float>(dh) - areaMin.y - areaSize.y) * sy);
+  r.w = std::max(1, static_cast<int>(areaSize.x * sx));
+  r.h = std::max(1, static_cast<int>(areaSize.y * sy));
+  SDL_SetTextInputRect(&r);
+  SDL_StartTextInput();
 }
 
 void PlatformPoll() {

@@ -5,7 +5,8 @@
 //
 //   down    a finger or the mouse went down over the widget
 //   up      the pointer that went down over it was released (anywhere)
-//   click   released over the same widget it went down on
+//   click   released over the same widget it went down on, unless the
+//           pointer dragged another widget meanwhile (a scroll view)
 //   begin drag / drag / end drag   the pointer moved while down
 //   enter / exit   the mouse came over the widget or left it (a finger
 //                  enters where it goes down and exits when it is lifted)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/safe_area.h"
 #include "engine/ui/pointer_events.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_registry.h"
 
@@ -39,7 +41,33 @@ struct Visit {
   float alpha;
   bool blocks;
   float canvasScale;
+  std::optional<Rect> clip;  // screen pixels: the overlap of the masks above
 };
+
+Matrix3x3 Scale(float s);
+
+// The box round a rectangle's corners on screen.
+Rect ScreenBox(const Matrix3x3& toScreen, const Rect& r) {
+  const Vector2 local[4] = {r.min(), {r.x, r.y + r.height}, r.max(), {r.x + r.width, r.y}};
+  Vector2 lo(1e30f), hi(-1e30f);
+  for (const Vector2& p : local) {
+    const Vector2 q = Vector2(toScreen * Vector3(p, 1.0f));
+    lo = glm::min(lo, q);
+    hi = glm::max(hi, q);
+  }
+  return Rect::MinMax(lo, hi);
+}
+
+Rect Overlap(const Rect& a, const Rect& b) {
+  const Vector2 lo = glm::max(a.min(), b.min());
+  const Vector2 hi = glm::max(lo, glm::min(a.max(), b.max()));
+  return Rect::MinMax(lo, hi);
+}
+
+bool Touches(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+         b.y < a.y + a.height;
+}
 
 // Root canvases in drawing order.
 std::vector<Canvas*> RootCanvases() {
@@ -74,7 +102,7 @@ void ApplyGroups(const GameObject* go, float& alpha, bool& blocks) {
 
 void Walk(const GameObject* go, const Matrix3x3& parentToCanvas, const Rect& parentRect,
           float alpha, bool blocks, float scale, const std::function<void(const Visit&)>& visit,
-          bool isRoot) {
+          bool isRoot, std::optional<Rect> clip) {
   if (!go->activeSelf()) return;
   Matrix3x3 toCanvas(1.0f);
   Rect rect = parentRect;
@@ -87,17 +115,21 @@ void Walk(const GameObject* go, const Matrix3x3& parentToCanvas, const Rect& par
   for (const auto& c : go->components()) {
     auto* g = dynamic_cast<Graphic*>(c.get());
     if (!g || g->IsDestroying() || !g->enabled()) continue;
-    visit(Visit{g, toCanvas, rect, alpha, blocks, scale});
+    visit(Visit{g, toCanvas, rect, alpha, blocks, scale, clip});
+  }
+  if (const auto* mask = go->GetComponent<RectMask>(); mask && mask->enabled()) {
+    const Rect box = ScreenBox(Scale(scale) * toCanvas, rect);
+    clip = clip ? Overlap(*clip, box) : box;
   }
   for (const Transform* child : go->transform()->children())
-    Walk(child->gameObject(), toCanvas, rect, alpha, blocks, scale, visit, false);
+    Walk(child->gameObject(), toCanvas, rect, alpha, blocks, scale, visit, false, clip);
 }
 
 void ForEachGraphic(const std::function<void(const Visit&)>& visit) {
   for (Canvas* c : RootCanvases()) {
     const Vector2 size = c->size();
     Walk(c->gameObject(), Matrix3x3(1.0f), Rect{0, 0, size.x, size.y}, 1.0f, true, c->scaleFactor(),
-         visit, true);
+         visit, true, std::nullopt);
   }
 }
 
@@ -120,6 +152,14 @@ void BuildDrawList(DrawList2D& list) {
       const float det = std::fabs(glm::determinant(glm::mat2(ctx.toScreen)));
       ctx.pixelsPerUnit = std::sqrt(det);
       if (ctx.pixelsPerUnit <= 1e-6f) return;
+      if (v.clip) {
+        // Wholly outside: nothing at all; partly: the scissor cuts it.
+        if (!Touches(*v.clip, ScreenBox(ctx.toScreen, v.rect))) return;
+        list.PushClip(*v.clip);
+        v.graphic->Populate(ctx);
+        list.PopClip();
+        return;
+      }
       v.graphic->Populate(ctx);
   });
   DrawFocusHighlight(list);
@@ -176,7 +216,9 @@ void Release(Pointer& p, bool cancelled, Vector2 position) {
   p.data.delta = position - p.data.position;
   p.data.position = position;
   if (auto* up = HandlerOn<IPointerUpHandler>(p.data.pointerPress.Get())) up->OnPointerUp(p.data);
-  if (!cancelled && p.clickTarget) {
+  // Dragging something else (a scroll view under a button) is not a click.
+  const bool draggedOther = p.data.dragging && p.data.pointerDrag.Get() != p.clickTarget.Get();
+  if (!cancelled && p.clickTarget && !draggedOther) {
     GameObject* now = EventSystem::RaycastTop(position);
     auto [comp, click] = FirstUp<IPointerClickHandler>(now);
     if (comp && comp->gameObject() == p.clickTarget.Get()) click->OnPointerClick(p.data);
@@ -327,6 +369,7 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screen) {
   ui_detail::ForEachGraphic([&](const ui_detail::Visit& v) {
     Graphic* g = v.graphic;
     if (!g->raycastTarget || !v.blocks) return;
+    if (v.clip && !v.clip->Contains(screen)) return;
     const Matrix3x3 m = ui_detail::Scale(v.canvasScale) * v.toCanvas;
     if (std::fabs(glm::determinant(m)) < 1e-12f) return;
     const Vector2 local = Vector2(glm::inverse(m) * Vector3(screen, 1.0f));
