@@ -6,9 +6,8 @@
 #include <btBulletCollisionCommon.h>
 
 #include <cmath>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
+
+#include "engine/physics/simd.h"
 
 namespace engine::physics_detail {
 
@@ -61,7 +60,7 @@ struct WheelLocalRay {
   btVector3 normal{0, 1, 0};
 };
 
-#if defined(__SSE__)
+#if RACER_PHYSICS_SSE
 // Lane by lane the same float operations as btVector3's cross and dot
 // (x, y and z; the dot summed x + y, then + z), so the same results bit
 // for bit, in fewer instructions.
@@ -114,7 +113,7 @@ inline void WheelRayHitPlain(WheelLocalRay& r, const btVector3& a, const btVecto
 
 inline void WheelRayHit(WheelLocalRay& r, const btVector3& a, const btVector3& b,
                         const btVector3& c) {
-#if defined(__SSE__)
+#if RACER_PHYSICS_SSE
   const __m128 va = _mm_loadu_ps(a.m_floats);
   const __m128 e1 = _mm_sub_ps(_mm_loadu_ps(b.m_floats), va);
   const __m128 e2 = _mm_sub_ps(_mm_loadu_ps(c.m_floats), va);

@@ -9,7 +9,7 @@
 
 namespace engine::physics_detail {
 
-#if defined(__SSE__)
+#if RACER_PHYSICS_SSE
 inline __m128 Lanes(const btVector3& v) { return _mm_loadu_ps(v.m_floats); }
 #endif
 
@@ -21,7 +21,7 @@ inline float InvMassPlain(const btRigidBody& body, const btVector3& rel, const b
 }
 
 inline float InvMass(const btRigidBody& body, const btVector3& rel, const btVector3& dir) {
-#if defined(__SSE__)
+#if RACER_PHYSICS_SSE
   const btMatrix3x3& inertia = body.getInvInertiaTensorWorld();
   const __m128 c = WheelCross(Lanes(rel), Lanes(dir));
   const __m128 ic = _mm_setr_ps(WheelDot(Lanes(inertia[0]), c), WheelDot(Lanes(inertia[1]), c),
@@ -43,7 +43,7 @@ inline void WheelAxesPlain(const btMatrix3x3& root, const btMatrix3x3& local, fl
 
 inline void WheelAxes(const btMatrix3x3& root, const btMatrix3x3& local, float sinSteer,
                       float cosSteer, btVector3& up, btVector3& forward) {
-#if defined(__SSE__)
+#if RACER_PHYSICS_SSE
   const __m128 l0 = Lanes(local[0]), l1 = Lanes(local[1]), l2 = Lanes(local[2]);
   const __m128 steer = _mm_setr_ps(sinSteer, 0.0f, cosSteer, 0.0f);
   alignas(16) float row[3][4];
@@ -77,7 +77,7 @@ inline void TreadSpeedsPlain(const btRigidBody& body, const btVector3& rel,
 inline void TreadSpeeds(const btRigidBody& body, const btVector3& rel,
                         const btVector3& pushedVelocity, const btVector3& fwd,
                         const btVector3& side, float& along, float& across) {
-#if defined(__SSE__)
+#if RACER_PHYSICS_SSE
   const __m128 v = _mm_sub_ps(_mm_add_ps(Lanes(body.getLinearVelocity()),
                                          WheelCross(Lanes(body.getAngularVelocity()), Lanes(rel))),
                               Lanes(pushedVelocity));
@@ -101,7 +101,7 @@ inline void TyrePushPlain(const btVector3& fwd, const btVector3& side, float for
 inline void TyrePush(const btVector3& fwd, const btVector3& side, float forwardForce,
                      float sideForce, float invLong, float invLat, float dt, btVector3& push,
                      btVector3& pushedVelocity) {
-#if defined(__SSE__)
+#if RACER_PHYSICS_SSE
   const __m128 f = Lanes(fwd), s = Lanes(side);
   alignas(16) float p[4], v[4];
   _mm_store_ps(p, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(f, _mm_set1_ps(forwardForce)),
