@@ -67,6 +67,7 @@ void StaticGrid::Clear() {
   poses_.clear();
   poseWorld_.clear();
   owner_.clear();
+  corners_.clear();
   bounds_.clear();
   entries_.clear();
   cells_.clear();
@@ -87,8 +88,6 @@ void StaticGrid::Add(const btCollisionObject* object, const ObjectInfo* info,
   const uint32_t source = static_cast<uint32_t>(sources_.size());
   Source s{object,
            info,
-           vertices.data(),
-           indices.data(),
            pose,
            static_cast<uint32_t>(owner_.size()),
            static_cast<uint32_t>(indices.size() / 3),
@@ -99,8 +98,12 @@ void StaticGrid::Add(const btCollisionObject* object, const ObjectInfo* info,
   sources_.push_back(s);
   for (uint32_t t = 0; t < s.count; ++t) {
     owner_.push_back(source);
-    const Triangle tri = triangle(s.first + t);
-    const btVector3 v[3] = {tri.a, tri.b, tri.c};
+    btVector3 v[3];
+    for (int k = 0; k < 3; ++k) {
+      const size_t i = static_cast<size_t>(indices[3 * t + static_cast<size_t>(k)]) * 3;
+      v[k] = btVector3(vertices[i], vertices[i + 1], vertices[i + 2]);
+      corners_.insert(corners_.end(), {v[k].x(), v[k].y(), v[k].z()});
+    }
     const PaddedBox b = PaddedBoxOf(v, kBoxPerSize);
     bounds_.push_back(
         {(b.lo + b.hi) * 0.5f, (b.hi - b.lo) * 0.5f + btVector3(b.pad, b.pad, b.pad)});
@@ -145,6 +148,11 @@ void StaticGrid::Build(float cellSize) {
   cells_.clear();
   layers_ = 0;
   cellsX_ = cellsZ_ = 0;
+  // Add grew these a triangle at a time: give back the spare room before
+  // the cells are made.
+  owner_.shrink_to_fit();
+  corners_.shrink_to_fit();
+  bounds_.shrink_to_fit();
   const size_t count = owner_.size();
   tested_.assign(count, 0u);
   sourceStamp_.assign(sources_.size(), 0u);

@@ -27,12 +27,8 @@ class StaticGrid {
   struct Source {
     const btCollisionObject* object;
     const ObjectInfo* info;
-    // The section's own arrays (owned by the section, which outlives the
-    // grid's use of it: a section that goes rebuilds the grid first).
-    const float* vertices;  // xyz
-    const int* indices;     // three a triangle
-    uint32_t pose;          // in poses()
-    uint32_t first;         // its first triangle in the grid
+    uint32_t pose;   // in poses()
+    uint32_t first;  // its first triangle in the grid
     uint32_t count;
     // Its layers, read when the grid was built (a layer change builds it
     // again), kept here so a query need not reach the section.
@@ -58,7 +54,6 @@ class StaticGrid {
   void Add(const btCollisionObject* object, const ObjectInfo* info,
            const std::vector<float>& vertices, const std::vector<int>& indices);
   void Build(float cellSize = kCellSize);
-  // The sections' arrays must stay as they are until the next Clear.
   // Whether the grid holds exactly these objects, all where they were
   // built.
   bool Holds(const std::vector<const btCollisionObject*>& objects) const;
@@ -121,14 +116,9 @@ class StaticGrid {
 
   const Source& source(uint32_t i) const { return sources_[i]; }
   const Pose& pose(uint32_t i) const { return poses_[i]; }
-  // Triangle i's corners, read from its section's arrays.
   Triangle triangle(uint32_t i) const {
-    const Source& s = sources_[owner_[i]];
-    const int* idx = s.indices + 3 * static_cast<size_t>(i - s.first);
-    const float* a = s.vertices + 3 * static_cast<size_t>(idx[0]);
-    const float* b = s.vertices + 3 * static_cast<size_t>(idx[1]);
-    const float* c = s.vertices + 3 * static_cast<size_t>(idx[2]);
-    return {btVector3(a[0], a[1], a[2]), btVector3(b[0], b[1], b[2]), btVector3(c[0], c[1], c[2])};
+    const float* v = corners_.data() + 9 * static_cast<size_t>(i);
+    return {btVector3(v[0], v[1], v[2]), btVector3(v[3], v[4], v[5]), btVector3(v[6], v[7], v[8])};
   }
   // Its index in its section.
   int triangleIndex(uint32_t i) const { return static_cast<int>(i - sources_[owner_[i]].first); }
@@ -151,6 +141,9 @@ class StaticGrid {
   std::vector<Pose> poses_;
   std::vector<btTransform> poseWorld_;  // as built, to share poses
   std::vector<uint32_t> owner_;  // each triangle's source
+  // Each triangle's corners (nine floats), read by every query: a copy
+  // kept with the grid costs 36 bytes a triangle, far less than its cells.
+  std::vector<float> corners_;
   // Each triangle's box in its section's space (centre and half extents),
   // grown well past Bullet's edge tolerance and rounding: a world ray whose
   // segment misses it cannot hit the triangle.
