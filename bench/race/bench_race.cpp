@@ -6,7 +6,10 @@
 // "us_per_car_step" (wall time per car and physics step, everything
 // included; the budget for 300x is about 8 µs), the simulated race length
 // and whether every car finished. The same seed gives the same race, so a
-// change can be compared run against run.
+// change can be compared run against run. BM_RacePieces runs the issue's
+// race again with each of the physics module's own pieces swapped for
+// Bullet's algorithm, and with all of them swapped ("plain-bullet"): the
+// gap to BM_Race is what each piece earns (a library upgrade may shrink it).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,6 +21,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/physics/physics.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/find.h"
 #include "engine/scene/scene_manager.h"
@@ -124,8 +128,11 @@ RaceRun RunRace(const content::CatalogueTrack& track, size_t trackIndex, int lap
   return run;
 }
 
-void BM_Race(benchmark::State& state, size_t trackIndex, int laps) {
+void BM_Race(benchmark::State& state, size_t trackIndex, int laps,
+             engine::PhysicsPieces pieces) {
   Quiet quiet;
+  const engine::PhysicsPieces kept = engine::Physics::pieces;
+  engine::Physics::pieces = pieces;
   const content::CatalogueTrack& track = content::GameContent::Instance().catalogue().tracks[trackIndex];
   double simulated = 0.0, wall = 0.0;
   uint64_t steps = 0;
@@ -142,6 +149,7 @@ void BM_Race(benchmark::State& state, size_t trackIndex, int laps) {
   state.counters["us_per_car_step"] = steps > 0 ? wall * 1e6 / static_cast<double>(steps * kCars) : 0.0;
   state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
   state.counters["all_finished"] = finished ? 1 : 0;
+  engine::Physics::pieces = kept;
 }
 
 // The race (track 1, 2 laps), then one lap of every shipped track.
@@ -150,13 +158,30 @@ const bool kRegistered = [] {
   const auto& tracks = content::GameContent::Instance().catalogue().tracks;
   auto add = [&](size_t i, int laps) {
     const std::string name = "BM_Race/" + tracks[i].entry.sceneName + "/laps:" + std::to_string(laps);
-    benchmark::RegisterBenchmark(name.c_str(), BM_Race, i, laps)
+    benchmark::RegisterBenchmark(name.c_str(), BM_Race, i, laps, engine::PhysicsPieces{})
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
   };
   if (!tracks.empty()) add(0, 2);
   for (size_t i = 0; i < tracks.size(); ++i) add(i, 1);
+  struct Swap {
+    const char* name;
+    engine::PhysicsPieces pieces;
+  };
+  const Swap swaps[] = {{"bullet-rays", {false, true, true}},
+                        {"bullet-box-triangle", {true, false, true}},
+                        {"bullet-triggers", {true, true, false}},
+                        {"plain-bullet", {false, false, false}}};
+  for (const Swap& swap : swaps) {
+    if (tracks.empty()) break;
+    const std::string name =
+        "BM_RacePieces/" + tracks[0].entry.sceneName + "/laps:2/" + std::string(swap.name);
+    benchmark::RegisterBenchmark(name.c_str(), BM_Race, size_t{0}, 2, swap.pieces)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+  }
   return true;
 }();
 

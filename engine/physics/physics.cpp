@@ -7,6 +7,7 @@
 namespace engine {
 
 Vector3 Physics::gravity{0.0f, -9.81f, 0.0f};
+PhysicsPieces Physics::pieces{};
 
 Rigidbody* RaycastHit::rigidbody() const {
   return collider ? collider->attachedRigidbody() : nullptr;

@@ -14,6 +14,23 @@ class Transform;
 
 enum class QueryTriggerInteraction { Ignore, Collide };
 
+// The physics module's own pieces, each standing in for a Bullet algorithm
+// it beats on a race. A world takes the set in force when it is made; with a
+// piece off it runs on Bullet's algorithm instead (bench_race runs the race
+// both ways, so a library upgrade shows what each piece still earns). Races
+// differ between the two (other contact points), but every car still races.
+struct PhysicsPieces {
+  // Wheel and world rays over the static track triangles (static_grid.h);
+  // off: Bullet's mesh tree queries and ray tests.
+  bool staticGrid = true;
+  // Car bodies' box parts against track triangles (triangle_contacts.h,
+  // compound_mesh_contacts.h); off: Bullet's compound and convex-mesh pairs.
+  bool boxTriangleContacts = true;
+  // Body parts inside box and sphere triggers (trigger_contacts.h); off:
+  // Bullet's compound pair with its full contacts.
+  bool triggerContacts = true;
+};
+
 struct RaycastHit {
   Vector3 point{0.0f};
   Vector3 normal{0.0f};
@@ -26,6 +43,8 @@ struct RaycastHit {
 class Physics {
  public:
   static Vector3 gravity;  // m/s², default (0, -9.81, 0)
+  // Taken by each world when it is made; default: every piece on.
+  static PhysicsPieces pieces;
 
   // Queries run against the active scene's world.
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,

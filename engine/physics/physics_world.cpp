@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/compound_mesh_contacts.h"
 #include "engine/physics/triangle_contacts.h"
 #include "engine/physics/trigger_contacts.h"
@@ -73,9 +74,13 @@ WorldImpl::WorldImpl(Scene& s)
   // box sliding over triangles stays on its face.
   config.setConvexConvexMultipointIterations(3, 3);
   InstallCallbacks();
-  InstallBoxTriangleContacts(dispatcher);
-  InstallCompoundMeshContacts(dispatcher);
-  InstallTriggerContacts(dispatcher);
+  const PhysicsPieces pieces = Physics::pieces;
+  if (pieces.boxTriangleContacts) {
+    InstallBoxTriangleContacts(dispatcher);
+    InstallCompoundMeshContacts(dispatcher);
+  }
+  if (pieces.triggerContacts) InstallTriggerContacts(dispatcher);
+  rayIndex.UseGrid(pieces.staticGrid);
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);
   world.getSolverInfo().m_splitImpulse = 1;

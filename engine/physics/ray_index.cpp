@@ -90,7 +90,7 @@ void RayIndex::Rebuild(btCollisionWorld& world) {
     if (!info || !proxy) continue;
     if (info->body) {
       moving_.push_back(o);
-    } else if (GridSection(o, *info)) {
+    } else if (useGrid_ && GridSection(o, *info)) {
       gridObjects_.push_back(o);
     } else {
       InsertStatic(o);

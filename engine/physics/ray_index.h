@@ -31,6 +31,10 @@ class RayIndex {
   // updated).
   void Moved(const btCollisionObject* object);
 
+  // Whether static mesh sections go into the grid (the default) or, like
+  // other static objects, into the per-layer trees. Set before first use.
+  void UseGrid(bool on) { useGrid_ = on; }
+
   // Brings the trees and the grid up to date (done by every query too).
   void Prepare(btCollisionWorld& world) { Refresh(world); }
 
@@ -69,6 +73,7 @@ class RayIndex {
   void InsertStatic(const btCollisionObject* o);
 
   bool dirty_ = true;
+  bool useGrid_ = true;
   bool movingDirty_ = true;
   int objectCount_ = -1;  // the world's count at the last build
   std::vector<LayerTree> trees_;
