@@ -52,9 +52,9 @@ std::vector<Vexa_CarControllerV3*> SetUpRace(int cars) {
 void Drive(const std::vector<Vexa_CarControllerV3*>& cars) {
   const float t = static_cast<float>(engine::Time::time);
   for (size_t i = 0; i < cars.size(); ++i) {
-    cars[i]->gasInput = 1.0f;
-    cars[i]->brakeInput = 0.0f;
-    cars[i]->steerInput = 0.05f * std::sin(0.7f * t + static_cast<float>(i));
+    cars[i]->input.gasInput = 1.0f;
+    cars[i]->input.brakeInput = 0.0f;
+    cars[i]->input.steerInput = 0.05f * std::sin(0.7f * t + static_cast<float>(i));
   }
 }
 

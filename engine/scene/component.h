@@ -2,8 +2,9 @@
 // A Component is a piece of behaviour or data attached to a GameObject. The
 // engine calls its hooks in the order of the frame loop (docs/engine.md):
 // Awake (once, when its object is first active), OnEnable, Start (once,
-// before its first Update), FixedUpdate, Update, LateUpdate, OnDisable,
-// OnDestroy, and the contact hooks from the physics step.
+// before its first Update), EarlyFixedUpdate and FixedUpdate (the two phases
+// of a physics step), Update, LateUpdate, OnDisable, OnDestroy, and the
+// contact hooks from the physics step.
 #include <memory>
 #include <type_traits>
 #include <string>
@@ -51,6 +52,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
+  // A physics step runs EarlyFixedUpdate of every component, then
+  // FixedUpdate of every component: what one component writes in the first
+  // phase (a driver's inputs) another reads in the second (its vehicle),
+  // whichever of them was added first.
+  virtual void EarlyFixedUpdate() { hooks_ &= ~kEarlyFixedUpdate; }
   virtual void FixedUpdate() { hooks_ &= ~kFixedUpdate; }
   virtual void Update() { hooks_ &= ~kUpdate; }
   virtual void LateUpdate() { hooks_ &= ~kLateUpdate; }
@@ -81,8 +87,8 @@ class Component : public Object {
 
   // The default per-frame hooks clear their bit on the first call, so the
   // loop stops calling hooks a component does not override.
-  static constexpr uint8_t kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4;
-  uint8_t hooks_ = kFixedUpdate | kUpdate | kLateUpdate;
+  static constexpr uint8_t kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kEarlyFixedUpdate = 8;
+  uint8_t hooks_ = kEarlyFixedUpdate | kFixedUpdate | kUpdate | kLateUpdate;
 
   GameObject* gameObject_ = nullptr;
   bool awoken_ = false;

@@ -130,9 +130,10 @@ void Scene::RunStart() {
 // nulled here and the list compacted at the frame's end.
 template <Scene::Hook H>
 void Scene::RunHook() {
-  constexpr uint8_t bit = H == kFixedHook    ? Component::kFixedUpdate
-                          : H == kUpdateHook ? Component::kUpdate
-                                             : Component::kLateUpdate;
+  constexpr uint8_t bit = H == kEarlyFixedHook ? Component::kEarlyFixedUpdate
+                          : H == kFixedHook    ? Component::kFixedUpdate
+                          : H == kUpdateHook   ? Component::kUpdate
+                                               : Component::kLateUpdate;
   if (hooksUnsorted_) SortHooks();
   std::vector<HookEntry>& list = hooked_[H];
   // Components added while the hooks run wait for the next pass.
@@ -158,7 +159,9 @@ void Scene::RunHook() {
     // isActiveAndEnabled, spelt out: this runs for every hooked component.
     const GameObject* go = c->gameObject_;
     if (!c->started_ || c->IsDestroying() || !go || !go->activeInHierarchy() || !c->IsEnabled()) continue;
-    if constexpr (H == kFixedHook) {
+    if constexpr (H == kEarlyFixedHook) {
+      c->EarlyFixedUpdate();
+    } else if constexpr (H == kFixedHook) {
       c->FixedUpdate();
     } else if constexpr (H == kUpdateHook) {
       passCursor_ = i;
@@ -197,6 +200,8 @@ void Scene::RelistUpdate(Component* c) {
     ++passEnd_;
   }
 }
+
+void Scene::RunEarlyFixedUpdate() { RunHook<kEarlyFixedHook>(); }
 
 void Scene::RunFixedUpdate() { RunHook<kFixedHook>(); }
 

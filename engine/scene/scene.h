@@ -57,6 +57,7 @@ class Scene {
 
   // Lifecycle, driven by the scene manager and the frame loop.
   void Activate();  // Awake+OnEnable of every active component, then Start
+  void RunEarlyFixedUpdate();
   void RunFixedUpdate();
   void StepSystems(float dt);
   void RunStart();
@@ -77,8 +78,8 @@ class Scene {
   // Puts a component resumed by ResumeUpdate back into the Update list.
   void RelistUpdate(Component* component);
 
-  // Test seam. Components run FixedUpdate, Update and LateUpdate in the
-  // order they were created. A non-zero seed makes every scene created from
+  // Test seam. Components run EarlyFixedUpdate, FixedUpdate, Update and
+  // LateUpdate in the order they were created. A non-zero seed makes every scene created from
   // then on number its components in a fixed shuffle of that order instead
   // (the same seed, the same shuffle), as if the builders had added them in
   // another order; 0 puts creation order back. Tests use it to show that a
@@ -93,12 +94,12 @@ class Scene {
   void TearDown(GameObject* object);
   void TearDown(Component* c);
   void EraseObject(GameObject* object);
-  // The per-frame hooks: `hooked_` lists, for each of FixedUpdate, Update
-  // and LateUpdate, the components that may still have it, in creation
+  // The per-frame hooks: `hooked_` lists, for each of EarlyFixedUpdate,
+  // FixedUpdate, Update and LateUpdate, the components that may still have it, in creation
   // order (a subsequence of live_; nulls compacted at frame end). Each entry
   // keeps its component's order, so a resumed one finds its place by a
   // binary search even among nulls.
-  enum Hook { kFixedHook, kUpdateHook, kLateHook, kHookCount };
+  enum Hook { kEarlyFixedHook, kFixedHook, kUpdateHook, kLateHook, kHookCount };
   struct HookEntry {
     Component* component;
     uint64_t order;

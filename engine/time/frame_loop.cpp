@@ -52,6 +52,7 @@ void FrameLoop::Frame(float realSeconds) {
     Time::fixedTime += fixed;
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
+    for (Scene* scene : SceneManager::RunningScenes()) scene->RunEarlyFixedUpdate();
     for (Scene* scene : SceneManager::RunningScenes()) scene->RunFixedUpdate();
     RoutineScheduler::Instance().OnFixedStep(gFixedSteps);
     for (Scene* scene : SceneManager::RunningScenes()) scene->StepSystems(Time::fixedDeltaTime);

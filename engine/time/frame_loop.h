@@ -1,9 +1,10 @@
 #pragma once
 // The frame loop. Each frame, in this order:
 //   1. engine systems: BeginFrame (poll input)
-//   2. the physics steps the scaled clock owes, each: FixedUpdate of every
-//      enabled behaviour, routines waiting for a physics step, the scene
-//      systems' FixedStep (the world step, then contact callbacks)
+//   2. the physics steps the scaled clock owes, each: EarlyFixedUpdate of
+//      every enabled behaviour (drivers write inputs), then FixedUpdate of
+//      every one (vehicles read them), routines waiting for a physics step,
+//      the scene systems' FixedStep (the world step, then contact callbacks)
 //   3. Start for components that are due, then Update
 //   4. delayed calls and routines
 //   5. LateUpdate

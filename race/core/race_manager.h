@@ -96,7 +96,10 @@ class RaceManager final : public engine::Behaviour {
   // ---- lifecycle ----
   void Awake() override;
   void Start() override;
-  void Update() override;
+  // The elimination clock runs after every racer's own clocks and the
+  // standings of the frame, so who goes out and whose clock counted the
+  // frame do not depend on which component runs first.
+  void LateUpdate() override;
   void OnDestroy() override;
 
   // ---- operations ----

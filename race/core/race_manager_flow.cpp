@@ -136,7 +136,7 @@ void RaceManager::PauseRace() {
 
 // ---- elimination and knock-outs ----
 
-void RaceManager::Update() {
+void RaceManager::LateUpdate() {
   if (raceType == RaceType::Elimination) RunEliminationClock();
 }
 
@@ -145,7 +145,9 @@ void RaceManager::RunEliminationClock() {
   eliminationCounter -= engine::Time::deltaTime;
   if (eliminationCounter <= 0.0f) {
     eliminationCounter = eliminationTime;
-    const RankManager* ranks = RankManager::instance.Get();
+    // The standings of this frame, whether or not they were sorted yet.
+    RankManager* ranks = RankManager::instance.Get();
+    if (ranks) ranks->SortStandings();
     if (ranks && ranks->currentRacers >= 2)
       if (Statistics* last = GetLastPlace()) KnockoutRacer(last);
   }

@@ -16,7 +16,9 @@ void RankManager::OnDestroy() {
 
 void RankManager::Start() { InvokeRepeating(&RankManager::WriteRanks, 0.1f, 0.5f); }
 
-void RankManager::Update() { SortStandings(); }
+// After every racer's Update: the standings of the frame whichever racer's
+// components ran first.
+void RankManager::LateUpdate() { SortStandings(); }
 
 void RankManager::RefreshRacerCount() {
   const std::vector<Statistics*> all = engine::FindObjectsOfType<Statistics>();

@@ -1,5 +1,6 @@
 #pragma once
-// The standings of a race scene. Every frame the racers still in the race are
+// The standings of a race scene. Every frame (LateUpdate, once every racer's
+// progress of the frame is in) the racers still in the race are
 // ordered by completion (by speed-trap total in a speed trap race) into the
 // first `currentRacers` slots of `racerRanks`, best first; knocked-out racers
 // follow, the latest knocked out first. Each racer's `rank` is written 0.1 s
@@ -34,7 +35,7 @@ class RankManager final : public engine::Behaviour {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
   // Recounts the racers: knocked-out ones leave `racerStats`, new ones join.

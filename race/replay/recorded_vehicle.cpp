@@ -25,10 +25,10 @@ bool RecordedVehicle::Capture(VehicleState& out) const {
   } else {
     out.Velocity = out.AngularVelocity = engine::Vec3::zero;
   }
-  out.Throttle = car->gasInput;
-  out.Brake = car->brakeInput;
-  out.Handbrake = car->handbrakeInput;
-  out.Steer = car->steerInput;
+  out.Throttle = car->input.gasInput;
+  out.Brake = car->input.brakeInput;
+  out.Handbrake = car->input.handbrakeInput;
+  out.Steer = car->input.steerInput;
   return true;
 }
 
@@ -52,10 +52,10 @@ void RecordedVehicle::Apply(const VehicleState& s, bool normalSpeed, bool releas
   if (Vexa_CarControllerV3* car = car_.Get()) {
     car->externalController = true;
     if (release) car->canControl = true;
-    car->gasInput = s.Throttle;
-    car->brakeInput = s.Brake;
-    car->handbrakeInput = s.Handbrake;
-    car->steerInput = s.Steer;
+    car->input.gasInput = s.Throttle;
+    car->input.brakeInput = s.Brake;
+    car->input.handbrakeInput = s.Handbrake;
+    car->input.steerInput = s.Steer;
   }
 }
 

@@ -1,6 +1,8 @@
 // The same seed gives the same race, byte for byte: each case runs one 8-car
-// race four ways (two `racer race --json` processes, twice in this process).
-// The results must be the same text; only the wall-clock figures may differ.
+// race four ways (two `racer race --json` processes, twice in this process)
+// and twice more with every scene's components run in a shuffled order, as
+// if the builders had added them in another order. The results must be the
+// same text; only the wall-clock figures may differ.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -84,7 +86,7 @@ void PrintTo(const RaceCase& c, std::ostream* os) { *os << c.name; }
 
 class RaceDeterminism : public ::testing::TestWithParam<RaceCase> {};
 
-TEST_P(RaceDeterminism, SameSeedSameResultsWhateverTheProcess) {
+TEST_P(RaceDeterminism, SameSeedSameResultsWhateverTheProcessOrComponentOrder) {
   const RaceCase& c = GetParam();
   const std::string first = RunInAProcess(c);
   ASSERT_EQ(first.rfind("exit 0\n", 0), 0u) << first;
@@ -96,6 +98,8 @@ TEST_P(RaceDeterminism, SameSeedSameResultsWhateverTheProcess) {
       {"a second process", RunInAProcess(c)},
       {"in this process", RunInThisProcess(c, 0)},
       {"again in this process", RunInThisProcess(c, 0)},
+      {"components in a shuffled order", RunInThisProcess(c, 1)},
+      {"components in another shuffled order", RunInThisProcess(c, 0x5eed)},
   };
   for (const auto& run : runs)
     EXPECT_TRUE(run.results == first) << run.what << " differs at " << FirstDifference(first, run.results);
@@ -108,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RaceCase{"OvalCircuit", {"--track", "1", "--type", "Circuit", "--laps", "1", "--seed", "7"}},
         RaceCase{"KartRingKnockout",
-                 {"--track", "2", "--type", "LapKnockout", "--laps", "1", "--seed", "3"}},
+                 {"--track", "2", "--type", "LapKnockout", "--laps", "1", "--seed", "3", "--time-limit",
+                  "300"}},
         RaceCase{"ForestCheckpoints",
                  {"--track", "3", "--type", "Checkpoints", "--laps", "1", "--seed", "11"}},
         RaceCase{"CanyonEliminationHard",

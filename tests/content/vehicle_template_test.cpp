@@ -51,10 +51,10 @@ TEST_P(ContentVehicle, SpawnsSettlesOnItsWheelsAndDrives) {
   controller->canControl = true;
   controller->externalController = true;
   for (int i = 0; i < 200; ++i) {
-    controller->gasInput = 1.0f;
-    controller->brakeInput = 0.0f;
-    controller->steerInput = 0.0f;
-    controller->handbrakeInput = 0.0f;
+    controller->input.gasInput = 1.0f;
+    controller->input.brakeInput = 0.0f;
+    controller->input.steerInput = 0.0f;
+    controller->input.handbrakeInput = 0.0f;
     Frames(1);
   }
   EXPECT_GT(engine::Vec3::Dot(car->transform()->position() - start, ahead), 20.0f);

@@ -48,9 +48,9 @@ DriverInputs DriveTowardsRoute(const DriveSituation& s) {
   return out;
 }
 
-VehicleInputs FeedVehicle(const DriverInputs& driver, int direction, float speed,
+VehicleInput FeedVehicle(const DriverInputs& driver, int direction, float speed,
                           float currentSteer, float dt, const FeedSettings& settings) {
-  VehicleInputs out;
+  VehicleInput out;
   if (direction == 1) {
     float gas = driver.gas;
     if (settings.limitSpeed) {

@@ -3,6 +3,7 @@
 // wants from the route and the obstacle rays (DriveTowardsRoute), and what
 // reaches the vehicle's inputs (FeedVehicle). Speeds in km/h, steer -1..1
 // (positive right), pedals 0..1.
+#include "vehicles/car/vehicle_input.h"
 
 // What the driver sees this physics step.
 struct DriveSituation {
@@ -45,13 +46,6 @@ float BrakeZoneBrake(float speed, float targetSpeed);
 // else up to 0.25 with the steer. Brake zones replace gas and brake.
 DriverInputs DriveTowardsRoute(const DriveSituation& situation);
 
-// The vehicle's inputs as the driver leaves them.
-struct VehicleInputs {
-  float gasInput = 0.0f;
-  float brakeInput = 0.0f;
-  float steerInput = 0.0f;
-};
-
 struct FeedSettings {
   bool limitSpeed = false;
   float maximumSpeed = 100.0f;  // km/h; the gas fades over its last tenth
@@ -61,6 +55,6 @@ struct FeedSettings {
 // Forward: gas and brake as the driver wants (gas capped by the speed
 // limit). Reverse: no gas; the driver's gas goes to the brake pedal, which
 // drives the vehicle backwards. `currentSteer` is the vehicle's steer input
-// before this step.
-VehicleInputs FeedVehicle(const DriverInputs& driver, int direction, float speed,
+// before this step. The handbrake stays off and the boost at none.
+VehicleInput FeedVehicle(const DriverInputs& driver, int direction, float speed,
                           float currentSteer, float dt, const FeedSettings& settings);

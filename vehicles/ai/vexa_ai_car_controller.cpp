@@ -62,8 +62,8 @@ void Vexa_AICarController::OnEnable() { OnVexaAISpawned.Invoke(this); }
 void Vexa_AICarController::OnDisable() {
   Vexa_CarControllerV3* car = carController.Get();
   if (!car || car->IsDestroying()) return;
-  car->gasInput = 0.0f;
-  car->steerInput = 0.0f;
+  car->input.gasInput = 0.0f;
+  car->input.steerInput = 0.0f;
   if (car->direction == -1) car->direction = 1;
   resetTime = 0.0f;
 }
@@ -127,7 +127,6 @@ void Vexa_AICarController::CreateDetector() {
 void Vexa_AICarController::Update() {
   Vexa_CarControllerV3* car = carController.Get();
   if (!car || !car->canControl) return;
-  PlaceNavigator();
   if (engine::GameObject* d = detector.Get()) {
     const bool chasing = _AIType == AIType::ChaseTarget;
     if (d->activeSelf() != chasing) d->SetActive(chasing);
@@ -139,27 +138,16 @@ void Vexa_AICarController::PlaceNavigator() {
   engine::NavMeshAgent* agent = navigator.Get();
   if (!agent) return;
   engine::Transform* t = agent->transform();
-  const Vector3 point = FrontAxlePoint();
-  const engine::Transform* parent = t->parent();
-  NavigatorPlace& last = *navigatorPlace_;
-  // The same point under the same parent pose gives the same local position
-  // as last time; when the navigator still holds it, it is left as it is.
-  if (last.valid && last.parent == parent && SameBits(last.point, point) &&
-      SameBits(last.local, t->localPosition()) &&
-      (!parent || (SameBits(last.parentPosition, parent->position()) &&
-                   SameBits(last.parentRotation, parent->rotation()) &&
-                   SameBits(last.parentScale, parent->lossyScale()))))
+  // Under the vehicle the navigator holds the front axle as its local
+  // position, so it goes wherever the vehicle goes and its world position is
+  // the same bits whenever anyone reads it: the agent, which slides its
+  // corridor along the mesh from where it last found itself, then finds the
+  // same points whatever order the components run in.
+  if (t->parent() == transform()) {
+    if (!SameBits(t->localPosition(), *frontAxle_)) t->SetLocalPosition(*frontAxle_);
     return;
-  t->SetPosition(point);
-  last.valid = true;
-  last.parent = parent;
-  last.point = point;
-  last.local = t->localPosition();
-  if (parent) {
-    last.parentPosition = parent->position();
-    last.parentRotation = parent->rotation();
-    last.parentScale = parent->lossyScale();
   }
+  t->SetPosition(FrontAxlePoint());
 }
 
 Vector3 Vexa_AICarController::FrontAxlePoint() const {
@@ -202,7 +190,7 @@ void Vexa_AICarController::UpdateChaseTarget() {
 
 // --- Each physics step ---
 
-void Vexa_AICarController::FixedUpdate() {
+void Vexa_AICarController::EarlyFixedUpdate() {
   Vexa_CarControllerV3* car = carController.Get();
   if (!car || !car->canControl) return;
   const float dt = engine::Time::fixedDeltaTime;
@@ -399,13 +387,7 @@ void Vexa_AICarController::CastRays() {
 void Vexa_AICarController::Feed(const DriverInputs& driver, float dt) {
   Vexa_CarControllerV3* car = carController.Get();
   const FeedSettings settings{limitSpeed, maximumSpeed, smoothedSteer};
-  const VehicleInputs in =
-      FeedVehicle(driver, car->direction, car->speed, car->steerInput, dt, settings);
-  car->gasInput = in.gasInput;
-  car->brakeInput = in.brakeInput;
-  car->steerInput = in.steerInput;
-  car->handbrakeInput = 0.0f;
-  car->boostInput = 1.0f;
+  car->input = FeedVehicle(driver, car->direction, car->speed, car->input.steerInput, dt, settings);
 }
 
 void Vexa_AICarController::Hold(float dt) {

@@ -11,7 +11,9 @@
 // "Detector", a trigger sphere of `detectorRadius` that collects vehicles
 // tagged `targetTag` to chase.
 //
-// It drives only while the vehicle's `canControl` is true. Each physics step:
+// It drives only while the vehicle's `canControl` is true. In the input phase
+// of each physics step (EarlyFixedUpdate, before the vehicle's own step reads
+// what it wrote):
 //   1. navigation: the route direction from the agent (the straight line to
 //      the destination where the agent has no path) becomes the steer s0.
 //      FollowWaypoints drives to `currentWaypoint` and takes the next one
@@ -20,8 +22,9 @@
 //      tagged "Player" (driven on past the finish line), which stops there.
 //      ChaseTarget drives at the nearest candidate of the detector.
 //   2. the six obstacle rays from the front axle (obstacle_rays.h);
-//   3. gas, steer and brake into the vehicle (driving_inputs.h), with brake
-//      zones (Vexa_AIBrakeZone) holding the speed down;
+//   3. gas, steer and brake into the vehicle's input record
+//      (driving_inputs.h), with brake zones (Vexa_AIBrakeZone) holding the
+//      speed down;
 //   4. stuck recovery: reverse after 2 s stuck, forward again at 4 s or
 //      25 km/h (stuck_recovery.h); and when that does not free the vehicle
 //      within `respawnTime`, or the vehicle has left the road that long,
@@ -144,7 +147,7 @@ class Vexa_AICarController final : public engine::Behaviour, public RacerControl
   void OnDisable() override;
   void Start() override;
   void Update() override;
-  void FixedUpdate() override;
+  void EarlyFixedUpdate() override;
   void OnDestroy() override;
   void OnTriggerEnter(engine::Collider* other) override;
   void OnTriggerExit(engine::Collider* other) override;
@@ -189,16 +192,4 @@ class Vexa_AICarController final : public engine::Behaviour, public RacerControl
     engine::Vector3 point{0.0f};
   };
   mutable engine::NotCopied<AxlePoint> axlePoint_;
-  // Where PlaceNavigator last put the navigator, and under which parent
-  // pose: placing it there again changes nothing.
-  struct NavigatorPlace {
-    bool valid = false;
-    const engine::Transform* parent = nullptr;
-    engine::Vector3 parentPosition{0.0f};
-    engine::Quaternion parentRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    engine::Vector3 parentScale{1.0f};
-    engine::Vector3 point{0.0f};
-    engine::Vector3 local{0.0f};
-  };
-  engine::NotCopied<NavigatorPlace> navigatorPlace_;
 };

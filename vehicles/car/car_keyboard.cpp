@@ -10,15 +10,21 @@ IndicatorsOn Toggle(IndicatorsOn current, IndicatorsOn pressed) {
 }
 }  // namespace
 
-void ReadKeyboard(Vexa_CarControllerV3& car) {
+VehicleInput ReadKeyboardDriving(const Vexa_Settings& s) {
+  using engine::Input;
+  const float vertical = Input::GetAxis(s.verticalInput);
+  VehicleInput in;
+  in.gasInput = vertical;
+  in.brakeInput = engine::Mathf::Clamp01(-vertical);
+  in.handbrakeInput = Input::GetKey(s.handbrakeKB) ? 1.0f : 0.0f;
+  in.steerInput = Input::GetAxis(s.horizontalInput);
+  in.boostInput = Input::GetKey(s.boostKB) ? 2.5f : 1.0f;
+  return in;
+}
+
+void ReadKeyboardSwitches(Vexa_CarControllerV3& car) {
   using engine::Input;
   const Vexa_Settings& s = car.VexaSettingsInstance();
-  const float vertical = Input::GetAxis(s.verticalInput);
-  car.gasInput = vertical;
-  car.brakeInput = engine::Mathf::Clamp01(-vertical);
-  car.handbrakeInput = Input::GetKey(s.handbrakeKB) ? 1.0f : 0.0f;
-  car.steerInput = Input::GetAxis(s.horizontalInput);
-  car.boostInput = Input::GetKey(s.boostKB) ? 2.5f : 1.0f;
   if (Input::GetKeyDown(s.lowBeamHeadlightsKB)) car.lowBeamHeadLightsOn = !car.lowBeamHeadLightsOn;
   car.highBeamHeadLightsOn = Input::GetKey(s.highBeamHeadlightsKB);
   if (Input::GetKeyDown(s.startEngineKB)) car.KillOrStartEngine();

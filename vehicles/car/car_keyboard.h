@@ -1,9 +1,16 @@
 #pragma once
 // The keyboard branch of the player's vehicle (settings' controller type
-// Keyboard): the vertical axis is gas (raw, may be negative) and its
-// negative part the brake, the horizontal axis steers, and the settings'
-// keys drive the handbrake, boost, lights, engine, indicators, neutral and,
-// without the automatic gearbox, the gear shifts.
-class Vexa_CarControllerV3;
+// Keyboard).
+#include "vehicles/car/vehicle_input.h"
 
-void ReadKeyboard(Vexa_CarControllerV3& car);
+class Vexa_CarControllerV3;
+struct Vexa_Settings;
+
+// The driving inputs, read in the input phase of each physics step: the
+// vertical axis is gas (raw, may be negative) and its negative part the
+// brake, the horizontal axis steers, the settings' keys hold the handbrake
+// and the boost.
+VehicleInput ReadKeyboardDriving(const Vexa_Settings& settings);
+// Once a frame: the settings' keys switch the lights, engine, indicators
+// and neutral and, without the automatic gearbox, shift gears.
+void ReadKeyboardSwitches(Vexa_CarControllerV3& car);

@@ -46,7 +46,7 @@ void CarNitro::StepNos(Vexa_CarControllerV3& car, float dt) {
     blow_.Create(root, "NOS Blow", nullptr, 1, 10);
     nosCreated_ = true;
   }
-  boosting_ = StepNitrousAmount(car.boostInput, car._gasInput(), car.NoS, car.NoSConsumption,
+  boosting_ = StepNitrousAmount(car.input.boostInput, car._gasInput(), car.NoS, car.NoSConsumption,
                                 car.NoSRegenerateTime, dt);
   if (boosting_) {
     nos_.Set(1.0f, 1.0f);

@@ -175,6 +175,6 @@ void CheckStability(Vexa_CarControllerV3& car, const CarStep& s) {
 
 void ApplyDriftYaw(const Vexa_CarControllerV3& car, const CarStep& s) {
   if (!s.rearLeft || !s.rearLeft->isGrounded()) return;
-  const float yaw = car.steerInput * s.gas * static_cast<float>(car.direction);
+  const float yaw = car.input.steerInput * s.gas * static_cast<float>(car.direction);
   if (yaw != 0.0f) s.body->AddTorque(s.up * yaw, engine::ForceMode::Acceleration);
 }

@@ -30,17 +30,17 @@ std::function<RacerControl*(Vexa_CarControllerV3&)> Vexa_CarControllerV3::player
 // --- Effective inputs ---
 
 float Vexa_CarControllerV3::_gasInput() const {
-  return EffectiveGas({gasInput, brakeInput, automaticMode(), direction, changingGear, cutGas,
+  return EffectiveGas({input.gasInput, input.brakeInput, automaticMode(), direction, changingGear, cutGas,
                        fuelTank, fuelInput});
 }
 
 float Vexa_CarControllerV3::_brakeInput() const {
-  return EffectiveBrake({gasInput, brakeInput, automaticMode(), direction, changingGear, cutGas,
+  return EffectiveBrake({input.gasInput, input.brakeInput, automaticMode(), direction, changingGear, cutGas,
                          fuelTank, fuelInput});
 }
 
 float Vexa_CarControllerV3::_boostInput() const {
-  return EffectiveBoost(boostInput, useNOS, NoS, _gasInput());
+  return EffectiveBoost(input.boostInput, useNOS, NoS, _gasInput());
 }
 
 float Vexa_CarControllerV3::_counterSteerInput() const {
@@ -188,16 +188,25 @@ void Vexa_CarControllerV3::OnDestroy() { OnVexaPlayerDestroyed.Invoke(this); }
 
 // --- Each frame ---
 
+void Vexa_CarControllerV3::EarlyFixedUpdate() {
+  if (externalController) return;
+  if (!canControl) {
+    // Without control and without a driver the car holds its handbrake.
+    input.gasInput = 0.0f;
+    input.brakeInput = 0.0f;
+    input.handbrakeInput = 1.0f;
+    input.boostInput = 1.0f;
+    return;
+  }
+  if (VexaSettingsInstance().controllerType == ControllerType::Keyboard)
+    input = ReadKeyboardDriving(VexaSettingsInstance());
+  if (permanentGas) input.gasInput = 1.0f;
+}
+
 void Vexa_CarControllerV3::Update() {
   const float dt = engine::Time::deltaTime;
-  if (!canControl && !externalController) {
-    gasInput = 0.0f;
-    brakeInput = 0.0f;
-    handbrakeInput = 1.0f;
-    boostInput = 1.0f;
-  } else if (!externalController) {
-    ReadPlayerInput();
-  }
+  if (canControl && !externalController && VexaSettingsInstance().controllerType == ControllerType::Keyboard)
+    ReadKeyboardSwitches(*this);
   sound_->UpdateEngine(*this);
   sound_->UpdateWindAndBrake(*this);
   if (engine::Rigidbody* body = rigid.Get()) UpdateOverturn(*this, *body, dt);
@@ -206,11 +215,6 @@ void Vexa_CarControllerV3::Update() {
   const float gas = _gasInput();
   launched += gas >= 0.1f ? gas * dt : -dt;
   launched = Clamp01(launched);
-}
-
-void Vexa_CarControllerV3::ReadPlayerInput() {
-  if (VexaSettingsInstance().controllerType == ControllerType::Keyboard) ReadKeyboard(*this);
-  if (permanentGas) gasInput = 1.0f;
 }
 
 void Vexa_CarControllerV3::UpdateVisuals() {
@@ -377,7 +381,7 @@ void Vexa_CarControllerV3::GearboxStep(engine::Rigidbody& body) {
   g.semiAutomaticGear = semiAutomaticGear;
   g.externalController = externalController;
   g.effectiveBrake = _brakeInput();
-  g.brakePedal = brakeInput;
+  g.brakePedal = input.brakeInput;
   g.forwardSpeedMs = ForwardSpeedMs();
   g.canGoReverseNow = canGoReverseNow;
   g.changingGear = changingGear;
@@ -390,7 +394,7 @@ void Vexa_CarControllerV3::GearboxStep(engine::Rigidbody& body) {
   g.frontLeftRpm = frontLeft && frontLeft->wheelCollider() ? frontLeft->wheelCollider()->rpm() : 0.0f;
   if (const ShiftDecision d = DecideShift(g); d.kind != ShiftKind::None) StartShift(d.gear);
   sound_->UpdateReverse(direction == -1, ReverseBeeperLevel(speed, maxSpeedForGear[0]));
-  body.drag = GearboxBodyDrag(brakeInput, direction);
+  body.drag = GearboxBodyDrag(input.brakeInput, direction);
 }
 
 void Vexa_CarControllerV3::ClutchStep(float dt) {
@@ -405,7 +409,7 @@ void Vexa_CarControllerV3::ClutchStep(float dt) {
   c.effectiveGas = _gasInput();
   c.speed = speed;
   c.changingGear = changingGear;
-  clutchInput = StepClutch(clutchInput, ClutchTarget(c), dt, cutGas, handbrakeInput, NGear);
+  clutchInput = StepClutch(clutchInput, ClutchTarget(c), dt, cutGas, input.handbrakeInput, NGear);
 }
 
 void Vexa_CarControllerV3::OnCollisionEnter(const engine::Collision& collision) {
@@ -432,10 +436,10 @@ void Vexa_CarControllerV3::Teleport(const engine::Vector3& position, const engin
 }
 
 void Vexa_CarControllerV3::SetBrakeInput(float value) {
-  brakeInput = value;
+  input.brakeInput = value;
   if (value > 0.0f) {
-    gasInput = 0.0f;
-    boostInput = 1.0f;
+    input.gasInput = 0.0f;
+    input.boostInput = 1.0f;
   }
 }
 

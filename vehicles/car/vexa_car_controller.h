@@ -7,16 +7,23 @@
 // brakes, stability control, steering and traction helpers and anti-roll
 // bars. It also resets an overturned car, plays the car's sounds and sparks.
 //
-// Who writes the inputs: the keyboard branch below (player, Keyboard
-// settings), the touch controls (player, Mobile), an opponent driver (sets
-// `externalController` and writes every physics step), and the race
-// (`canControl`; a finished racer gets `externalController` and full brake).
+// Who writes the input record (`input`, vehicle_input.h): the keyboard
+// branch below (player, Keyboard settings), the touch controls (player,
+// Mobile), an opponent driver (sets `externalController` and writes every
+// physics step), and the race (`canControl`; a finished racer gets
+// `externalController` and full brake).
 //
-// Per frame (Update): inputs, sounds, overturn reset, visuals, `launched`.
+// Input phase of a physics step (EarlyFixedUpdate): a car without control
+// and without an outside driver holds its handbrake; otherwise the keyboard
+// branch writes the driving inputs. The outside drivers write theirs in the
+// same phase, so every car reads its record in the next phase whatever the
+// order its components were added in.
 // Per physics step (FixedUpdate): sleep check, gear tables, engine, gearbox
 // and clutch (while `canControl`), anti-roll, drift values, rev limiter,
 // nitrous/turbo/fuel/heat, helpers, then each wheel's own step, in that
-// order, before the world step. Units: km/h, N·m, degrees, seconds.
+// order, before the world step.
+// Per frame (Update): the keyboard's switches, sounds, overturn reset,
+// visuals, `launched`. Units: km/h, N·m, degrees, seconds.
 #include <functional>
 #include <vector>
 
@@ -32,6 +39,7 @@
 #include "vehicles/car/car_step.h"
 #include "vehicles/car/car_tuning.h"
 #include "vehicles/car/vexa_event.h"
+#include "vehicles/car/vehicle_input.h"
 #include "vehicles/car/vexa_settings.h"
 
 class Vexa_WheelCollider;
@@ -75,13 +83,9 @@ class Vexa_CarControllerV3 final : public engine::Behaviour, public VexaCarTunin
   bool NGear = false;
   int direction = 1;  // 1 forward, 0 neutral, -1 reverse
   float launched = 0.0f;
-  // Raw inputs: steer -1..1, the others 0..1; boost 1 (none) .. 2.5 (full).
-  float gasInput = 0.0f;
-  float brakeInput = 0.0f;
-  float steerInput = 0.0f;
+  // The driver's raw inputs, written before the vehicle's step reads them.
+  VehicleInput input;
   float clutchInput = 0.0f;
-  float handbrakeInput = 0.0f;
-  float boostInput = 1.0f;
   bool cutGas = false;
   float idleInput = 0.0f;
   float fuelInput = 0.0f;
@@ -119,12 +123,12 @@ class Vexa_CarControllerV3 final : public engine::Behaviour, public VexaCarTunin
   Vexa_Settings& VexaSettingsInstance() const { return Vexa_Settings::Instance(); }
   // Effective inputs: what the physics uses.
   float _gasInput() const;
-  void _gasInput(float value) { gasInput = value; }
+  void _gasInput(float value) { input.gasInput = value; }
   float _brakeInput() const;
-  void _brakeInput(float value) { brakeInput = value; }
+  void _brakeInput(float value) { input.brakeInput = value; }
   float _boostInput() const;
-  void _boostInput(float value) { boostInput = value; }
-  float _steerInput() const { return steerInput + _counterSteerInput(); }
+  void _boostInput(float value) { input.boostInput = value; }
+  float _steerInput() const { return input.steerInput + _counterSteerInput(); }
   float _counterSteerInput() const;
   // Stops the engine for good once the tank is empty.
   float _fuelInput();
@@ -171,6 +175,7 @@ class Vexa_CarControllerV3 final : public engine::Behaviour, public VexaCarTunin
 
   void Awake() override;
   void OnEnable() override;
+  void EarlyFixedUpdate() override;
   void Update() override;
   void FixedUpdate() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
@@ -178,7 +183,7 @@ class Vexa_CarControllerV3 final : public engine::Behaviour, public VexaCarTunin
 
  private:
   void CollectWheels();
-  void ReadPlayerInput();
+
   void UpdateGearTables();
   void StepWheels(const CarStep& step);
   void EngineStep(engine::Rigidbody& body, float dt);

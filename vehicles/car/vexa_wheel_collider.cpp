@@ -114,9 +114,9 @@ void Vexa_WheelCollider::Drive(Vexa_CarControllerV3& car, const CarStep& step, e
     ApplyMotorTorque(car, step, wc, car.engineTorque * *share);
   if (axle == Axle::Front)
     wc.steerAngle = Clamp(car.steerAngle * step.steer, -car.steerAngle, car.steerAngle);
-  if (const auto pedal = PedalBrakeTorque(axle, car.brakeTorque, step.brake, car.handbrakeInput))
+  if (const auto pedal = PedalBrakeTorque(axle, car.brakeTorque, step.brake, car.input.handbrakeInput))
     ApplyBrakeTorque(car, wc, *pedal);
-  if (car.ESP && car.handbrakeInput < 0.5f) {
+  if (car.ESP && car.input.handbrakeInput < 0.5f) {
     if (const auto esp = StabilityBrake(corner, car.underSteering, car.overSteering, car.frontSlip,
                                         car.rearSlip, car.brakeTorque, car.ESPStrength))
       ApplyBrakeTorque(car, wc, *esp);
@@ -145,7 +145,7 @@ void Vexa_WheelCollider::ApplyMotorTorque(Vexa_CarControllerV3& car, const CarSt
 
 void Vexa_WheelCollider::ApplyBrakeTorque(Vexa_CarControllerV3& car, engine::WheelCollider& wc,
                                           float torque) {
-  if (car.ABS && car.handbrakeInput <= 0.1f)
+  if (car.ABS && car.input.handbrakeInput <= 0.1f)
     torque = AntiLock(torque, hit_->forwardSlip, car.ABSThreshold, car.ABSAct);
   wc.brakeTorque = torque;
 }
@@ -154,7 +154,7 @@ void Vexa_WheelCollider::ApplyGroundFriction(const Vexa_CarControllerV3& car, co
                                              engine::WheelCollider& wc, bool front, bool rear) {
   const GroundFriction& surface = Vexa_GroundMaterials::Instance().Surface(*surfaceIndex_);
   forwardFrictionCurve.stiffness = surface.forwardStiffness;
-  const float handbrakeGrip = rear && car.handbrakeInput > 0.75f ? 0.75f : 1.0f;
+  const float handbrakeGrip = rear && car.input.handbrakeInput > 0.75f ? 0.75f : 1.0f;
   sidewaysFrictionCurve.stiffness = surface.sidewaysStiffness * tractionHelpedSidewaysStiffness * handbrakeGrip;
   if (step.settings->behaviorType == BehaviorType::Drift) {
     const float sideways = car.transform()->InverseTransformDirection(step.velocity).x;

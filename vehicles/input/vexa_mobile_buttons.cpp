@@ -175,9 +175,5 @@ void Vexa_MobileButtons::Feed(Vexa_CarControllerV3& car) {
   canUseNos = car.useNOS;
   if (!car.canControl || car.externalController) return;
   // Permanent gas holds whatever the buttons say (auto acceleration).
-  car.gasInput = car.permanentGas ? 1.0f : gasInput;
-  car.brakeInput = brakeInput;
-  car.steerInput = steer_;
-  car.handbrakeInput = handbrakeInput;
-  car.boostInput = NOSInput;
+  car.input = VehicleInput{car.permanentGas ? 1.0f : gasInput, brakeInput, steer_, handbrakeInput, NOSInput};
 }

@@ -10,11 +10,7 @@ void Vexa_PlayerControl::OnEnable() {
 void Vexa_PlayerControl::OnDisable() {
   Vexa_CarControllerV3* car = GetComponent<Vexa_CarControllerV3>();
   if (!car) return;
-  car->gasInput = 0.0f;
-  car->brakeInput = 0.0f;
-  car->steerInput = 0.0f;
-  car->handbrakeInput = 0.0f;
-  car->boostInput = 1.0f;
+  car->input = VehicleInput{0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
   car->externalController = true;
 }
 

@@ -74,11 +74,11 @@ TEST(FeedVehicle, ReverseSendsTheGasToTheBrakePedal) {
   const DriverInputs driver{0.8f, 0.3f, 0.1f};
   FeedSettings settings;
   settings.smoothedSteer = false;
-  const VehicleInputs fwd = FeedVehicle(driver, 1, 30.0f, 0.0f, 0.02f, settings);
+  const VehicleInput fwd = FeedVehicle(driver, 1, 30.0f, 0.0f, 0.02f, settings);
   EXPECT_FLOAT_EQ(fwd.gasInput, 0.8f);
   EXPECT_FLOAT_EQ(fwd.brakeInput, 0.1f);
   EXPECT_FLOAT_EQ(fwd.steerInput, 0.3f);
-  const VehicleInputs rev = FeedVehicle(driver, -1, 30.0f, 0.0f, 0.02f, settings);
+  const VehicleInput rev = FeedVehicle(driver, -1, 30.0f, 0.0f, 0.02f, settings);
   EXPECT_FLOAT_EQ(rev.gasInput, 0.0f);
   EXPECT_FLOAT_EQ(rev.brakeInput, 0.8f);
 }

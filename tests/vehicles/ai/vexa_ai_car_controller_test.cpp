@@ -85,8 +85,8 @@ TEST_P(RouteEnd, OpponentsLapAndThePlayersCarStopsForGood) {
     EXPECT_EQ(driver->lap, 0);
     EXPECT_EQ(driver->currentWaypoint, 3);
     EXPECT_EQ(driver->totalWaypointPassed, 3);
-    EXPECT_EQ(car->gasInput, 0.0f);
-    EXPECT_EQ(car->brakeInput, 1.0f);
+    EXPECT_EQ(car->input.gasInput, 0.0f);
+    EXPECT_EQ(car->input.brakeInput, 1.0f);
   }
 }
 
@@ -116,8 +116,8 @@ TEST_F(AiDriverTest, MissingOrEmptyRouteLogsEveryStepAndHoldsTheCar) {
     engine::LogCapture log;
     Frames(50);
     EXPECT_GE(log.Count(c.message), 49);
-    EXPECT_EQ(car->gasInput, 0.0f);
-    EXPECT_EQ(car->brakeInput, 1.0f);
+    EXPECT_EQ(car->input.gasInput, 0.0f);
+    EXPECT_EQ(car->input.brakeInput, 1.0f);
     EXPECT_EQ(car->direction, 1);
     EXPECT_LT(car->speed, 1.0f);
   }
@@ -241,7 +241,7 @@ TEST_F(AiDriverTest, BrakeZoneHoldsTheSpeedDownUntilTheCarLeavesIt) {
   ASSERT_TRUE(RunUntil(5.0f, [&] { return !driver->inBrakeZone; }));
   EXPECT_EQ(driver->maximumSpeedInBrakeZone, 0.0f);
   Frames(1);
-  EXPECT_GT(car->gasInput, 0.7f);  // back on the gas
+  EXPECT_GT(car->input.gasInput, 0.7f);  // back on the gas
 }
 
 TEST_F(AiDriverTest, ChasesTheNearestTaggedVehicleInItsDetector) {
@@ -270,8 +270,8 @@ TEST_F(AiDriverTest, ChaseWithoutATargetHoldsTheCar) {
     AddDriver(car)->_AIType = AIType::ChaseTarget;
   });
   Frames(20);
-  EXPECT_EQ(car->gasInput, 0.0f);
-  EXPECT_EQ(car->brakeInput, 1.0f);
+  EXPECT_EQ(car->input.gasInput, 0.0f);
+  EXPECT_EQ(car->input.brakeInput, 1.0f);
 }
 
 // --- The race's hold on the vehicle ---
@@ -336,14 +336,14 @@ TEST_F(AiDriverTest, IdleWhileTheVehicleIsNotControllable) {
     AddRoute(s, StraightRoute(30.0f, 10));
   });
   car->canControl = false;
-  car->gasInput = 0.3f;
-  car->brakeInput = 0.0f;
+  car->input.gasInput = 0.3f;
+  car->input.brakeInput = 0.0f;
   Frames(20);
-  EXPECT_EQ(car->gasInput, 0.3f);
+  EXPECT_EQ(car->input.gasInput, 0.3f);
   EXPECT_EQ(driver->currentWaypoint, 0);
   car->canControl = true;
   Frames(2);
-  EXPECT_EQ(car->gasInput, 1.0f);
+  EXPECT_EQ(car->input.gasInput, 1.0f);
 }
 
 TEST_F(AiDriverTest, DrivenVehicleIsNeverAnnouncedAsThePlayers) {

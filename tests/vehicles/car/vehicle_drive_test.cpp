@@ -101,9 +101,9 @@ TEST_F(VehicleDriveTest, AFinishedRacerHoldsFullBrakeAndIgnoresThePlayersKeys) {
   car->SetBrakeInput(1.0f);
   Seconds(10.0f);
   EXPECT_LT(car->speed, 0.5f);
-  EXPECT_FLOAT_EQ(car->brakeInput, 1.0f);
-  EXPECT_EQ(car->handbrakeInput, 0.0f) << "the race's full brake, not the idle handbrake";
-  EXPECT_EQ(car->gasInput, 0.0f) << "the stop released the gas and the held key is no longer read";
+  EXPECT_FLOAT_EQ(car->input.brakeInput, 1.0f);
+  EXPECT_EQ(car->input.handbrakeInput, 0.0f) << "the race's full brake, not the idle handbrake";
+  EXPECT_EQ(car->input.gasInput, 0.0f) << "the stop released the gas and the held key is no longer read";
   EXPECT_EQ(car->direction, 1) << "no reverse while uncontrolled";
   const float front = Wheel(car->FrontLeftWheelCollider).brakeTorque;
   EXPECT_FLOAT_EQ(front, car->brakeTorque);
@@ -115,8 +115,8 @@ TEST_F(VehicleDriveTest, WithoutControlTheCarHoldsItsHandbrakeOnTheRearWheelsOnl
   Until([&] { return car->speed > 30.0f; }, 10.0f, [&] { Pedals(car, 1.0f, 0.0f); });
   car->canControl = false;  // nobody writes the inputs now
   Seconds(0.5f);
-  EXPECT_EQ(car->gasInput, 0.0f);
-  EXPECT_EQ(car->handbrakeInput, 1.0f);
+  EXPECT_EQ(car->input.gasInput, 0.0f);
+  EXPECT_EQ(car->input.handbrakeInput, 1.0f);
   EXPECT_FLOAT_EQ(Wheel(car->RearLeftWheelCollider).brakeTorque, car->brakeTorque);
   EXPECT_FLOAT_EQ(Wheel(car->RearRightWheelCollider).brakeTorque, car->brakeTorque);
   EXPECT_EQ(Wheel(car->FrontLeftWheelCollider).brakeTorque, 0.0f) << "front keeps its previous brake";
@@ -130,15 +130,15 @@ TEST_F(VehicleDriveTest, AKeyboardDriverDrivesThroughTheNamedAxes) {
   engine::InputSimulator::SetAxis("Vertical", 1.0f);
   engine::InputSimulator::SetAxis("Horizontal", -0.5f);
   Seconds(3.0f);
-  EXPECT_FLOAT_EQ(car->gasInput, 1.0f);
-  EXPECT_FLOAT_EQ(car->steerInput, -0.5f);
+  EXPECT_FLOAT_EQ(car->input.gasInput, 1.0f);
+  EXPECT_FLOAT_EQ(car->input.steerInput, -0.5f);
   EXPECT_GT(car->speed, 20.0f);
   engine::InputSimulator::SetAxis("Vertical", -1.0f);
   engine::InputSimulator::KeyDown(engine::KeyCode::Space);
   Seconds(0.2f);
-  EXPECT_FLOAT_EQ(car->gasInput, -1.0f) << "the raw axis, negative";
-  EXPECT_FLOAT_EQ(car->brakeInput, 1.0f);
-  EXPECT_FLOAT_EQ(car->handbrakeInput, 1.0f);
+  EXPECT_FLOAT_EQ(car->input.gasInput, -1.0f) << "the raw axis, negative";
+  EXPECT_FLOAT_EQ(car->input.brakeInput, 1.0f);
+  EXPECT_FLOAT_EQ(car->input.handbrakeInput, 1.0f);
   engine::InputSimulator::KeyUp(engine::KeyCode::Space);
   engine::InputSimulator::ClearAxis("Vertical");
   engine::InputSimulator::ClearAxis("Horizontal");

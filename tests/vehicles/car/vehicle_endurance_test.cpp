@@ -45,13 +45,13 @@ struct LoopDriver {
     const float ahead = std::max(8.0f, car.speed / 3.6f * 0.7f);
     const Vector3 target = loop.PointAt(s + ahead);
     const float angle = engine::Vec3::SignedAngle(car.transform()->forward(), target - p, engine::Vec3::up);
-    car.steerInput = engine::Mathf::Clamp(angle / 20.0f, -1.0f, 1.0f);
+    car.input.steerInput = engine::Mathf::Clamp(angle / 20.0f, -1.0f, 1.0f);
     const float wanted = InTurn(s + 25.0f) || InTurn(s) ? 70.0f : 160.0f;
-    car.gasInput = car.speed < wanted ? 1.0f : 0.0f;
-    car.brakeInput = car.speed > wanted + 8.0f ? 1.0f : 0.0f;
+    car.input.gasInput = car.speed < wanted ? 1.0f : 0.0f;
+    car.input.brakeInput = car.speed > wanted + 8.0f ? 1.0f : 0.0f;
     // Every 40 s a second of handbrake, every 55 s a second of boost.
-    car.handbrakeInput = std::fmod(time, 40.0f) > 39.0f ? 1.0f : 0.0f;
-    car.boostInput = std::fmod(time, 55.0f) > 54.0f ? 2.5f : 1.0f;
+    car.input.handbrakeInput = std::fmod(time, 40.0f) > 39.0f ? 1.0f : 0.0f;
+    car.input.boostInput = std::fmod(time, 55.0f) > 54.0f ? 2.5f : 1.0f;
   }
 };
 

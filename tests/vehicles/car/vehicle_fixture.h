@@ -84,9 +84,9 @@ class VehicleTest : public ::testing::Test {
   }
   static void Pedals(Vexa_CarControllerV3* car, float gas, float brake, float steer = 0.0f,
                      float handbrake = 0.0f) {
-    car->gasInput = gas;
-    car->brakeInput = brake;
-    car->steerInput = steer;
-    car->handbrakeInput = handbrake;
+    car->input.gasInput = gas;
+    car->input.brakeInput = brake;
+    car->input.steerInput = steer;
+    car->input.handbrakeInput = handbrake;
   }
 };

@@ -49,17 +49,17 @@ TEST_F(SceneManagerTest, ThePlayersControlHandsTheVehicleOverAndTakesItBack) {
   // Full gas from the panel, then the race hands the car to the computer.
   engine::InputSimulator::TouchBegin(1, CentreOf(panel->gasButton));
   Frames(20);
-  ASSERT_FLOAT_EQ(car->gasInput, 1.0f);
+  ASSERT_FLOAT_EQ(car->input.gasInput, 1.0f);
   asRacer->SetControlEnabled(false);
   EXPECT_TRUE(car->externalController);
-  EXPECT_FLOAT_EQ(car->gasInput, 0.0f) << "the player's controls let go";
+  EXPECT_FLOAT_EQ(car->input.gasInput, 0.0f) << "the player's controls let go";
   Frames(5);
-  EXPECT_FLOAT_EQ(car->gasInput, 0.0f) << "and write nothing while the finger stays down";
+  EXPECT_FLOAT_EQ(car->input.gasInput, 0.0f) << "and write nothing while the finger stays down";
 
   asRacer->SetControlEnabled(true);
   EXPECT_FALSE(car->externalController);
   Frames(2);
-  EXPECT_FLOAT_EQ(car->gasInput, 1.0f);
+  EXPECT_FLOAT_EQ(car->input.gasInput, 1.0f);
   engine::InputSimulator::TouchEnd(1);
   Frames(1);
 }

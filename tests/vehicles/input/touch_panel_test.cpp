@@ -41,9 +41,9 @@ TEST_F(TouchPanelTest, TheButtonOnTheLeftOfTheScreenSteersLeftInBothLayouts) {
     EXPECT_EQ(panel->leftButton->gameObject()->name(), leftHanded ? "Right" : "Left");
 
     float steer = 0.0f;
-    Hold(leftOfScreen, 20, 1, [&] { steer = car->steerInput; });
+    Hold(leftOfScreen, 20, 1, [&] { steer = car->input.steerInput; });
     EXPECT_LT(steer, -0.9f);
-    Hold(rightOfScreen, 20, 1, [&] { steer = car->steerInput; });
+    Hold(rightOfScreen, 20, 1, [&] { steer = car->input.steerInput; });
     EXPECT_GT(steer, 0.9f);
     // The gas sits on the other side from the steer buttons.
     EXPECT_EQ(CentreOf(panel->gasButton).x > 960.0f, leftHanded == 0);
@@ -74,18 +74,18 @@ TEST_F(TouchPanelTest, TheNosButtonsShowOnlyForAVehicleWithNitrousAndBoostIsStil
   Panel();
   PlayerCar();
   car->useNOS = false;
-  car->boostInput = 2.0f;
+  car->input.boostInput = 2.0f;
   Frames(2);
   EXPECT_FALSE(Shown(panel->NOSButton));
   EXPECT_FALSE(Shown(panel->NOSButtonSteeringWheel));
-  EXPECT_FLOAT_EQ(car->boostInput, 1.0f) << "no NOS button held writes 1";
+  EXPECT_FLOAT_EQ(car->input.boostInput, 1.0f) << "no NOS button held writes 1";
 
   car->useNOS = true;
   Frames(2);
   EXPECT_TRUE(Shown(panel->NOSButton));
   EXPECT_FALSE(Shown(panel->NOSButtonSteeringWheel));
   float boost = 1.0f;
-  Hold(CentreOf(panel->NOSButton), 30, 1, [&] { boost = car->boostInput; });
+  Hold(CentreOf(panel->NOSButton), 30, 1, [&] { boost = car->input.boostInput; });
   EXPECT_FLOAT_EQ(boost, 2.5f);
 
   panel->SetMobileController(static_cast<int>(MobileController::SteeringWheel));
@@ -138,10 +138,10 @@ TEST_F(TouchPanelTest, TiltSteersInGyroModeOnlyScaledByTheSensitivity) {
   EXPECT_EQ(Vexa_Settings::Instance().mobileController, MobileController::Gyro);
   InputSimulator::SetAcceleration({0.3f, 0.0f, -0.95f});
   Frames(2);
-  EXPECT_FLOAT_EQ(car->steerInput, 0.6f);
+  EXPECT_FLOAT_EQ(car->input.steerInput, 0.6f);
   panel->SetMobileController(0);
   Frames(2);
-  EXPECT_FLOAT_EQ(car->steerInput, 0.0f) << "the touch buttons ignore the tilt";
+  EXPECT_FLOAT_EQ(car->input.steerInput, 0.0f) << "the touch buttons ignore the tilt";
 }
 
 TEST_F(TouchPanelTest, AutoAccelerationNeedsExactlyTrue) {
@@ -160,7 +160,7 @@ TEST_F(TouchPanelTest, AutoAccelerationNeedsExactlyTrue) {
     Panel(c.touchScreen);
     PlayerCar();
     Frames(2);
-    EXPECT_FLOAT_EQ(car->gasInput, c.gas);
+    EXPECT_FLOAT_EQ(car->input.gasInput, c.gas);
   }
 }
 
@@ -175,21 +175,21 @@ TEST_F(TouchPanelTest, OnADesktopThePanelHidesAndTheKeyboardBranchDrives) {
   InputSimulator::KeyDown(engine::KeyCode::UpArrow);
   InputSimulator::KeyDown(engine::KeyCode::D);
   Frames(30);
-  EXPECT_FLOAT_EQ(car->gasInput, 1.0f);
-  EXPECT_FLOAT_EQ(car->brakeInput, 0.0f);
-  EXPECT_GT(car->steerInput, 0.9f);
+  EXPECT_FLOAT_EQ(car->input.gasInput, 1.0f);
+  EXPECT_FLOAT_EQ(car->input.brakeInput, 0.0f);
+  EXPECT_GT(car->input.steerInput, 0.9f);
   InputSimulator::KeyUp(engine::KeyCode::UpArrow);
   InputSimulator::KeyUp(engine::KeyCode::D);
   InputSimulator::KeyDown(engine::KeyCode::S);
   Frames(30);
-  EXPECT_FLOAT_EQ(car->gasInput, -1.0f) << "the raw vertical axis";
-  EXPECT_FLOAT_EQ(car->brakeInput, 1.0f);
+  EXPECT_FLOAT_EQ(car->input.gasInput, -1.0f) << "the raw vertical axis";
+  EXPECT_FLOAT_EQ(car->input.brakeInput, 1.0f);
   InputSimulator::KeyUp(engine::KeyCode::S);
   InputSimulator::KeyDown(engine::KeyCode::F);
   InputSimulator::KeyDown(engine::KeyCode::Space);
   Frames(2);
-  EXPECT_FLOAT_EQ(car->boostInput, 2.5f);
-  EXPECT_FLOAT_EQ(car->handbrakeInput, 1.0f);
+  EXPECT_FLOAT_EQ(car->input.boostInput, 2.5f);
+  EXPECT_FLOAT_EQ(car->input.handbrakeInput, 1.0f);
 }
 
 TEST_F(TouchPanelTest, OnADesktopAGameControllerDrivesThroughTheSameAxes) {
@@ -199,8 +199,8 @@ TEST_F(TouchPanelTest, OnADesktopAGameControllerDrivesThroughTheSameAxes) {
   InputSimulator::GamepadAxis(engine::GamepadAxis::RightTrigger, 1.0f);
   InputSimulator::GamepadAxis(engine::GamepadAxis::LeftX, -1.0f);
   Frames(5);
-  EXPECT_GT(car->gasInput, 0.9f);
-  EXPECT_LT(car->steerInput, -0.9f);
+  EXPECT_GT(car->input.gasInput, 0.9f);
+  EXPECT_LT(car->input.steerInput, -0.9f);
 }
 
 // The panel itself reads no keys; with the race's keys beside it Escape and
@@ -231,19 +231,19 @@ TEST_F(TouchPanelTest, NothingIsWrittenIntoAVehicleDrivenByOthersOrHeldByTheRace
   Panel();
   PlayerCar();
   car->externalController = true;  // a computer driver
-  car->gasInput = 0.3f;
+  car->input.gasInput = 0.3f;
   Hold(CentreOf(panel->gasButton), 20);
-  EXPECT_FLOAT_EQ(car->gasInput, 0.3f);
+  EXPECT_FLOAT_EQ(car->input.gasInput, 0.3f);
 
   car->externalController = false;
   car->canControl = false;  // on the grid: the vehicle holds itself
   Hold(CentreOf(panel->gasButton), 20);
-  EXPECT_FLOAT_EQ(car->gasInput, 0.0f);
-  EXPECT_FLOAT_EQ(car->handbrakeInput, 1.0f);
+  EXPECT_FLOAT_EQ(car->input.gasInput, 0.0f);
+  EXPECT_FLOAT_EQ(car->input.handbrakeInput, 1.0f);
 
   car->canControl = true;
   float gas = 0.0f;
-  Hold(CentreOf(panel->gasButton), 20, 1, [&] { gas = car->gasInput; });
+  Hold(CentreOf(panel->gasButton), 20, 1, [&] { gas = car->input.gasInput; });
   EXPECT_FLOAT_EQ(gas, 1.0f);
 }
 
@@ -262,7 +262,7 @@ TEST_F(TouchPanelTest, TheOnScreenWheelTurnsWithTheFingerAndReturnsWhenLetGo) {
   }
   const Vexa_UISteeringWheelController& wheel = *panel->steeringWheel;
   EXPECT_NEAR(wheel.steeringWheelAngle, 90.0f, 1.0f);
-  EXPECT_NEAR(car->steerInput, 0.33f, 0.011f);
+  EXPECT_NEAR(car->input.steerInput, 0.33f, 0.011f);
   EXPECT_NEAR(panel->steeringWheel->transform()->localEulerAngles().z, 270.0f, 1.0f)
       << "picture turned clockwise";
 
@@ -271,7 +271,7 @@ TEST_F(TouchPanelTest, TheOnScreenWheelTurnsWithTheFingerAndReturnsWhenLetGo) {
   EXPECT_NEAR(wheel.steeringWheelAngle, 50.0f, 1.0f) << "20 degrees a frame back";
   Frames(3);
   EXPECT_EQ(wheel.steeringWheelAngle, 0.0f);
-  EXPECT_EQ(car->steerInput, 0.0f);
+  EXPECT_EQ(car->input.steerInput, 0.0f);
 }
 
 TEST_F(TouchPanelTest, SwitchingAwayFromATurnedWheelLeavesNoSteerBehind) {
@@ -284,10 +284,10 @@ TEST_F(TouchPanelTest, SwitchingAwayFromATurnedWheelLeavesNoSteerBehind) {
   Frames(1);
   InputSimulator::TouchMove(1, centre + engine::Vector2(150.0f, 0.0f));
   Frames(1);
-  ASSERT_GT(car->steerInput, 0.3f);
+  ASSERT_GT(car->input.steerInput, 0.3f);
   panel->SetMobileController(static_cast<int>(MobileController::TouchScreen));
   Frames(2);
-  EXPECT_EQ(car->steerInput, 0.0f);
+  EXPECT_EQ(car->input.steerInput, 0.0f);
 }
 
 TEST_F(TouchPanelTest, TheJoystickSteersByTheFingersOffsetOverHalfItsWidth) {
@@ -298,7 +298,7 @@ TEST_F(TouchPanelTest, TheJoystickSteersByTheFingersOffsetOverHalfItsWidth) {
   const Vexa_UIJoystick& stick = *panel->joystick;
   const engine::Vector2 centre = CentreOf(stick.gameObject());
   float steer = 0.0f;
-  Hold(centre + engine::Vector2(80.0f, 40.0f), 3, 1, [&] { steer = car->steerInput; });
+  Hold(centre + engine::Vector2(80.0f, 40.0f), 3, 1, [&] { steer = car->input.steerInput; });
   EXPECT_FLOAT_EQ(steer, 0.5f);
   EXPECT_EQ(stick.inputVector, engine::Vector2(0.0f));
   EXPECT_EQ(stick.handle->anchoredPosition, engine::Vector2(0.0f)) << "the handle went back";
