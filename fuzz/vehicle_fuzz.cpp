@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       content::ParseVehicleData(json.value(), "vehicle.json", "vehicle");
   if (!vehicle) return 0;
   VexaCarBlueprint blueprint;
-  (void)ReadCarBlueprint(vehicle.value().vehicle, "vehicle.json: vehicle", blueprint);
+  (void)ReadCarBlueprint(vehicle.value().vehicle, "vehicle.json", "vehicle", blueprint);
   return 0;
 }

@@ -3,6 +3,8 @@
 // wheel, a race on each shipped track goes round a whole lap inside the
 // barriers.
 #include "content/builder/scene/track_object.h"
+#include "content/builder/scene/vehicle_template.h"
+#include "engine/resources/resources.h"
 #include "content/builder/track/track_meshes.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
@@ -111,5 +113,54 @@ TEST_P(ContentTrackRace, ComputerDriversLapTheTrackOnTheirWheels) {
 INSTANTIATE_TEST_SUITE_P(Tracks, ContentTrackRace,
                          ::testing::Range<size_t>(0, GameContent::Instance().catalogue().tracks.size()),
                          [](const auto& info) { return GameContent::Instance().catalogue().tracks[info.param].entry.sceneName; });
+
+}  // namespace
+
+namespace {
+
+// Values outside what a car can be are refused when the vehicle file loads,
+// naming the file and the field, instead of reaching the physics (a mass of
+// 1e30 put 30,195 "lost its state" lines in one race) or passing silently.
+TEST(ContentVehicleValues, OutOfRangeValuesAreRefusedNamingFileAndField) {
+  const struct {
+    const char* name;
+    const char* pointer;  // JSON pointer under the file's "vehicle" object
+    Json value;
+    const char* field;
+  } cases[] = {
+      {"HugeMass", "/body/mass", 1e30, "vehicle.body.mass"},
+      {"NoMass", "/body/mass", 0, "vehicle.body.mass"},
+      {"HugeTorque", "/tuning/engineTorque", 1e30, "vehicle.tuning.engineTorque"},
+      {"NegativeBrakes", "/tuning/brakeTorque", -1, "vehicle.tuning.brakeTorque"},
+      {"NoGears", "/tuning/totalGears", 0, "vehicle.tuning.totalGears"},
+      {"HundredGears", "/tuning/totalGears", 100, "vehicle.tuning.totalGears"},
+      {"GearsPastInt", "/tuning/totalGears", 4294967296LL, "vehicle.tuning.totalGears"},
+      {"RevLimitUnderIdle", "/tuning/maxEngineRPM", 900, "vehicle.tuning.maxEngineRPM"},
+      {"SteerAroundTheClock", "/tuning/steerAngle", 720, "vehicle.tuning.steerAngle"},
+      {"TopSpeedOfLight", "/tuning/maxspeed", 3e8, "vehicle.tuning.maxspeed"},
+      {"HelperStrengthAboveOne", "/tuning/ESPStrength", 2, "vehicle.tuning.ESPStrength"},
+      {"FlatWheels", "/wheels/radius", 0, "vehicle.wheels.radius"},
+      {"SpringPastAnything", "/wheels/spring", 1e12, "vehicle.wheels.spring"},
+      {"GripOfGlue", "/wheels/sidewaysFriction/extremumValue", 1e6,
+       "vehicle.wheels.sidewaysFriction.extremumValue"},
+      {"BodyOfAKilometre", "/body/size", Json::array({1.8, 0.6, 1000}), "vehicle.body.size"},
+      {"CurveKeyNegative", "/tuning/engineTorqueCurve", Json::parse("[[[0, 1], [-5, 2]]]"),
+       "vehicle.tuning.engineTorqueCurve"},
+      {"MisspeltKey", "/tuning/engineTorq", 100, "vehicle.tuning.engineTorq"},
+  };
+  const std::string file = engine::Resources::ContentDirectory() + "/vehicles/formula_car_1.json";
+  Loaded<VehicleData> good = ReadVehicleData(file);
+  ASSERT_TRUE(good.ok()) << good.error().ToString();
+  ASSERT_FALSE(CheckVehicleBlueprint(CatalogueVehicle{{}, good.value(), {}}).has_value());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VehicleData data = good.value();
+    data.vehicle[Json::json_pointer(c.pointer)] = c.value;
+    const std::optional<LoadError> fault = CheckVehicleBlueprint(CatalogueVehicle{{}, data, {}});
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(fault->file, file);
+    EXPECT_EQ(fault->field, c.field) << fault->ToString();
+  }
+}
 
 }  // namespace

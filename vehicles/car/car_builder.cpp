@@ -6,75 +6,83 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
-#include "vehicles/car/json_fields.h"
+#include "content/builder/common/json_fields.h"
 #include "vehicles/car/vexa_car_controller.h"
 
 namespace {
 
-void ReadVector(JsonFieldReader& r, const nlohmann::json& object, std::string_view key,
+using content::Json;
+using content::JsonFields;
+
+void ReadVector(JsonFields& f, const Json& object, std::string_view key, float lo, float hi,
                 engine::Vector3& out) {
-  r.Accept(key);
+  f.Accept(key);
+  if (!f.ok()) return;
   auto it = object.find(key);
   if (it == object.end()) return;
-  if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-      !(*it)[2].is_number())
-    return r.Fail(key, "expected [x, y, z]");
-  out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+  if (!it->is_array() || it->size() != 3) return f.Fail(key, "expected [x, y, z]");
+  float v[3];
+  for (int i = 0; i < 3; ++i) {
+    if (!(*it)[i].is_number()) return f.Fail(key, "expected [x, y, z]");
+    const double d = (*it)[i].get<double>();
+    if (!(d >= lo && d <= hi))
+      return f.Fail(key, "each of x, y, z must lie in " + std::to_string(lo) + " .. " + std::to_string(hi));
+    v[i] = static_cast<float>(d);
+  }
+  out = {v[0], v[1], v[2]};
 }
 
-void ReadCurve(JsonFieldReader& parent, std::string_view key, engine::WheelFrictionCurve& c) {
-  const nlohmann::json* object = parent.Object(key);
+void ReadCurve(JsonFields& parent, std::string_view key, engine::WheelFrictionCurve& c) {
+  const Json* object = parent.Object(key);
   if (!object) return;
-  JsonFieldReader r(*object, parent.where() + ": " + std::string(key));
-  r.Read("extremumSlip", c.extremumSlip);
-  r.Read("extremumValue", c.extremumValue);
-  r.Read("asymptoteSlip", c.asymptoteSlip);
-  r.Read("asymptoteValue", c.asymptoteValue);
-  r.Read("stiffness", c.stiffness);
-  parent.Merge(r.Finish());
+  JsonFields f(parent.reader(), *object, parent.Path(key));
+  f.Read("extremumSlip", c.extremumSlip, 0.0f, 10.0f);
+  f.Read("extremumValue", c.extremumValue, 0.0f, 10.0f);
+  f.Read("asymptoteSlip", c.asymptoteSlip, 0.0f, 10.0f);
+  f.Read("asymptoteValue", c.asymptoteValue, 0.0f, 10.0f);
+  f.Read("stiffness", c.stiffness, 0.0f, 10.0f);
+  f.Finish();
 }
 
-LoadStatus ReadBody(const nlohmann::json& object, const std::string& where, CarBodyLayout& b) {
-  JsonFieldReader r(object, where);
-  r.Read("mass", b.mass);
-  r.Read("drag", b.drag);
-  r.Read("angularDrag", b.angularDrag);
-  ReadVector(r, object, "size", b.size);
-  ReadVector(r, object, "colliderCenter", b.colliderCenter);
-  ReadVector(r, object, "centerOfMass", b.centerOfMass);
-  if (LoadStatus s = r.Finish(); !s) return s;
-  if (!(b.mass > 0.0f)) return LoadStatus::Fail(where + ": key \"mass\": must be above 0");
-  return LoadStatus::Ok();
+void ReadBody(JsonFields& parent, std::string_view key, CarBodyLayout& b) {
+  const Json* object = parent.Object(key);
+  if (!object) return;
+  JsonFields f(parent.reader(), *object, parent.Path(key));
+  f.Read("mass", b.mass, 10.0f, 50000.0f);  // kg
+  f.Read("drag", b.drag, 0.0f, 100.0f);
+  f.Read("angularDrag", b.angularDrag, 0.0f, 100.0f);
+  ReadVector(f, *object, "size", 0.1f, 20.0f, b.size);
+  ReadVector(f, *object, "colliderCenter", -10.0f, 10.0f, b.colliderCenter);
+  ReadVector(f, *object, "centerOfMass", -10.0f, 10.0f, b.centerOfMass);
+  f.Finish();
 }
 
-LoadStatus ReadWheels(const nlohmann::json& object, const std::string& where, CarWheelLayout& w) {
-  JsonFieldReader r(object, where);
-  r.Read("radius", w.radius);
-  r.Read("mass", w.mass);
-  r.Read("suspensionDistance", w.suspensionDistance);
-  r.Read("spring", w.spring);
-  r.Read("damper", w.damper);
-  r.Read("targetPosition", w.targetPosition);
-  r.Read("forceAppPointDistance", w.forceAppPointDistance);
-  r.Read("wheelDampingRate", w.wheelDampingRate);
-  r.Read("frontZ", w.frontZ);
-  r.Read("rearZ", w.rearZ);
-  r.Read("halfTrack", w.halfTrack);
-  r.Read("mountY", w.mountY);
-  ReadCurve(r, "forwardFriction", w.forwardFriction);
-  ReadCurve(r, "sidewaysFriction", w.sidewaysFriction);
-  r.Read("startSlipValue", w.tuning.startSlipValue);
-  r.Read("skidSfxMaxVolume", w.tuning.skidSfxMaxVolume);
-  r.Read("minForwardStiffness", w.tuning.minForwardStiffness);
-  r.Read("maxForwardStiffness", w.tuning.maxForwardStiffness);
-  r.Read("minSidewaysStiffness", w.tuning.minSidewaysStiffness);
-  r.Read("maxSidewaysStiffness", w.tuning.maxSidewaysStiffness);
-  r.Read("camber", w.tuning.camber);
-  if (LoadStatus s = r.Finish(); !s) return s;
-  if (!(w.radius > 0.0f)) return LoadStatus::Fail(where + ": key \"radius\": must be above 0");
-  if (w.suspensionDistance < 0.0f)
-    return LoadStatus::Fail(where + ": key \"suspensionDistance\": must not be negative");
-  return LoadStatus::Ok();
+void ReadWheels(JsonFields& parent, std::string_view key, CarWheelLayout& w) {
+  const Json* object = parent.Object(key);
+  if (!object) return;
+  JsonFields f(parent.reader(), *object, parent.Path(key));
+  f.Read("radius", w.radius, 0.05f, 3.0f);
+  f.Read("mass", w.mass, 0.1f, 2000.0f);
+  f.Read("suspensionDistance", w.suspensionDistance, 0.0f, 2.0f);
+  f.Read("spring", w.spring, 0.0f, 1e7f);
+  f.Read("damper", w.damper, 0.0f, 1e6f);
+  f.Read("targetPosition", w.targetPosition, 0.0f, 1.0f);
+  f.Read("forceAppPointDistance", w.forceAppPointDistance, -2.0f, 2.0f);
+  f.Read("wheelDampingRate", w.wheelDampingRate, 0.0f, 100.0f);
+  f.Read("frontZ", w.frontZ, -10.0f, 10.0f);
+  f.Read("rearZ", w.rearZ, -10.0f, 10.0f);
+  f.Read("halfTrack", w.halfTrack, 0.0f, 5.0f);
+  f.Read("mountY", w.mountY, -5.0f, 5.0f);
+  ReadCurve(f, "forwardFriction", w.forwardFriction);
+  ReadCurve(f, "sidewaysFriction", w.sidewaysFriction);
+  f.Read("startSlipValue", w.tuning.startSlipValue, 0.0f, 10.0f);
+  f.Read("skidSfxMaxVolume", w.tuning.skidSfxMaxVolume, 0.0f, 1.0f);
+  f.Read("minForwardStiffness", w.tuning.minForwardStiffness, 0.0f, 10.0f);
+  f.Read("maxForwardStiffness", w.tuning.maxForwardStiffness, 0.0f, 10.0f);
+  f.Read("minSidewaysStiffness", w.tuning.minSidewaysStiffness, 0.0f, 10.0f);
+  f.Read("maxSidewaysStiffness", w.tuning.maxSidewaysStiffness, 0.0f, 10.0f);
+  f.Read("camber", w.tuning.camber, -30.0f, 30.0f);
+  f.Finish();
 }
 
 engine::GameObject* Child(engine::Scene& scene, const char* name, engine::Transform* parent,
@@ -95,24 +103,26 @@ VexaCarBlueprint TestCarBlueprint() {
   return bp;
 }
 
-LoadStatus ReadCarBlueprint(const nlohmann::json& object, const std::string& where,
-                            VexaCarBlueprint& out) {
+LoadStatus ReadCarBlueprint(const nlohmann::json& object, const std::string& file,
+                            const std::string& path, VexaCarBlueprint& out) {
   VexaCarBlueprint b = out;
-  JsonFieldReader r(object, where);
-  r.Read("name", b.name);
-  r.Read("tag", b.tag);
-  if (const nlohmann::json* t = r.Object("tuning")) r.Merge(ReadCarTuning(*t, where + ": tuning", b.tuning));
-  if (const nlohmann::json* t = r.Object("body")) r.Merge(ReadBody(*t, where + ": body", b.body));
-  if (const nlohmann::json* t = r.Object("wheels")) r.Merge(ReadWheels(*t, where + ": wheels", b.wheels));
-  if (LoadStatus s = r.Finish(); !s) return s;
+  content::JsonReader reader(file);
+  JsonFields f(reader, object, path);
+  f.Read("name", b.name);
+  f.Read("tag", b.tag);
+  if (const Json* t = f.Object("tuning")) ReadCarTuning(reader, *t, f.Path("tuning"), b.tuning);
+  ReadBody(f, "body", b.body);
+  ReadWheels(f, "wheels", b.wheels);
+  f.Finish();
+  if (!reader.ok()) return LoadStatus::Of(reader);
   out = std::move(b);
   return LoadStatus::Ok();
 }
 
-LoadStatus LoadCarBlueprint(const std::string& text, const std::string& where, VexaCarBlueprint& out) {
-  nlohmann::json json;
-  if (LoadStatus s = ParseJsonText(text, where, json); !s) return s;
-  return ReadCarBlueprint(json, where, out);
+LoadStatus LoadCarBlueprint(const std::string& text, const std::string& file, VexaCarBlueprint& out) {
+  content::Loaded<Json> json = content::ParseJsonText(text, file);
+  if (!json) return LoadStatus::Fail(json.error());
+  return ReadCarBlueprint(json.value(), file, "", out);
 }
 
 engine::GameObject* BuildVexaCar(engine::Scene& scene, const VexaCarBlueprint& bp,

@@ -10,6 +10,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/physics/wheel_collider.h"
 #include "vehicles/car/car_tuning.h"
+#include "vehicles/car/load_status.h"
 #include "vehicles/car/vexa_wheel_collider.h"
 
 namespace engine {
@@ -55,11 +56,15 @@ struct VexaCarBlueprint {
 // gearbox's body drag. (A template left silent gets the plain defaults.)
 VexaCarBlueprint TestCarBlueprint();
 
-// {"name", "tag", "tuning": {...}, "body": {...}, "wheels": {... "forwardFriction": {...}}}
-// Absent keys keep `out`'s values; unknown keys are errors naming the key.
-LoadStatus ReadCarBlueprint(const nlohmann::json& object, const std::string& where,
-                            VexaCarBlueprint& out);
-LoadStatus LoadCarBlueprint(const std::string& text, const std::string& where, VexaCarBlueprint& out);
+// {"name", "tag", "tuning": {...}, "body": {...}, "wheels": {... "forwardFriction": {...}}},
+// the object at `path` of the content file `file` ("vehicle" in a vehicle
+// file). Absent keys keep `out`'s values; unknown keys, wrong types and
+// values outside their ranges fail naming the file and the field
+// ("vehicle.body.mass"), and leave `out` as it was.
+LoadStatus ReadCarBlueprint(const nlohmann::json& object, const std::string& file,
+                            const std::string& path, VexaCarBlueprint& out);
+// The same from a file's text, the blueprint at its top level.
+LoadStatus LoadCarBlueprint(const std::string& text, const std::string& file, VexaCarBlueprint& out);
 
 // Builds the car in `scene` at the pose. The hierarchy is assembled inactive
 // and then activated (when `active`), so the controller wakes up with its

@@ -7,117 +7,136 @@
 //
 // Units: speeds km/h, torques N·m, angles degrees, times seconds.
 #include <cstdint>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/scene/layers.h"
-#include "vehicles/car/load_status.h"
+#include "content/builder/common/json_reader.h"
 #include "vehicles/car/torque_curve.h"
 #include "vehicles/car/vexa_types.h"
 
 
+// The tuning's numbers and switches, each written once: type, name,
+// default and the range a content file may give it (units as above).
+// ReadCarTuning reads every line by its name and refuses a value outside
+// its range, naming the file and the field.
+#define VEXA_CAR_TUNING_NUMBERS(X)                                                       \
+  /* Drive layout. BIASED: the share (%) on the rear axle. */                            \
+  X(float, biasedWheelTorque, 100.0f, 0.0f, 100.0f)                                      \
+  X(bool, applyEngineTorqueToExtraRearWheelColliders, true, 0, 1)                        \
+  /* Cockpit steering wheel and body lean visuals. */                                    \
+  X(float, steeringWheelAngleMultiplier, 3.0f, 0.0f, 20.0f)                              \
+  X(float, chassisVerticalLean, 4.0f, 0.0f, 30.0f)                                       \
+  X(float, chassisHorizontalLean, 4.0f, 0.0f, 30.0f)                                     \
+  /* Engine: peak motor torque per driven wheel; rpm change per physics step */          \
+  /* = engineInertia x 100. */                                                           \
+  X(float, engineTorque, 2000.0f, 0.0f, 20000.0f)                                        \
+  X(float, brakeTorque, 2000.0f, 0.0f, 20000.0f)                                         \
+  X(float, minEngineRPM, 1000.0f, 0.0f, 20000.0f)                                        \
+  X(float, maxEngineRPM, 7000.0f, 100.0f, 30000.0f)                                      \
+  X(float, engineInertia, 1.0f, 0.01f, 10.0f)                                            \
+  X(bool, useRevLimiter, true, 0, 1)                                                     \
+  X(bool, useExhaustFlame, true, 0, 1)                                                   \
+  X(bool, autoGenerateGearCurves, true, 0, 1)                                            \
+  X(bool, autoGenerateTargetSpeedsForChangingGear, true, 0, 1)                           \
+  /* Steering: low-speed maximum wheel angle, and the angle at speed. */                 \
+  X(float, steerAngle, 40.0f, 0.0f, 80.0f)                                               \
+  X(float, highspeedsteerAngle, 15.0f, 0.0f, 80.0f)                                      \
+  X(float, highspeedsteerAngleAtspeed, 100.0f, 0.0f, 500.0f)                             \
+  /* Body. Motor torque is cut above maxspeed. */                                        \
+  X(float, antiRollFrontHorizontal, 5000.0f, 0.0f, 200000.0f)                            \
+  X(float, antiRollRearHorizontal, 5000.0f, 0.0f, 200000.0f)                             \
+  X(float, antiRollVertical, 0.0f, 0.0f, 200000.0f)                                      \
+  X(float, maxspeed, 220.0f, 0.0f, 600.0f)                                               \
+  /* Fuel and heat. */                                                                   \
+  X(bool, useFuelConsumption, false, 0, 1)                                               \
+  X(float, fuelTankCapacity, 62.0f, 0.0f, 1000.0f)                                       \
+  X(float, fuelTank, 62.0f, 0.0f, 1000.0f)                                               \
+  X(float, fuelConsumptionRate, 0.1f, 0.0f, 100.0f)                                      \
+  X(bool, useEngineHeat, false, 0, 1)                                                    \
+  X(float, engineHeat, 15.0f, -50.0f, 200.0f)                                            \
+  X(float, engineCoolingWaterThreshold, 60.0f, 0.0f, 200.0f)                             \
+  X(float, engineHeatRate, 1.0f, 0.0f, 100.0f)                                           \
+  X(float, engineCoolRate, 1.0f, 0.0f, 100.0f)                                           \
+  /* Gearbox. */                                                                         \
+  X(int, totalGears, 6, 1, 12)                                                           \
+  X(float, gearShiftingDelay, 0.35f, 0.0f, 5.0f)                                         \
+  X(float, gearShiftingThreshold, 0.85f, 0.0f, 1.0f)                                     \
+  X(float, clutchInertia, 0.25f, 0.0f, 5.0f)                                             \
+  X(bool, useClutchMarginAtFirstGear, false, 0, 1)                                       \
+  X(bool, semiAutomaticGear, false, 0, 1)                                                \
+  X(bool, permanentGas, false, 0, 1)                                                     \
+  /* Helpers. */                                                                         \
+  X(bool, ABS, true, 0, 1)                                                               \
+  X(bool, TCS, true, 0, 1)                                                               \
+  X(bool, ESP, true, 0, 1)                                                               \
+  X(bool, steeringHelper, true, 0, 1)                                                    \
+  X(bool, tractionHelper, true, 0, 1)                                                    \
+  X(float, ABSThreshold, 0.35f, 0.0f, 1.0f)                                              \
+  X(float, TCSStrength, 1.0f, 0.0f, 1.0f)                                                \
+  X(float, ESPThreshold, 0.25f, 0.0f, 1.0f)                                              \
+  X(float, ESPStrength, 0.5f, 0.0f, 1.0f)                                                \
+  X(float, steerHelperLinearVelStrength, 0.1f, 0.0f, 1.0f)                               \
+  X(float, steerHelperAngularVelStrength, 0.1f, 0.0f, 1.0f)                              \
+  X(float, tractionHelperStrength, 0.1f, 0.0f, 1.0f)                                     \
+  X(bool, applyCounterSteering, true, 0, 1)                                              \
+  X(float, counterSteeringFactor, 1.0f, 0.0f, 5.0f)                                      \
+  /* Boost: amount 0..100, used per second while boosting, regained after */             \
+  /* NoSRegenerateTime seconds since the last use. */                                    \
+  X(bool, useNOS, false, 0, 1)                                                           \
+  X(float, NoS, 100.0f, 0.0f, 100.0f)                                                    \
+  X(float, NoSConsumption, 25.0f, 0.0f, 1000.0f)                                         \
+  X(float, NoSRegenerateTime, 10.0f, 0.0f, 600.0f)                                       \
+  X(bool, useTurbo, false, 0, 1)                                                         \
+  /* Collisions: minimumCollisionForce in m/s of relative speed. */                      \
+  X(bool, useDamage, true, 0, 1)                                                         \
+  X(float, minimumCollisionForce, 5.0f, 0.0f, 1000.0f)                                   \
+  X(float, damageMultiplier, 1.0f, 0.0f, 100.0f)                                         \
+  X(int, maximumContactSparkle, 5, 0, 64)                                                \
+  /* Sound levels. */                                                                    \
+  X(float, minEngineSoundPitch, 0.75f, 0.0f, 5.0f)                                       \
+  X(float, maxEngineSoundPitch, 1.75f, 0.0f, 5.0f)                                       \
+  X(float, minEngineSoundVolume, 0.05f, 0.0f, 1.0f)                                      \
+  X(float, maxEngineSoundVolume, 0.85f, 0.0f, 1.0f)
+
+// Sound clip names (empty plays nothing); the defaults are the engine's
+// built-in clips.
+#define VEXA_CAR_TUNING_CLIPS(X)             \
+  X(engineClipHigh, "engine_high")           \
+  X(engineClipMed, "engine_medium")          \
+  X(engineClipLow, "engine_low")             \
+  X(engineClipIdle, "engine_idle")           \
+  X(engineClipHighOff, "engine_high_off")    \
+  X(engineClipMedOff, "engine_medium_off")   \
+  X(engineClipLowOff, "engine_low_off")      \
+  X(engineStartClip, "engine_start")         \
+  X(reversingClip, "reverse")                \
+  X(windClip, "wind")                        \
+  X(brakeClip, "brake")                      \
+  X(NOSClip, "nos")                          \
+  X(turboClip, "turbo")
+
 struct VexaCarTuning {
-  // Drive layout.
+#define VEXA_TUNING_MEMBER(type, name, value, lo, hi) type name = value;
+  VEXA_CAR_TUNING_NUMBERS(VEXA_TUNING_MEMBER)
+#undef VEXA_TUNING_MEMBER
+#define VEXA_TUNING_CLIP(name, value) std::string name = value;
+  VEXA_CAR_TUNING_CLIPS(VEXA_TUNING_CLIP)
+#undef VEXA_TUNING_CLIP
+  // Fields read by their own rules (names, tables, a layer list).
   WheelType _wheelTypeChoise = WheelType::RWD;
-  float biasedWheelTorque = 100.0f;  // %, BIASED: share on the rear axle
-  bool applyEngineTorqueToExtraRearWheelColliders = true;
-  // Cockpit steering wheel and body lean visuals.
   SteeringWheelRotateAround steeringWheelRotateAround = SteeringWheelRotateAround::XAxis;
-  float steeringWheelAngleMultiplier = 3.0f;
-  float chassisVerticalLean = 4.0f;
-  float chassisHorizontalLean = 4.0f;
-  // Engine.
-  float engineTorque = 2000.0f;  // peak motor torque per driven wheel
-  float brakeTorque = 2000.0f;
-  float minEngineRPM = 1000.0f;
-  float maxEngineRPM = 7000.0f;
-  float engineInertia = 1.0f;  // rpm change per physics step = engineInertia × 100
-  bool useRevLimiter = true;
-  bool useExhaustFlame = true;
-  bool autoGenerateGearCurves = true;
-  bool autoGenerateTargetSpeedsForChangingGear = true;
   // Authored tables, used when the matching auto-generation is off.
-  std::vector<TorqueCurve> engineTorqueCurve;
+  std::vector<TorqueCurve> engineTorqueCurve;  // per gear: [[speed, multiplier], ...]
   std::vector<float> maxSpeedForGear;
   std::vector<float> targetSpeedForGear;
-  // Steering.
-  float steerAngle = 40.0f;  // low-speed maximum wheel angle
-  float highspeedsteerAngle = 15.0f;
-  float highspeedsteerAngleAtspeed = 100.0f;
-  // Body.
-  float antiRollFrontHorizontal = 5000.0f;
-  float antiRollRearHorizontal = 5000.0f;
-  float antiRollVertical = 0.0f;
-  float maxspeed = 220.0f;  // motor torque is cut above it
-  // Fuel and heat.
-  bool useFuelConsumption = false;
-  float fuelTankCapacity = 62.0f;
-  float fuelTank = 62.0f;
-  float fuelConsumptionRate = 0.1f;
-  bool useEngineHeat = false;
-  float engineHeat = 15.0f;
-  float engineCoolingWaterThreshold = 60.0f;
-  float engineHeatRate = 1.0f;
-  float engineCoolRate = 1.0f;
-  // Gearbox.
-  int totalGears = 6;
-  float gearShiftingDelay = 0.35f;
-  float gearShiftingThreshold = 0.85f;
-  float clutchInertia = 0.25f;
-  bool useClutchMarginAtFirstGear = false;
-  bool semiAutomaticGear = false;
-  bool permanentGas = false;
-  // Helpers.
-  bool ABS = true;
-  bool TCS = true;
-  bool ESP = true;
-  bool steeringHelper = true;
-  bool tractionHelper = true;
-  float ABSThreshold = 0.35f;
-  float TCSStrength = 1.0f;
-  float ESPThreshold = 0.25f;
-  float ESPStrength = 0.5f;
-  float steerHelperLinearVelStrength = 0.1f;
-  float steerHelperAngularVelStrength = 0.1f;
-  float tractionHelperStrength = 0.1f;
-  bool applyCounterSteering = true;
-  float counterSteeringFactor = 1.0f;
-  // Boost.
-  bool useNOS = false;
-  float NoS = 100.0f;            // amount 0..100
-  float NoSConsumption = 25.0f;  // per second while boosting
-  float NoSRegenerateTime = 10.0f;  // seconds since the last use
-  bool useTurbo = false;
-  // Collisions.
-  bool useDamage = true;
   uint32_t damageFilter = engine::Layers::AllLayers;  // JSON: list of layer names
-  float minimumCollisionForce = 5.0f;  // m/s of relative speed
-  float damageMultiplier = 1.0f;
-  int maximumContactSparkle = 5;
-  // Sound: clip names (empty plays nothing) and levels.
   AudioType audioType = AudioType::OneSource;
-  // The defaults are the engine's built-in clips.
-  std::string engineClipHigh = "engine_high";
-  std::string engineClipMed = "engine_medium";
-  std::string engineClipLow = "engine_low";
-  std::string engineClipIdle = "engine_idle";
-  std::string engineClipHighOff = "engine_high_off";
-  std::string engineClipMedOff = "engine_medium_off";
-  std::string engineClipLowOff = "engine_low_off";
-  std::string engineStartClip = "engine_start";
-  std::string reversingClip = "reverse";
-  std::string windClip = "wind";
-  std::string brakeClip = "brake";
-  std::string NOSClip = "nos";
-  std::string turboClip = "turbo";
-  float minEngineSoundPitch = 0.75f;
-  float maxEngineSoundPitch = 1.75f;
-  float minEngineSoundVolume = 0.05f;
-  float maxEngineSoundVolume = 0.85f;
 };
 
-// Reads a tuning record from a JSON object (keys are the field names
-// above); keys it leaves out keep `out`'s values. Unknown keys are errors.
-LoadStatus ReadCarTuning(const nlohmann::json& object, const std::string& where,
-                         VexaCarTuning& out);
+// Reads a tuning record from the JSON object at `path` of a content file
+// (keys are the field names above); keys it leaves out keep `out`'s
+// values. Unknown keys, wrong types and values out of range fail in
+// `reader`, naming the field ("vehicle.tuning.engineTorque").
+void ReadCarTuning(content::JsonReader& reader, const nlohmann::json& object,
+                   const std::string& path, VexaCarTuning& out);

@@ -16,38 +16,41 @@ void EmitterLook::ApplyTo(engine::ParticleSystem& e) const {
 }
 
 namespace {
-void ReadColor(JsonFieldReader& r, const nlohmann::json& object, std::string_view key,
+void ReadColor(content::JsonFields& f, const content::Json& object, std::string_view key,
                engine::Color& out) {
-  r.Accept(key);
+  f.Accept(key);
+  if (!f.ok()) return;
   auto it = object.find(key);
   if (it == object.end()) return;
-  if (!it->is_array() || it->size() != 4) return r.Fail(key, "expected [r, g, b, a]");
+  if (!it->is_array() || it->size() != 4) return f.Fail(key, "expected [r, g, b, a]");
   float c[4];
   for (size_t i = 0; i < 4; ++i) {
-    if (!(*it)[i].is_number()) return r.Fail(key, "expected [r, g, b, a]");
-    c[i] = (*it)[i].get<float>();
+    if (!(*it)[i].is_number()) return f.Fail(key, "expected [r, g, b, a]");
+    const double v = (*it)[i].get<double>();
+    if (!(v >= 0.0 && v <= 1.0)) return f.Fail(key, "each of r, g, b, a must lie in 0 .. 1");
+    c[i] = static_cast<float>(v);
   }
   out = engine::Color{c[0], c[1], c[2], c[3]};
 }
 }  // namespace
 
-void ReadEmitterLook(JsonFieldReader& parent, std::string_view key, EmitterLook& out,
+void ReadEmitterLook(content::JsonFields& parent, std::string_view key, EmitterLook& out,
                      bool& present) {
-  const nlohmann::json* object = parent.Object(key);
+  const content::Json* object = parent.Object(key);
   present = object != nullptr;
   if (!object) return;
-  JsonFieldReader r(*object, parent.where() + ": " + std::string(key));
-  r.Read("rate", out.rate);
-  r.Read("lifetime", out.lifetime);
-  r.Read("startSpeed", out.startSpeed);
-  r.Read("spread", out.spread);
-  r.Read("startSize", out.startSize);
-  r.Read("endSize", out.endSize);
-  ReadColor(r, *object, "startColor", out.startColor);
-  ReadColor(r, *object, "endColor", out.endColor);
-  r.Read("gravity", out.gravity);
-  r.Read("additive", out.additive);
-  r.Read("maxParticles", out.maxParticles);
-  r.Read("burst", out.burst);
-  parent.Merge(r.Finish());
+  content::JsonFields f(parent.reader(), *object, parent.Path(key));
+  f.Read("rate", out.rate, 0.0f, 10000.0f);
+  f.Read("lifetime", out.lifetime, 0.0f, 60.0f);
+  f.Read("startSpeed", out.startSpeed, 0.0f, 200.0f);
+  f.Read("spread", out.spread, 0.0f, 1.0f);
+  f.Read("startSize", out.startSize, 0.0f, 50.0f);
+  f.Read("endSize", out.endSize, 0.0f, 50.0f);
+  ReadColor(f, *object, "startColor", out.startColor);
+  ReadColor(f, *object, "endColor", out.endColor);
+  f.Read("gravity", out.gravity, -100.0f, 100.0f);
+  f.Read("additive", out.additive);
+  f.Read("maxParticles", out.maxParticles, 0, 10000);
+  f.Read("burst", out.burst, 0, 10000);
+  f.Finish();
 }

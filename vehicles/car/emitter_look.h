@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/render/particle_system.h"
-#include "vehicles/car/json_fields.h"
+#include "content/builder/common/json_fields.h"
 
 struct EmitterLook {
   float rate = 20.0f;        // particles per second while emitting
@@ -25,6 +25,7 @@ struct EmitterLook {
   void ApplyTo(engine::ParticleSystem& emitter) const;
 };
 
-// Keys as the field names; colours as [r, g, b, a].
-void ReadEmitterLook(JsonFieldReader& parent, std::string_view key, EmitterLook& out,
+// Keys as the field names; colours as [r, g, b, a]. `present` tells whether
+// the object was there.
+void ReadEmitterLook(content::JsonFields& parent, std::string_view key, EmitterLook& out,
                      bool& present);

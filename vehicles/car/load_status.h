@@ -1,13 +1,24 @@
 #pragma once
-// Outcome of reading vehicle content: ok, or a message that names the file
-// (or record) and the key at fault.
+// Outcome of reading vehicle content: ok, or the content loaders' one error
+// shape, a LoadError naming the file, the field ("vehicle.tuning.mass")
+// and the reason.
+#include <optional>
 #include <string>
 
+#include "content/builder/common/load_error.h"
+
 struct LoadStatus {
-  bool ok = true;
-  std::string message;
+  std::optional<content::LoadError> error;
 
   static LoadStatus Ok() { return {}; }
-  static LoadStatus Fail(std::string message) { return {false, std::move(message)}; }
-  explicit operator bool() const { return ok; }
+  static LoadStatus Fail(content::LoadError e) { return {std::move(e)}; }
+  // The status of a finished content::JsonReader.
+  template <class Reader>
+  static LoadStatus Of(const Reader& reader) {
+    return reader.ok() ? Ok() : Fail(reader.error());
+  }
+  bool ok() const { return !error; }
+  explicit operator bool() const { return ok(); }
+  // "<file>: <field>: <reason>", empty when ok.
+  std::string message() const { return error ? error->ToString() : std::string(); }
 };

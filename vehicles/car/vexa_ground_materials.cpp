@@ -1,5 +1,7 @@
 #include "vehicles/car/vexa_ground_materials.h"
 
+#include "content/builder/common/json_fields.h"
+
 #include <memory>
 
 #include "engine/core/log.h"
@@ -23,7 +25,7 @@ Vexa_GroundMaterials LoadShipped() {
     return table;
   }
   if (LoadStatus status = LoadGroundMaterials(*text, kTableFile, table); !status) {
-    engine::Log::Error(status.message);
+    engine::Log::Error(status.message());
     return Vexa_GroundMaterials{};
   }
   return table;
@@ -67,36 +69,36 @@ void Vexa_GroundMaterials::Reset() {
   current_ = nullptr;
 }
 
-LoadStatus LoadGroundMaterials(const std::string& text, const std::string& where,
+LoadStatus LoadGroundMaterials(const std::string& text, const std::string& file,
                                Vexa_GroundMaterials& out) {
-  nlohmann::json json;
-  if (LoadStatus s = ParseJsonText(text, where, json); !s) return s;
+  content::Loaded<content::Json> json = content::ParseJsonText(text, file);
+  if (!json) return LoadStatus::Fail(json.error());
   Vexa_GroundMaterials table;
-  JsonFieldReader r(json, where);
+  content::JsonReader reader(file);
+  content::JsonFields r(reader, json.value(), "");
   r.Read("useTerrainSplatMapForGroundFrictions", table.useTerrainSplatMapForGroundFrictions);
   r.Read("terrainPhysicMaterial", table.terrainPhysicMaterial);
-  if (const nlohmann::json* list = r.Array("frictions")) {
-    for (size_t i = 0; i < list->size(); ++i) {
+  if (const content::Json* list = r.Array("frictions")) {
+    for (size_t i = 0; i < list->size() && reader.ok(); ++i) {
       GroundFriction f;
-      JsonFieldReader e((*list)[i], where + ": frictions[" + std::to_string(i) + "]");
+      content::JsonFields e(reader, (*list)[i], content::JsonReader::Index("frictions", i));
       e.Read("groundMaterial", f.groundMaterial);
-      e.Read("forwardStiffness", f.forwardStiffness);
-      e.Read("sidewaysStiffness", f.sidewaysStiffness);
-      e.Read("slip", f.slip);
-      e.Read("damp", f.damp);
+      e.Read("forwardStiffness", f.forwardStiffness, 0.0f, 10.0f);
+      e.Read("sidewaysStiffness", f.sidewaysStiffness, 0.0f, 10.0f);
+      e.Read("slip", f.slip, 0.0f, 10.0f);
+      e.Read("damp", f.damp, 0.0f, 100.0f);
       EmitterLook look;
       bool hasLook = false;
       ReadEmitterLook(e, "groundParticles", look, hasLook);
       if (hasLook) f.groundParticles = look;
       e.Read("groundSound", f.groundSound);
-      r.Merge(e.Finish());
-      if (f.forwardStiffness < 0.0f || f.sidewaysStiffness < 0.0f || f.damp < 0.0f)
-        r.Fail("frictions", "stiffness and damping must not be negative");
+      e.Finish();
       table.frictions.push_back(std::move(f));
     }
   }
-  if (LoadStatus status = r.Finish(); !status) return status;
-  if (table.frictions.empty()) return LoadStatus::Fail(where + ": no ground materials");
+  r.Finish();
+  if (reader.ok() && table.frictions.empty()) r.Fail("frictions", "no ground materials");
+  if (!reader.ok()) return LoadStatus::Of(reader);
   out = std::move(table);
   return LoadStatus::Ok();
 }

@@ -52,5 +52,5 @@ struct Vexa_GroundMaterials {
   static inline Vexa_GroundMaterials* current_ = nullptr;
 };
 
-LoadStatus LoadGroundMaterials(const std::string& text, const std::string& where,
+LoadStatus LoadGroundMaterials(const std::string& text, const std::string& file,
                                Vexa_GroundMaterials& out);

@@ -1,5 +1,7 @@
 #include "vehicles/car/vexa_settings.h"
 
+#include "content/builder/common/json_fields.h"
+
 #include <memory>
 
 #include "engine/core/log.h"
@@ -21,7 +23,7 @@ Vexa_Settings LoadShipped() {
     return settings;
   }
   if (LoadStatus status = LoadVexaSettings(*text, kSettingsFile, settings); !status) {
-    engine::Log::Error(status.message + "; using the defaults");
+    engine::Log::Error(status.message() + "; using the defaults");
     return Vexa_Settings{};
   }
   return settings;
@@ -45,15 +47,16 @@ void Vexa_Settings::Reset() {
   current_ = nullptr;
 }
 
-LoadStatus LoadVexaSettings(const std::string& text, const std::string& where,
+LoadStatus LoadVexaSettings(const std::string& text, const std::string& file,
                             Vexa_Settings& out) {
-  nlohmann::json json;
-  if (LoadStatus s = ParseJsonText(text, where, json); !s) return s;
+  content::Loaded<content::Json> json = content::ParseJsonText(text, file);
+  if (!json) return LoadStatus::Fail(json.error());
   Vexa_Settings s;
-  JsonFieldReader r(json, where);
+  content::JsonReader reader(file);
+  content::JsonFields r(reader, json.value(), "");
   r.Read("overrideFixedTimeStep", s.overrideFixedTimeStep);
-  r.Read("fixedTimeStep", s.fixedTimeStep);
-  r.Read("maxAngularVelocity", s.maxAngularVelocity);
+  r.Read("fixedTimeStep", s.fixedTimeStep, 0.001f, 0.1f);
+  r.Read("maxAngularVelocity", s.maxAngularVelocity, 0.1f, 1000.0f);
   r.ReadEnum("behaviorType", s.behaviorType, &BehaviorTypeFromName);
   r.Read("useFixedWheelColliders", s.useFixedWheelColliders);
   r.ReadEnum("controllerType", s.controllerType, &ControllerTypeFromName);
@@ -81,17 +84,17 @@ LoadStatus LoadVexaSettings(const std::string& text, const std::string& where,
   r.Read("autoReset", s.autoReset);
   r.ReadEnum("units", s.units, &UnitsFromName);
   r.ReadEnum("mobileController", s.mobileController, &MobileControllerFromName);
-  r.Read("UIButtonSensitivity", s.UIButtonSensitivity);
-  r.Read("UIButtonGravity", s.UIButtonGravity);
-  r.Read("gyroSensitivity", s.gyroSensitivity);
+  r.Read("UIButtonSensitivity", s.UIButtonSensitivity, 0.0f, 100.0f);
+  r.Read("UIButtonGravity", s.UIButtonGravity, 0.0f, 100.0f);
+  r.Read("gyroSensitivity", s.gyroSensitivity, 0.0f, 100.0f);
   r.Read("useTelemetry", s.useTelemetry);
   r.Read("useSharedAudioSources", s.useSharedAudioSources);
   r.Read("dontUseAnyParticleEffects", s.dontUseAnyParticleEffects);
   r.Read("dontUseSkidmarks", s.dontUseSkidmarks);
-  r.Read("maxGearShiftingSoundVolume", s.maxGearShiftingSoundVolume);
-  r.Read("maxCrashSoundVolume", s.maxCrashSoundVolume);
-  r.Read("maxWindSoundVolume", s.maxWindSoundVolume);
-  r.Read("maxBrakeSoundVolume", s.maxBrakeSoundVolume);
+  r.Read("maxGearShiftingSoundVolume", s.maxGearShiftingSoundVolume, 0.0f, 1.0f);
+  r.Read("maxCrashSoundVolume", s.maxCrashSoundVolume, 0.0f, 1.0f);
+  r.Read("maxWindSoundVolume", s.maxWindSoundVolume, 0.0f, 1.0f);
+  r.Read("maxBrakeSoundVolume", s.maxBrakeSoundVolume, 0.0f, 1.0f);
   r.Read("gearShiftingClips", s.gearShiftingClips);
   r.Read("crashClips", s.crashClips);
   r.Read("blowoutClip", s.blowoutClip);
@@ -100,8 +103,8 @@ LoadStatus LoadVexaSettings(const std::string& text, const std::string& where,
   bool hasSparks = false;
   ReadEmitterLook(r, "contactParticles", sparks, hasSparks);
   if (hasSparks) s.contactParticles = sparks;
-  if (LoadStatus status = r.Finish(); !status) return status;
-  if (!(s.fixedTimeStep > 0.0f)) return LoadStatus::Fail(where + ": key \"fixedTimeStep\": must be above 0");
+  r.Finish();
+  if (!reader.ok()) return LoadStatus::Of(reader);
   out = std::move(s);
   return LoadStatus::Ok();
 }

@@ -78,6 +78,7 @@ struct Vexa_Settings {
   static inline Vexa_Settings* current_ = nullptr;
 };
 
-// Reads a settings record from JSON text; `where` names the source in errors.
-LoadStatus LoadVexaSettings(const std::string& text, const std::string& where,
+// Reads a settings record from JSON text; `file` names the source in errors
+// (with the field at fault). Every number has a range.
+LoadStatus LoadVexaSettings(const std::string& text, const std::string& file,
                             Vexa_Settings& out);

@@ -53,8 +53,8 @@ VehicleMaterials VehicleMaterials::Stock(const FormulaCarLook& look, const std::
 
 std::optional<LoadError> CheckVehicleBlueprint(const CatalogueVehicle& vehicle) {
   VexaCarBlueprint bp;
-  if (LoadStatus s = ReadCarBlueprint(vehicle.data.vehicle, vehicle.data.file + ": vehicle", bp); !s)
-    return LoadError{vehicle.data.file, "vehicle", s.message};
+  if (LoadStatus s = ReadCarBlueprint(vehicle.data.vehicle, vehicle.data.file, "vehicle", bp); !s)
+    return *s.error;
   return std::nullopt;
 }
 
@@ -62,8 +62,8 @@ Loaded<GameObject*> BuildVehicleTemplate(engine::Scene& scene, const CatalogueVe
                                          const VehicleMaterials& materials) {
   const VehicleData& data = vehicle.data;
   VexaCarBlueprint bp;
-  if (LoadStatus s = ReadCarBlueprint(data.vehicle, data.file + ": vehicle", bp); !s)
-    return LoadError{data.file, "vehicle", s.message};
+  if (LoadStatus s = ReadCarBlueprint(data.vehicle, data.file, "vehicle", bp); !s)
+    return *s.error;
   bp.name = data.name;
   bp.tag = role == VehicleRole::Player ? "Player" : "Untagged";
 

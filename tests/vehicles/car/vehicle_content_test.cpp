@@ -57,29 +57,29 @@ TEST_F(VehicleContentTest, ShippedSettingsAndGroundMaterialsLoadWithoutComplaint
 
 TEST_F(VehicleContentTest, BrokenContentIsReportedWithTheFileAndKey) {
   const Case settings[] = {
-      {"{\"behaviorType\": \"Rally\"}", "vexa_settings.json: key \"behaviorType\": unknown name \"Rally\""},
-      {"{\"fixedTimeStep\": \"fast\"}", "key \"fixedTimeStep\": expected a number"},
-      {"{\"fixedTimeStep\": 0}", "key \"fixedTimeStep\": must be above 0"},
-      {"{\"maxAngularVelocty\": 6}", "unknown key \"maxAngularVelocty\""},
-      {"{\"contactParticles\": {\"startColor\": [1, 0]}}", "contactParticles: key \"startColor\""},
-      {"{", "not valid JSON"},
+      {"{\"behaviorType\": \"Rally\"}", "vexa_settings.json: behaviorType: unknown name \"Rally\""},
+      {"{\"fixedTimeStep\": \"fast\"}", "vexa_settings.json: fixedTimeStep: expected a number"},
+      {"{\"fixedTimeStep\": 0}", "vexa_settings.json: fixedTimeStep: 0 is outside 0.001 .. 0.1"},
+      {"{\"maxAngularVelocty\": 6}", "vexa_settings.json: maxAngularVelocty: unknown key"},
+      {"{\"contactParticles\": {\"startColor\": [1, 0]}}", "vexa_settings.json: contactParticles.startColor:"},
+      {"{", "vexa_settings.json: not valid JSON"},
   };
   for (const Case& c : settings) {
     Vexa_Settings out;
     const LoadStatus status = LoadVexaSettings(c.text, "vexa_settings.json", out);
-    EXPECT_FALSE(status.ok) << c.text;
-    EXPECT_NE(status.message.find(c.message), std::string::npos) << status.message;
+    EXPECT_FALSE(status.ok()) << c.text;
+    EXPECT_NE(status.message().find(c.message), std::string::npos) << status.message();
   }
   const Case tables[] = {
-      {"{\"frictions\": []}", "no ground materials"},
-      {"{\"frictions\": [{\"groundMaterial\": \"Ice\", \"damp\": -1}]}", "must not be negative"},
-      {"{\"frictions\": [{\"groundMaterial\": \"Ice\", \"grip\": 1}]}", "frictions[0]: unknown key \"grip\""},
+      {"{\"frictions\": []}", "ground.json: frictions: no ground materials"},
+      {"{\"frictions\": [{\"groundMaterial\": \"Ice\", \"damp\": -1}]}", "ground.json: frictions[0].damp: -1 is outside"},
+      {"{\"frictions\": [{\"groundMaterial\": \"Ice\", \"grip\": 1}]}", "ground.json: frictions[0].grip: unknown key"},
   };
   for (const Case& c : tables) {
     Vexa_GroundMaterials out;
     const LoadStatus status = LoadGroundMaterials(c.text, "ground.json", out);
-    EXPECT_FALSE(status.ok) << c.text;
-    EXPECT_NE(status.message.find(c.message), std::string::npos) << status.message;
+    EXPECT_FALSE(status.ok()) << c.text;
+    EXPECT_NE(status.message().find(c.message), std::string::npos) << status.message();
   }
 }
 
@@ -103,7 +103,7 @@ TEST_F(VehicleContentTest, ABlueprintOverridesOnlyWhatItNames) {
   })";
   VexaCarBlueprint bp;
   const LoadStatus status = LoadCarBlueprint(text, "coupe.json", bp);
-  ASSERT_TRUE(status.ok) << status.message;
+  ASSERT_TRUE(status.ok()) << status.message();
   EXPECT_EQ(bp.name, "Test Coupe");
   EXPECT_FLOAT_EQ(bp.tuning.maxspeed, 180.0f);
   EXPECT_EQ(bp.tuning._wheelTypeChoise, WheelType::AWD);
@@ -122,17 +122,17 @@ TEST_F(VehicleContentTest, ABlueprintOverridesOnlyWhatItNames) {
   EXPECT_FLOAT_EQ(bp.wheels.tuning.startSlipValue, 0.3f);
 
   const Case bad[] = {
-      {R"({"tuning": {"maxSpeed": 200}})", "coupe.json: tuning: unknown key \"maxSpeed\""},
-      {R"({"tuning": {"damageFilter": ["Nowhere"]}})", "unknown layer \"Nowhere\""},
-      {R"({"body": {"mass": 0}})", "body: key \"mass\": must be above 0"},
-      {R"({"wheels": {"radius": -1}})", "wheels: key \"radius\""},
-      {R"({"wheels": {"forwardFriction": {"grip": 2}}})", "forwardFriction: unknown key \"grip\""},
+      {R"({"tuning": {"maxSpeed": 200}})", "coupe.json: tuning.maxSpeed: unknown key"},
+      {R"({"tuning": {"damageFilter": ["Nowhere"]}})", "coupe.json: tuning.damageFilter: unknown layer \"Nowhere\""},
+      {R"({"body": {"mass": 0}})", "coupe.json: body.mass: 0 is outside 10 .. 50000"},
+      {R"({"wheels": {"radius": -1}})", "coupe.json: wheels.radius: -1 is outside"},
+      {R"({"wheels": {"forwardFriction": {"grip": 2}}})", "coupe.json: wheels.forwardFriction.grip: unknown key"},
   };
   for (const Case& c : bad) {
     VexaCarBlueprint out;
     const LoadStatus s = LoadCarBlueprint(c.text, "coupe.json", out);
-    EXPECT_FALSE(s.ok) << c.text;
-    EXPECT_NE(s.message.find(c.message), std::string::npos) << s.message;
+    EXPECT_FALSE(s.ok()) << c.text;
+    EXPECT_NE(s.message().find(c.message), std::string::npos) << s.message();
     EXPECT_EQ(out.name, "Vexa Car") << "a failed load leaves the record alone";
   }
 }
