@@ -92,7 +92,7 @@ Json SmallCatalogue() {
 
 class ContentBadCatalogueEntry : public ::testing::TestWithParam<BadEntryCase> {};
 
-TEST_P(ContentBadCatalogueEntry, IsDroppedNamingTheFieldAndTheRestLoads) {
+TEST_P(ContentBadCatalogueEntry, IsFaultyNamingTheFieldAndEveryEntryKeepsItsPlace) {
   Json json = SmallCatalogue();
   GetParam().edit(json);
   Loaded<Catalogue> c = ParseCatalogue(json, "catalogue.json");
@@ -100,7 +100,13 @@ TEST_P(ContentBadCatalogueEntry, IsDroppedNamingTheFieldAndTheRestLoads) {
   ASSERT_EQ(c.value().dropped.size(), 1u);
   EXPECT_EQ(c.value().dropped[0].file, "catalogue.json");
   EXPECT_EQ(c.value().dropped[0].field, GetParam().field) << c.value().dropped[0].ToString();
-  EXPECT_EQ(c.value().vehicles.size() + c.value().tracks.size(), 5u);
+  // The faulty entry keeps its place, so the others keep their numbers.
+  ASSERT_EQ(c.value().vehicles.size(), 3u);
+  ASSERT_EQ(c.value().tracks.size(), 3u);
+  int faults = 0;
+  for (const auto& f : c.value().vehicleFaults) faults += f.has_value();
+  for (const auto& f : c.value().trackFaults) faults += f.has_value();
+  EXPECT_EQ(faults, 1);
 }
 
 const BadEntryCase kBadEntries[] = {

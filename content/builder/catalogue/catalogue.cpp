@@ -147,8 +147,10 @@ Loaded<Catalogue> ParseCatalogue(const Json& j, const std::string& file) {
     VehicleEntry v;
     ReadVehicle(r, vehicles[i], at, v);
     claimName(r, v.name, at + ".name");
-    if (r.ok()) c.vehicles.push_back(std::move(v));
-    else c.dropped.push_back(r.error());
+    // A faulty entry keeps its place, so the entries after it keep their numbers.
+    if (!r.ok()) c.dropped.push_back(r.error());
+    c.vehicleFaults.push_back(r.ok() ? std::nullopt : std::optional<LoadError>(r.error()));
+    c.vehicles.push_back(std::move(v));
   }
   std::set<std::string> scenes;
   const Json& tracks = j["tracks"];
@@ -161,8 +163,9 @@ Loaded<Catalogue> ParseCatalogue(const Json& j, const std::string& file) {
     // Best times are stored per scene, so each track has a scene of its own.
     if (r.ok() && !scenes.insert(t.sceneName).second)
       r.Fail(at + ".sceneName", "\"" + t.sceneName + "\" is the scene of another track");
-    if (r.ok()) c.tracks.push_back(std::move(t));
-    else c.dropped.push_back(r.error());
+    if (!r.ok()) c.dropped.push_back(r.error());
+    c.trackFaults.push_back(r.ok() ? std::nullopt : std::optional<LoadError>(r.error()));
+    c.tracks.push_back(std::move(t));
   }
 
   ReadPaintOptions(j, file, "bodyColors", c.bodyColors, c.dropped);

@@ -7,8 +7,10 @@
 //
 // ReadCatalogue checks each entry on its own: an entry with a missing
 // field, a wrong type, a value out of range, or a name or scene name that
-// is not allowed is dropped with an error naming the file and the field,
-// and the others are kept. A file that is not a catalogue at all fails.
+// is not allowed is marked faulty with an error naming the file and the
+// field, keeping its place, and the others are kept. A file that is not a
+// catalogue at all fails.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,7 +68,10 @@ struct Catalogue {
   TournamentEntry tournament;
   std::vector<PaintOption> bodyColors;  // optional lists, menu order
   std::vector<PaintOption> rims;
-  std::vector<LoadError> dropped;   // entries left out, with the reason
+  // An entry at fault keeps its place (its number) with its fault here,
+  // entry for entry; the others keep their numbers.
+  std::vector<std::optional<LoadError>> vehicleFaults, trackFaults;
+  std::vector<LoadError> dropped;   // every entry at fault (and paint options left out), with the reason
   std::vector<std::string> warnings;
 };
 

@@ -39,7 +39,11 @@ ContentCatalogue LoadContentCatalogue(const std::string& dir) {
     out.warnings = c.warnings;
     for (size_t i = 0; i < c.vehicles.size(); ++i) {
       const VehicleEntry& e = c.vehicles[i];
-      CatalogueVehicle v{e, {}, {}};
+      CatalogueVehicle v{e, {}, c.vehicleFaults[i]};
+      if (v.fault) {
+        out.vehicles.push_back(std::move(v));
+        continue;  // reported with the catalogue's own errors
+      }
       Loaded<VehicleData> data = ReadVehicleData(dir + "/" + e.file);
       if (!data) {
         v.fault = data.error();
@@ -53,8 +57,13 @@ ContentCatalogue LoadContentCatalogue(const std::string& dir) {
       if (v.fault) out.errors.push_back(*v.fault);
       out.vehicles.push_back(std::move(v));
     }
-    for (const TrackEntry& e : c.tracks) {
-      CatalogueTrack t{e, {}, {}, {}};
+    for (size_t i = 0; i < c.tracks.size(); ++i) {
+      const TrackEntry& e = c.tracks[i];
+      CatalogueTrack t{e, {}, {}, c.trackFaults[i]};
+      if (t.fault) {
+        out.tracks.push_back(std::move(t));
+        continue;
+      }
       Loaded<TrackLayout> layout = LoadTrack(dir + "/" + e.file);
       if (!layout) {
         t.fault = layout.error();
@@ -84,7 +93,7 @@ ContentCatalogue LoadContentCatalogue(const std::string& dir) {
   // What other parts of the game count on.
   for (size_t i = 0; i < out.tracks.size(); ++i) {
     const std::string expected = "Track #" + std::to_string(i + 1);
-    if (out.tracks[i].entry.name != expected)
+    if (out.tracks[i].usable() && out.tracks[i].entry.name != expected)
       out.warnings.push_back("career track " + std::to_string(i + 1) + " is named \"" + out.tracks[i].entry.name +
                              "\"; winning a career race unlocks \"" + expected + "\"");
   }
