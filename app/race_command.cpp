@@ -165,8 +165,14 @@ void PrintFrameTimes(std::vector<double> seconds) {
 void GoToNextCareerTrack(int& track) {
   const auto& catalogue = content::GameContent::Instance().catalogue();
   if (catalogue.tracks.empty()) return;
-  track = track % static_cast<int>(catalogue.tracks.size()) + 1;
+  // A track whose content is broken has no scene: the next one that loaded.
+  const int count = static_cast<int>(catalogue.tracks.size());
+  for (int tries = 0; tries < count; ++tries) {
+    track = track % count + 1;
+    if (catalogue.tracks[static_cast<size_t>(track - 1)].usable()) break;
+  }
   const auto& next = catalogue.tracks[static_cast<size_t>(track - 1)];
+  if (!next.usable()) return;
   PlayerPrefs::SetInt("SelectedTrack", track - 1);
   PlayerPrefs::SetInt("TrackIndex", track - 1);
   PlayerPrefs::SetString("RaceType", next.entry.raceType);
