@@ -53,6 +53,7 @@ void MenuCamera::LateUpdate() {
   const engine::Quaternion rotation = engine::Quat::Euler(y, x, 0.0f);
   newDistance = engine::Mathf::Clamp(newDistance, distanceMin, distanceMax) - Input::mouseScrollDelta() * zoomMultiplier;
   distance = engine::Mathf::Lerp(distance, newDistance, dt);
+  framing += (framingGoal - framing) * engine::Mathf::Clamp01(3.0f * dt);
   transform()->SetRotation(rotation);
-  transform()->SetPosition(rotation * engine::Vector3(0.0f, 0.0f, -distance) + t->position());
+  transform()->SetPosition(rotation * (engine::Vector3(0.0f, 0.0f, -distance) + framing) + t->position());
 }

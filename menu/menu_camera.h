@@ -22,6 +22,10 @@ class MenuCamera final : public engine::Behaviour {
   float distance = 5.0f;
   float x = 0.0f, y = 0.0f;
   float velX = 0.0f, velY = 0.0f;
+  // Shifts the view sideways and up (metres, camera space) so the car
+  // stands clear of a screen's side card; eased like the orbit.
+  engine::Vector3 framing{0.0f};
+  engine::Vector3 framingGoal{0.0f};
 
   // The UI under the pointer stops the orbit (a drag on a button is not a
   // drag of the garage).

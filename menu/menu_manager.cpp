@@ -399,6 +399,9 @@ engine::Routine MenuManager::LoadScene() {
     UpdateUI();
     co_return;
   }
+  const MenuTrack& track = menuTracks[static_cast<size_t>(trackIndex)];
+  if (engine::Text* t = loadingTrackName.Get()) t->text = track.name;
+  if (engine::Image* i = loadingTrackImage.Get(); i && track.image) i->sprite = track.image;
   SetLoadingProgress(0.0f);
   // The new scene replaces this one (and ends this routine) once the load
   // is done; the bar shows each step of the builder.
@@ -479,12 +482,17 @@ void MenuManager::UpdateCommon() {
       break;
   }
   ShowOnly(shown);
+  // The track card and the paint card stand on the right: the car moves left.
+  if (MenuCamera* cam = menuCamera.Get())
+    cam->framingGoal = state == State::TrackSelect || state == State::Customize ? engine::Vector3(1.1f, 0.0f, 0.0f)
+                                                                                : engine::Vector3(0.0f);
   SetActive(tournamentButton, static_cast<bool>(openTournaments));
   SetActive(titleGroup, state != State::Main && state != State::Loading);
   SetActive(careerSetup, GameManager::Instance().currentGameMode != GameMode::FREE);
   // What a free race will take: the stored type, which may be a career
   // race's (Drift, ...) until a type is picked here.
-  if (engine::Text* t = freeRaceTypeText.Get()) t->text = PlayerPrefs::GetString("RaceType", "Circuit");
+  if (engine::Dropdown* d = freeRaceType.Get())
+    if (engine::Text* t = d->captionText.Get()) t->text = PlayerPrefs::GetString("RaceType", "Circuit");
   // The free-mode options only on the free-mode track list.
   SetActive(trackSelectFreeModePanel,
             state == State::TrackSelect && GameManager::Instance().currentGameMode == GameMode::FREE);

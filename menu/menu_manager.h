@@ -19,10 +19,11 @@
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "menu/menu_records.h"
-#include "menu/option_stepper.h"
+#include "menu/menu_camera.h"
 
 class MenuManager final : public engine::Behaviour {
   ENGINE_COMPONENT(MenuManager)
@@ -45,10 +46,11 @@ class MenuManager final : public engine::Behaviour {
   engine::Ref<engine::Image> cart, locked;
   engine::Ref<engine::GameObject> vehicleItemPriceTag, trackItemPriceTag, customizationPriceTag;
   // Free-mode race options (value 0.. as the race set-up reads them).
-  engine::Ref<OptionStepper> lapCountDropdown, aiCountDropdown, aiDifficultyDropdown;
+  engine::Ref<engine::Dropdown> lapCountDropdown, aiCountDropdown, aiDifficultyDropdown;
   engine::Ref<engine::Image> loadingBar;
   engine::Ref<engine::Image> loadingSlider;  // the slider's fill
-  engine::Ref<engine::Text> loadingPercent;
+  engine::Ref<engine::Text> loadingPercent, loadingTrackName;
+  engine::Ref<engine::Image> loadingTrackImage;
   int maxOpponents = 5;
   int raceTypes = 7;
   // Ad placements (MainMenu 1, SelectionScene 2, LoadingScene1 13).
@@ -67,6 +69,7 @@ class MenuManager final : public engine::Behaviour {
   engine::Ref<engine::Text> promptTitle, promptText;
   engine::Ref<engine::Button> accept, cancel;
   engine::Ref<engine::Transform> dropPosition;
+  engine::Ref<MenuCamera> menuCamera;  // framed per screen
   bool autoRotateVehicles = true;
   bool rotateVehicleByDrag = true;
   float rotateSpeed = 5.0f;  // degrees per second
@@ -76,8 +79,9 @@ class MenuManager final : public engine::Behaviour {
   // are there), the career set-up rows of the track card (not in free
   // mode), the screen title (not on the main screen), the free race type.
   engine::Ref<engine::GameObject> tournamentButton, careerSetup, titleGroup;
-  engine::Ref<OptionStepper> freeRaceType;  // its text is freeRaceTypeText
-  engine::Ref<engine::Text> freeRaceTypeText;
+  // The free race's type (SelectRaceType 1..4); its caption shows the
+  // stored type, which a free race takes.
+  engine::Ref<engine::Dropdown> freeRaceType;
 
   // Customize widgets.
   engine::Ref<engine::GameObject> apply, buy;

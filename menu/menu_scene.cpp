@@ -7,31 +7,16 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_theme.h"
 #include "menu/menu_camera.h"
 #include "menu/menu_catalogue.h"
 #include "menu/menu_manager.h"
 #include "race/sound/sound_manager.h"
 
 namespace {
-
-// Keeps the whole layout on screen from 4:3 to 21:9: wide screens scale by
-// their height, narrow ones by their width.
-class MenuCanvasFit final : public engine::Behaviour {
-  ENGINE_COMPONENT(MenuCanvasFit)
- public:
-  void Awake() override { Fit(); }
-  void Update() override { Fit(); }
-
- private:
-  void Fit() {
-    if (auto* canvas = GetComponent<engine::Canvas>())
-      canvas->matchWidthOrHeight = engine::Screen::aspect() >= 16.0f / 9.0f - 0.01f ? 1.0f : 0.0f;
-  }
-};
 
 engine::GameObject* Solid(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
                           engine::MeshPtr mesh, const engine::MaterialPtr& material, engine::Vector3 position,
@@ -119,7 +104,7 @@ engine::GameObject* BuildGarage(engine::Scene& scene) {
   return drop;
 }
 
-void BuildCamera(engine::Scene& scene) {
+MenuCamera* BuildCamera(engine::Scene& scene) {
   engine::GameObject* centre = scene.CreateGameObject("Showroom Centre");
   centre->transform()->SetPosition({0.0f, 0.55f, 0.0f});
   engine::GameObject* go = scene.CreateGameObject("Main Camera");
@@ -144,27 +129,31 @@ void BuildCamera(engine::Scene& scene) {
   const engine::Quaternion r = engine::Quat::Euler(orbit->y, orbit->x, 0.0f);
   go->transform()->SetRotation(r);
   go->transform()->SetPosition(r * engine::Vector3(0, 0, -orbit->distance) + centre->transform()->position());
+  return orbit;
 }
 
 }  // namespace
 
 void BuildMenuScene(engine::Scene& scene) {
   engine::GameObject* drop = BuildGarage(scene);
-  BuildCamera(scene);
+  MenuCamera* camera = BuildCamera(scene);
   scene.CreateGameObject("SoundManager")->AddComponent<SoundManager>()->UseBuiltInSounds();
 
   engine::GameObject* managerObject = scene.CreateGameObject("MenuManager");
   auto* menu = managerObject->AddComponent<MenuManager>();
   menu->dropPosition = drop->transform();
+  menu->menuCamera = camera;
   engine::GameObject* showroom = scene.CreateGameObject("Showroom");
   showroom->transform()->SetPosition(drop->transform()->position());
   FillMenuCatalogue(*menu, *showroom);
 
   engine::GameObject* canvasObject = scene.CreateGameObject("Menu Canvas");
   auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-  canvas->referenceResolution = {1280.0f, 720.0f};
+  // The whole layout stays on screen from 4:3 to 21:9; the extra room goes
+  // to the sides or to the top and bottom.
+  canvas->referenceResolution = engine::UiTheme::Current().referenceResolution;
+  canvas->screenMatchMode = engine::ScreenMatchMode::Expand;
   canvasObject->AddComponent<engine::RectTransform>();
-  canvasObject->AddComponent<MenuCanvasFit>();
   BuildMenuScreens(*canvasObject, *menu);
 }
 

@@ -10,8 +10,8 @@
 //   vehicles     "Prev Arrow", "Next Arrow", "Select Vehicle Button",
 //                "Buy Vehicle Button", "Customize Button", "Vehicle Name"
 //   tracks       "Race Button", "Buy Track Button", "Track Name", "Level No";
-//                free mode: "Race Type Minus/Plus", "Laps Minus/Plus",
-//                "Opponents Minus/Plus", "Difficulty Minus/Plus"
+//                free mode: the dropdowns "Race Type Dropdown", "Laps
+//                Dropdown", "Opponents Dropdown", "Difficulty Dropdown"
 //   customize    "Color <ID>", "Rim <ID>", "Apply Button", "Buy Cart Button"
 //   dialogs      "Accept Button", "Cancel Button", "Welcome Claim Button"
 //   loading      "Loading Bar", "Loading Percent"

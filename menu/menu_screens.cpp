@@ -5,11 +5,12 @@
 #include <functional>
 
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_theme.h"
 #include "menu/menu_manager.h"
 #include "menu/menu_scene.h"
 #include "menu/menu_ui_kit.h"
-#include "menu/option_stepper.h"
 
 using engine::GameObject;
 using engine::TextAnchor;
@@ -89,7 +90,7 @@ void MainScreen(GameObject& canvas, MenuManager& menu) {
   At(panel, "Game Subtitle", "CIRCUIT CHAMPIONSHIP", 26, {0, 1}, {0, 1}, {70, -196}, {640, 40}, TextAnchor::MiddleLeft,
      Palette::accent, true);
   const Vector2 anchor{0, 0.5f}, pivot{0, 0.5f}, size{400, 62};
-  ButtonAt(panel, "Career Button", "CAREER", anchor, pivot, {64, 10}, size, Palette::accent,
+  ButtonAt(panel, "Career Button", "CAREER", anchor, pivot, {64, 10}, size, Palette::primary,
            On(menu, [](MenuManager& m) {
              m.SelectMode(static_cast<int>(GameMode::CAREER));
              m.VehicleSelect();
@@ -111,7 +112,7 @@ void MainScreen(GameObject& canvas, MenuManager& menu) {
 void StatRow(GameObject* panel, const std::string& name, float y, engine::Ref<engine::Image>& into) {
   At(panel, name + " Label", name, 18, {0, 1}, {0, 1}, {22, y}, {296, 24}, TextAnchor::MiddleLeft, Palette::dim, true);
   GameObject* bar = menu_ui::Rect(panel, name + " Bar", {0, 1}, {0, 1}, {0, 1}, {22, y - 28}, {296, 12});
-  into = menu_ui::Bar(bar, Palette::accent);
+  into = menu_ui::Bar(bar, Palette::fill);
 }
 
 void VehicleScreen(GameObject& canvas, MenuManager& menu) {
@@ -122,7 +123,7 @@ void VehicleScreen(GameObject& canvas, MenuManager& menu) {
   menu.vehicleItemPriceTag = PriceTag(panel, "Vehicle Price", {0.5f, 0}, {0.5f, 0}, {0, 100});
   menu.vehicleLockedImage = LockedBadge(panel, "Vehicle Locked", {0.5f, 0}, {0.5f, 0}, {0, 214});
   menu.selectVehicleButton = ButtonAt(panel, "Select Vehicle Button", "SELECT", {1, 0}, {1, 0}, {-40, 36}, {260, 62},
-                                      Palette::accent, On(menu, [](MenuManager& m) {
+                                      Palette::primary, On(menu, [](MenuManager& m) {
                                         m.ChooseVehicle();
                                         m.TrackSelect();
                                       }),
@@ -154,27 +155,19 @@ void SetupRow(GameObject* parent, const std::string& label, float y, engine::Ref
              Palette::text, true);
 }
 
-// One free-race option: "LABEL   -  value  +".
-OptionStepper* StepperRow(GameObject* parent, MenuManager& menu, const std::string& name, const std::string& label,
-                          float y, std::vector<std::string> options, int initial, Call after = nullptr) {
-  At(parent, name + " Label", label, 18, {0, 1}, {0, 1}, {24, y}, {140, 40}, TextAnchor::MiddleLeft, Palette::dim, true);
-  GameObject* holder = menu_ui::Rect(parent, name + " Stepper", {1, 1}, {1, 1}, {1, 1}, {-20, y}, {200, 40});
-  auto* stepper = holder->AddComponent<OptionStepper>();
-  stepper->options = std::move(options);
-  stepper->label = At(holder, name + " Value", "", 20, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {112, 40},
-                      TextAnchor::MiddleCenter, Palette::text, true);
-  stepper->SetValue(initial);
-  const engine::Ref<OptionStepper> ref(stepper);
-  auto step = [ref, after, &menu](int d) {
-    return On(menu, [ref, after, d](MenuManager& m) {
-      m.ButtonSFX();
-      if (OptionStepper* s = ref.Get()) s->Step(d);
-      if (after) after(m);
-    });
-  };
-  ButtonAt(holder, name + " Minus", "-", {0, 0.5f}, {0, 0.5f}, {0, 0}, {40, 40}, Palette::button, step(-1), 26);
-  ButtonAt(holder, name + " Plus", "+", {1, 0.5f}, {1, 0.5f}, {0, 0}, {40, 40}, Palette::button, step(+1), 26);
-  return stepper;
+// One free-race option: "LABEL   [ value v ]", a dropdown of `options`.
+engine::Dropdown* DropdownRow(GameObject* parent, const std::string& name, const std::string& label, float y,
+                              const std::vector<std::string>& options, int initial) {
+  At(parent, name + " Label", label, 18, {0, 1}, {0, 1}, {24, y}, {140, 44}, TextAnchor::MiddleLeft, Palette::dim, true);
+  GameObject* go = menu_ui::Rect(parent, name + " Dropdown", {1, 1}, {1, 1}, {1, 1}, {-20, y}, {190, 44});
+  menu_ui::Paint(go, Palette::button);
+  auto* dropdown = go->AddComponent<engine::Dropdown>();
+  dropdown->AddOptions(options);
+  dropdown->captionText = At(go, name + " Value", "", 20, {0.5f, 0.5f}, {0.5f, 0.5f}, {-12, 0}, {150, 44},
+                             TextAnchor::MiddleCenter, Palette::text, true);
+  At(go, name + " Arrow", "v", 16, {1, 0.5f}, {1, 0.5f}, {-8, 0}, {20, 44}, TextAnchor::MiddleCenter, Palette::dim, true);
+  dropdown->SetValueWithoutNotify(initial);
+  return dropdown;
 }
 
 void TrackScreen(GameObject& canvas, MenuManager& menu) {
@@ -201,7 +194,7 @@ void TrackScreen(GameObject& canvas, MenuManager& menu) {
   SetupRow(setup, "DIFFICULTY", -84, menu.aiDifficulty);
   SetupRow(setup, "REWARD", -112, menu.coinsRewardText);
   menu.trackItemPriceTag = PriceTag(card, "Track Price", {0, 0}, {0, 0}, {24, 24});
-  menu.raceButton = ButtonAt(card, "Race Button", "RACE", {1, 0}, {1, 0}, {-24, 20}, {180, 58}, Palette::accent,
+  menu.raceButton = ButtonAt(card, "Race Button", "RACE", {1, 0}, {1, 0}, {-24, 20}, {180, 58}, Palette::primary,
                              On(menu, [](MenuManager& m) { m.Play(); }), 28)
                         ->gameObject();
   menu.buyTrackButton = ButtonAt(card, "Buy Track Button", "BUY", {1, 0}, {1, 0}, {-24, 20}, {150, 58},
@@ -212,19 +205,19 @@ void TrackScreen(GameObject& canvas, MenuManager& menu) {
   menu.trackSelectFreeModePanel = free;
   At(free, "Free Race Title", "FREE RACE", 24, {0, 1}, {0, 1}, {24, -14}, {300, 32}, TextAnchor::MiddleLeft,
      Palette::text, true);
-  auto* type = StepperRow(free, menu, "Race Type", "RACE TYPE", -64, {"Circuit", "LapKnockout", "Elimination", "Checkpoints"},
-                          0, [](MenuManager& m) {
-                            if (OptionStepper* s = m.freeRaceType.Get()) m.SelectRaceType(s->value() + 1);
-                          });
-  menu.freeRaceTypeText = type->label;
-  type->label = nullptr;  // the manager writes the stored type there
+  engine::Dropdown* type =
+      DropdownRow(free, "Race Type", "RACE TYPE", -64, {"Circuit", "LapKnockout", "Elimination", "Checkpoints"}, 0);
+  const engine::Ref<MenuManager> self(&menu);
+  type->onValueChanged.AddListener([self](int value) {
+    if (MenuManager* m = self.Get()) m->SelectRaceType(value + 1);
+  });
   menu.freeRaceType = type;
   std::vector<std::string> laps, opponents;
   for (int i = 1; i <= 20; ++i) laps.push_back(std::to_string(i));
   for (int i = 1; i <= menu.maxOpponents; ++i) opponents.push_back(std::to_string(i));
-  menu.lapCountDropdown = StepperRow(free, menu, "Laps", "LAPS", -120, laps, 2);
-  menu.aiCountDropdown = StepperRow(free, menu, "Opponents", "OPPONENTS", -176, opponents, 3);
-  menu.aiDifficultyDropdown = StepperRow(free, menu, "Difficulty", "DIFFICULTY", -232, {"Easy", "Medium", "Hard"}, 1);
+  menu.lapCountDropdown = DropdownRow(free, "Laps", "LAPS", -120, laps, 2);
+  menu.aiCountDropdown = DropdownRow(free, "Opponents", "OPPONENTS", -176, opponents, 3);
+  menu.aiDifficultyDropdown = DropdownRow(free, "Difficulty", "DIFFICULTY", -232, {"Easy", "Medium", "Hard"}, 1);
 }
 
 void Swatches(GameObject* parent, MenuManager& menu, const std::string& prefix, std::vector<VisualUpgrade>& options,
@@ -264,11 +257,12 @@ void CustomizeScreen(GameObject& canvas, MenuManager& menu, const std::vector<en
 
   GameObject* cartIcon = menu_ui::Rect(card, "Cart", {0, 0}, {0, 0}, {0, 0}, {24, 28}, {44, 44});
   menu.cart = menu_ui::Paint(cartIcon, Palette::gold, false);
-  menu_ui::Label(cartIcon, "Cart Text", "CART", 12, TextAnchor::MiddleCenter, {0.1f, 0.08f, 0.02f, 1.0f}, true);
+  menu_ui::Label(cartIcon, "Cart Text", "CART", 12, TextAnchor::MiddleCenter,
+                 engine::UiTheme::Current().color("textDark"), true);
   GameObject* total = menu_ui::Rect(card, "Cart Total", {0, 0}, {0, 0}, {0, 0}, {76, 28}, {170, 44});
   menu_ui::Label(total, "Cart Total Text", "0 Cr", 26, TextAnchor::MiddleLeft, Palette::gold, true);
   menu.customizationPriceTag = total;
-  menu.apply = ButtonAt(card, "Apply Button", "APPLY", {1, 0}, {1, 0}, {-24, 20}, {170, 58}, Palette::accent,
+  menu.apply = ButtonAt(card, "Apply Button", "APPLY", {1, 0}, {1, 0}, {-24, 20}, {170, 58}, Palette::primary,
                         On(menu, [](MenuManager& m) { m.ApplyCustomizationChanges(); }), 26)
                    ->gameObject();
   menu.buy = ButtonAt(card, "Buy Cart Button", "BUY", {1, 0}, {1, 0}, {-24, 20}, {170, 58}, Palette::green,
@@ -306,12 +300,17 @@ void LoadingScreen(GameObject& canvas, MenuManager& menu) {
   GameObject* panel = menu_ui::Fill(&canvas, "Loading Panel");
   menu_ui::Paint(panel, {0.02f, 0.024f, 0.03f, 1.0f});
   menu.loadingPanel = panel;
+  GameObject* map = menu_ui::Rect(panel, "Loading Map", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {360, 360});
+  menu.loadingTrackImage = menu_ui::Paint(map, {1.0f, 1.0f, 1.0f, 0.85f}, false);
+  menu.loadingTrackImage->preserveAspect = true;
+  menu.loadingTrackName = At(panel, "Loading Track Name", "", 30, {0, 0}, {0, 0}, {66, 216}, {600, 44},
+                             TextAnchor::MiddleLeft, Palette::accent, true);
   At(panel, "Loading Title", "LOADING", 60, {0, 0}, {0, 0}, {64, 150}, {600, 80}, TextAnchor::MiddleLeft,
      Palette::text, true);
   At(panel, "Loading Hint", "Brake before the corner, not in it: the car turns best off the brakes.", 22, {0, 0},
      {0, 0}, {66, 104}, {1000, 36}, TextAnchor::MiddleLeft, Palette::dim);
   GameObject* bar = menu_ui::Rect(panel, "Loading Bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 64}, {-128, 14});
-  menu.loadingBar = menu_ui::Bar(bar, Palette::accent);
+  menu.loadingBar = menu_ui::Bar(bar, Palette::fill);
   GameObject* slider = menu_ui::Rect(panel, "Loading Slider", {0, 0}, {1, 0}, {0.5f, 0}, {0, 52}, {-128, 3});
   menu.loadingSlider = menu_ui::Bar(slider, Palette::gold);
   menu.loadingPercent = At(panel, "Loading Percent", "0%", 28, {1, 0}, {1, 0}, {-64, 150}, {200, 60},
@@ -334,7 +333,7 @@ void PromptDialog(GameObject& canvas, MenuManager& menu) {
                         Palette::accent, true);
   menu.promptText = At(box, "Prompt Text", "", 22, {0, 1}, {0, 1}, {30, -76}, {540, 100}, TextAnchor::UpperLeft,
                        Palette::text);
-  menu.accept = ButtonAt(box, "Accept Button", "OK", {1, 0}, {1, 0}, {-28, 24}, {170, 56}, Palette::accent, nullptr, 26);
+  menu.accept = ButtonAt(box, "Accept Button", "OK", {1, 0}, {1, 0}, {-28, 24}, {170, 56}, Palette::primary, nullptr, 26);
   menu.cancel = ButtonAt(box, "Cancel Button", "CANCEL", {1, 0}, {1, 0}, {-214, 24}, {170, 56}, Palette::button,
                          nullptr, 22);
 }
@@ -378,6 +377,7 @@ std::vector<engine::Color> SwatchColors(const std::vector<VisualUpgrade>& option
 }  // namespace
 
 void BuildMenuScreens(GameObject& canvas, MenuManager& menu) {
+  menu_ui::Palette::FromTheme();
   menu.maxOpponents = 7;  // the grids hold eight cars
   MainScreen(canvas, menu);
   VehicleScreen(canvas, menu);

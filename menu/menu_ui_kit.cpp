@@ -1,8 +1,25 @@
 #include "menu/menu_ui_kit.h"
 
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_theme.h"
 
 namespace menu_ui {
+
+void Palette::FromTheme() {
+  const engine::UiTheme& theme = engine::UiTheme::Current();
+  panel = theme.color("panel");
+  panelLight = theme.color("panelLight");
+  primary = theme.color("button");
+  accent = theme.color("accent");
+  gold = theme.color("accent");
+  text = theme.color("text");
+  dim = theme.color("textDim");
+  button = theme.color("panelLight");
+  green = theme.color("good");
+  red = theme.color("danger");
+  fill = theme.color("fill");
+  track = theme.color("track");
+}
 
 engine::GameObject* Rect(engine::GameObject* parent, const std::string& name, engine::Vector2 anchorMin,
                          engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 position,
@@ -48,14 +65,13 @@ engine::Button* MakeButton(engine::GameObject* go, const std::string& label, eng
                            std::function<void()> onClick, float fontSize, engine::Color textColor) {
   Paint(go, color);
   auto* button = go->AddComponent<engine::Button>();
-  button->colors.highlightedColor = {1.15f, 1.15f, 1.15f, 1.0f};
   if (onClick) button->onClick.AddListener(std::move(onClick));
   if (!label.empty()) Label(go, go->name() + " Label", label, fontSize, engine::TextAnchor::MiddleCenter, textColor, true);
   return button;
 }
 
 engine::Image* Bar(engine::GameObject* go, engine::Color fill) {
-  Paint(go, {1.0f, 1.0f, 1.0f, 0.12f}, false);
+  Paint(go, Palette::track, false);
   auto* f = Paint(Fill(go, go->name() + " Fill"), fill, false);
   f->type = engine::ImageType::Filled;
   f->fillMethod = engine::FillMethod::Horizontal;

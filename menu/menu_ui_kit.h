@@ -13,18 +13,11 @@
 
 namespace menu_ui {
 
-// The garage's colours.
+// The garage's colours, from the UI theme (content/ui/theme.json) when the
+// screens are built.
 struct Palette {
-  static constexpr engine::Color panel{0.04f, 0.05f, 0.07f, 0.86f};
-  static constexpr engine::Color panelLight{0.10f, 0.11f, 0.14f, 0.92f};
-  static constexpr engine::Color accent{0.96f, 0.36f, 0.08f, 1.0f};
-  static constexpr engine::Color accentDark{0.55f, 0.18f, 0.04f, 1.0f};
-  static constexpr engine::Color gold{1.0f, 0.78f, 0.22f, 1.0f};
-  static constexpr engine::Color text{0.96f, 0.96f, 0.97f, 1.0f};
-  static constexpr engine::Color dim{0.62f, 0.65f, 0.70f, 1.0f};
-  static constexpr engine::Color button{0.16f, 0.17f, 0.21f, 0.95f};
-  static constexpr engine::Color green{0.22f, 0.74f, 0.32f, 1.0f};
-  static constexpr engine::Color red{0.86f, 0.16f, 0.16f, 1.0f};
+  static inline engine::Color panel, panelLight, primary, accent, gold, text, dim, button, green, red, fill, track;
+  static void FromTheme();
 };
 
 // A rectangle under `parent`: anchors, pivot, position from the anchor

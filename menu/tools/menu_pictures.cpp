@@ -92,8 +92,10 @@ int main(int argc, char** argv) {
   Press("Select Vehicle Button");
   Frames(20);
   shot("free_race");
+  // The loading screen while the race scene is being built: a frame or two
+  // after Race (the bar then shows the builder's first steps).
   Press("Race Button");
-  for (int i = 0; i < 6; ++i) Frames(1);
+  Frames(2);
   shot("loading");
   FrameLoop::Reset();
   return 0;

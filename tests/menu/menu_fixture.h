@@ -66,6 +66,12 @@ class MenuTest : public ::testing::Test {
     Frames(2);
     return true;
   }
+  // Taps any named widget (a dropdown, an option of its open list).
+  static bool Tap(const std::string& name) {
+    if (!engine::UiQuery::Tap(engine::GameObject::Find(name))) return false;
+    Frames(2);
+    return true;
+  }
   static MenuManager& Menu() { return *MenuManager::instance.Get(); }
   static void SetCoins(int amount) {
     engine::PlayerPrefs::SetInt("Currency", amount);

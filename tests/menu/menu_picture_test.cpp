@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/core/random.h"
@@ -16,6 +17,7 @@
 #include "engine/services/analytics.h"
 #include "engine/time/frame_loop.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_theme.h"
 #include "engine/ui/ui_query.h"
 #include "menu/menu_manager.h"
 #include "menu/menu_scene.h"
@@ -37,8 +39,14 @@ int Count(const engine::Bitmap& img, Box b, const std::function<bool(const engin
   return n;
 }
 bool White(const engine::Color& c) { return std::min({c.r, c.g, c.b}) > 0.85f; }
-bool Orange(const engine::Color& c) { return c.r > 0.8f && c.g > 0.25f && c.g < 0.5f && c.b < 0.2f; }
-bool Gold(const engine::Color& c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.35f; }
+// Within a little of a colour of the UI theme (buttons, bar fills, the
+// balance).
+std::function<bool(const engine::Color&)> Themed(const char* name) {
+  const engine::Color t = engine::UiTheme::Current().color(name);
+  return [t](const engine::Color& c) {
+    return std::abs(c.r - t.r) < 0.1f && std::abs(c.g - t.g) < 0.1f && std::abs(c.b - t.b) < 0.1f;
+  };
+}
 // Formula Car 1's red paint, lit or shaded.
 bool CarRed(const engine::Color& c) { return c.r > 0.25f && c.r > 2.2f * c.g && c.r > 2.2f * c.b; }
 
@@ -83,8 +91,8 @@ TEST_F(MenuPictureTest, TheMainScreenShowsTitleButtonsBalanceAndTheCar) {
   const engine::Bitmap img = Capture();
   ASSERT_EQ(img.width, kWidth);
   EXPECT_GT(Count(img, {0.04f, 0.12f, 0.32f, 0.27f}, White), 400) << "the title, upper left";
-  EXPECT_GT(Count(img, {0.05f, 0.45f, 0.36f, 0.52f}, Orange), 3000) << "the Career button";
-  EXPECT_GT(Count(img, {0.78f, 0.0f, 0.88f, 0.09f}, Gold), 60) << "the balance, top right";
+  EXPECT_GT(Count(img, {0.05f, 0.45f, 0.36f, 0.52f}, Themed("button")), 3000) << "the Career button";
+  EXPECT_GT(Count(img, {0.78f, 0.0f, 0.88f, 0.09f}, Themed("accent")), 60) << "the balance, top right";
   EXPECT_GT(Count(img, {0.38f, 0.3f, 0.76f, 0.75f}, CarRed), 1500) << "the car on the turntable";
 }
 
@@ -101,7 +109,7 @@ TEST_F(MenuPictureTest, TheShowroomTurnsTheCarAndEasesTheStatBars) {
   const engine::Bitmap first = Capture();
   EXPECT_LT(early, 0.5f * m->menuVehicles[0].speed) << "the bars start low and ease up";
   EXPECT_NEAR(m->speed->fillAmount(), m->menuVehicles[0].speed, 0.01f);
-  // The speed bar drawn: orange over its value's share of the bar, dim after
+  // The speed bar drawn: filled over its value's share of the bar, dim after
   // (its row across the middle, where the window shows it).
   engine::GameObject* barObject = engine::GameObject::Find("SPEED Bar");
   ASSERT_NE(barObject, nullptr);
@@ -110,9 +118,10 @@ TEST_F(MenuPictureTest, TheShowroomTurnsTheCarAndEasesTheStatBars) {
   const engine::Vector2 left = rt->LocalToScreen({r.x, r.y + r.height * 0.5f});
   const engine::Vector2 right = rt->LocalToScreen({r.x + r.width, r.y + r.height * 0.5f});
   const int row = kHeight - 1 - static_cast<int>(left.y);
+  const auto fill = Themed("fill");
   int filled = 0, across = 0;
   for (int x = static_cast<int>(left.x) + 1; x < static_cast<int>(right.x) - 1; ++x, ++across)
-    if (Orange(first.GetPixel(x, row))) ++filled;
+    if (fill(first.GetPixel(x, row))) ++filled;
   ASSERT_GT(across, 20);
   EXPECT_NEAR(static_cast<float>(filled) / static_cast<float>(across), m->menuVehicles[0].speed, 0.05f);
   const int red = Count(first, {0.36f, 0.3f, 0.78f, 0.72f}, CarRed);

@@ -106,8 +106,8 @@ TEST_F(MenuScenarioTest, CareerRaceAndBackThenFreeRaceThenBuyingAndPainting) {
   ASSERT_TRUE(Press("Select Vehicle Button"));
   ASSERT_TRUE(Press("Prev Arrow"));  // back to Track #1
   ASSERT_EQ(m->trackIndex, 0);
-  ASSERT_TRUE(Press("Laps Minus"));
-  ASSERT_TRUE(Press("Laps Minus"));  // one lap
+  ASSERT_TRUE(Tap("Laps Dropdown"));
+  ASSERT_TRUE(Tap("Laps Dropdown Item 0"));  // one lap
   ASSERT_TRUE(Press("Race Button"));
   EXPECT_EQ(PlayerPrefs::GetInt("Laps"), 1);
   ASSERT_TRUE(InTheRace(scene));
