@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/input/input.h"
 #include "engine/math/quaternion.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/scene_manager.h"
@@ -187,9 +188,9 @@ void RaceUI::UpdateUIPanels() {
       only(startingGridPanel);
       break;
     case RaceState::Racing:
-      // The touch controls (and their pause button) come with the race,
-      // whether or not a starting grid was shown first.
-      Show(mskControlsCanvas, true);
+      // The touch controls (and their pause button) come with the race on a
+      // touch screen, whether or not a starting grid was shown first.
+      Show(mskControlsCanvas, engine::Input::touchSupported());
       only(racePanel);
       break;
     case RaceState::Paused:
@@ -506,7 +507,7 @@ void RaceUI::StartCountDown(float seconds) {
   RaceManager* race = RaceManager::instance.Get();
   if (!race) return;
   race->StartCountdown(seconds);
-  Show(mskControlsCanvas, true);
+  Show(mskControlsCanvas, engine::Input::touchSupported());
 }
 
 void RaceUI::PauseResume() {

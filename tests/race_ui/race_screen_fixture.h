@@ -16,6 +16,7 @@
 #include "content/builder/scene/race_scene.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
+#include "engine/input/input_simulator.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/find.h"
 #include "engine/scene/scene_manager.h"
@@ -34,6 +35,8 @@
 #include "race_ui/race_ui.h"
 #include "shell/level/zenn_game_controller.h"
 #include "vehicles/ai/computer_driver.h"
+#include "vehicles/cameras/vexa_camera.h"
+#include "vehicles/car/vexa_settings.h"
 #include "vehicles/input/race_pause.h"
 
 struct RaceSetup {
@@ -42,11 +45,23 @@ struct RaceSetup {
   int opponents = 3;
   int laps = 1;
   bool computerDrives = true;  // false: the player's car stands
+  bool startingGrid = false;   // the grid waits for its start button
 };
+
+// The race scene as the game builds it, with the race manager's
+// `showStartingGrid` set (scene data the shipped scenes leave off).
+inline engine::SceneBuild RaceSceneWithGrid(engine::Scene& scene, content::RaceScenePlan plan) {
+  engine::SceneBuild inner = content::BuildRaceScene(scene, plan);
+  while (inner.Step()) co_yield inner.progress();
+  for (engine::Component* c : scene.liveComponents())
+    if (auto* race = dynamic_cast<RaceManager*>(c)) race->showStartingGrid = true;
+  co_yield 1.0f;
+}
 
 class RaceScreenTest : public ::testing::Test {
  protected:
-  static constexpr float kFrame = 0.02f;
+  // Seconds of game time a frame; a window test takes longer frames.
+  float kFrame = 0.02f;
 
   void SetUp() override {
     setenv("RACER_AUDIO", "null", 0);
@@ -55,6 +70,8 @@ class RaceScreenTest : public ::testing::Test {
     engine::PlayerPrefs::UseMemory();
     engine::Analytics::SetCurrent(nullptr);
     engine::Input::Reset();
+    engine::InputSimulator::SetTouchSupported(false);
+    Vexa_Settings::Reset();  // a touch screen turns the controls to Mobile
     engine::EventSystem::Reset();
     engine::Random::InitState(5);
     engine::Time::timeScale = 1.0f;
@@ -69,6 +86,8 @@ class RaceScreenTest : public ::testing::Test {
     engine::FrameLoop::Reset();
     engine::SceneManager::ClearRegistry();
     engine::Input::Reset();
+    engine::InputSimulator::SetTouchSupported(false);
+    Vexa_Settings::Reset();
     engine::Time::timeScale = 1.0f;
     RaceEvents::ClearAll();
     RaceLinks::ResetAll();
@@ -90,6 +109,11 @@ class RaceScreenTest : public ::testing::Test {
     engine::PlayerPrefs::SetInt("Laps", s.laps);
     engine::PlayerPrefs::SetInt("CoinsRewardOnRaceComplete", 750);
     sceneName = track.entry.sceneName;
+    if (s.startingGrid)
+      for (content::RaceScenePlan plan : content::RaceScenePlans())
+        if (plan.sceneName == sceneName)
+          engine::SceneManager::RegisterScene(
+              sceneName, [plan](engine::Scene& scene) { return RaceSceneWithGrid(scene, plan); });
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow(sceneName));
     handed = !s.computerDrives;
     if (s.computerDrives) watchers.push_back([this] { HandPlayer(); });
@@ -99,7 +123,12 @@ class RaceScreenTest : public ::testing::Test {
   void HandPlayer() {
     if (handed) return;
     if (RaceManager* race = RaceManager::instance.Get())
-      if (engine::GameObject* p = race->GetSpawnedPlayer()) handed = HandToComputerDriver(*p) != nullptr;
+      if (engine::GameObject* p = race->GetSpawnedPlayer()) {
+        handed = HandToComputerDriver(*p) != nullptr;
+        // A car under the computer is nobody's active vehicle: the chase
+        // camera is pointed at it by hand.
+        for (Vexa_Camera* camera : engine::FindObjectsOfType<Vexa_Camera>()) camera->SetTarget(p);
+      }
   }
   bool handed = false;
 

@@ -25,6 +25,7 @@ bool AnyEndsWith(const std::vector<std::string>& seen, const std::string& suffix
 }  // namespace
 
 TEST_F(RaceScreenTest, CircuitFromTheGridToTheResults) {
+  engine::InputSimulator::SetTouchSupported(true);  // a phone: the driving controls show
   Load({0, "Circuit", 3, 2, true});
   const auto& countdown = Record("Countdown");
   const auto& info = Record("RaceInfo");
