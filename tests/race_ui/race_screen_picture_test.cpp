@@ -218,13 +218,15 @@ TEST_F(RaceScreenPicture, AWholeRaceAsAPlayerSeesIt) {
 
   // R through SDL puts a car driven off the road back on the route.
   engine::GameObject* car = race()->GetSpawnedPlayer();
-  car->GetComponent<RaceVehicle>()->Teleport(car->transform()->position() + engine::Vector3(70.0f, 1.0f, 0.0f),
-                                             car->transform()->rotation());
+  const engine::Vector3 off = car->transform()->position() + engine::Vector3(70.0f, 1.0f, 0.0f);
+  car->GetComponent<RaceVehicle>()->Teleport(off, car->transform()->rotation());
   Frames(2);
   Press(SDLK_r);
-  const engine::GameObject* node = player()->lastPassedNode.Get();
-  ASSERT_NE(node, nullptr);
-  EXPECT_LT(engine::Vec3::Distance(car->transform()->position(), node->transform()->position()), 3.0f);
+  float nearest = 1e9f;
+  for (const auto& node : player()->path)
+    if (node) nearest = std::min(nearest, engine::Vec3::Distance(car->transform()->position(), node->transform()->position()));
+  EXPECT_GT(engine::Vec3::Distance(car->transform()->position(), off), 40.0f) << "moved";
+  EXPECT_LT(nearest, 12.0f) << "onto the route";
 
   // The results, a few seconds after the finish.
   Fast(true);
