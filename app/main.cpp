@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/demo_scene.h"
 #include "app/race_command.h"
+#include "app/replay_command.h"
 #include "app/tournament_command.h"
 #include "menu/menu_scene.h"
 #include "menu/race_paint.h"
@@ -31,7 +32,8 @@ void Usage(FILE* to = stderr) {
                "       racer race [--track N] [--type TYPE] [--opponents K] [--laps L]\n"
                "                  [--difficulty Easy|Medium|Hard|Custom] [--vehicle V]\n"
                "                  [--seed S] [--json] [--data-dir DIR] [--time-limit SECONDS]\n"
-               "                  [--window] [--verbose] [window flags]\n"
+               "                  [--window] [--verbose] [--save-replay FILE] [window flags]\n"
+               "       racer replay FILE [--window] [--speed 1|2|4] [--json] [--verbose]\n"
                "       racer tournament [--index N] [--seed S] [--json] [--data-dir DIR]\n"
                "                        [--currency C] [--verbose]\n"
                "window flags: --screenshot FILE --frames N --width W --height H --fullscreen\n"
@@ -159,6 +161,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "race") return RaceMain(args);
   if (!args.empty() && args[0] == "demo") return DemoMain(args);
+  if (!args.empty() && args[0] == "replay") {
+    WindowOptions window;
+    return RunReplayCommand(args, window);
+  }
   if (!args.empty() && args[0] == "tournament") return TournamentMain(args);
   return GameMain(args);
 }

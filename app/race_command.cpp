@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <limits>
 #include <unordered_map>
 
 #include "app/race_results.h"
 #include "app/race_watch.h"
+#include "app/replay_files.h"
 #include "app/temporary_store.h"
 #include "content/builder/scene/game_content.h"
 #include "content/builder/scene/race_scene.h"
@@ -46,6 +48,7 @@ CommandLine::Grammar RaceCommandGrammar() {
                  std::numeric_limits<long long>::max()),
       C::Text("data-dir"),
       C::Number("time-limit", 0.001, 1e7, "seconds"),
+      C::Text("save-replay"),
       C::Switch("json"),
       C::Switch("window"),
       C::Switch("headless"),
@@ -81,6 +84,7 @@ bool ReadRaceCommandOptions(const CommandLine& line, RaceCommandOptions& o, std:
   o.verbose = line.Has("verbose");
   o.window = o.window || line.Has("window");
   if (auto d = line.Value("data-dir")) o.dataDir = *d;
+  if (auto f = line.Value("save-replay")) o.saveReplay = *f;
   return true;
 }
 
@@ -113,6 +117,8 @@ class WindowedRaceWatch final : public Behaviour {
   // the buffer swap of one frame each); on the command's stack too.
   std::vector<double>* frameSeconds = nullptr;
   bool computerDrivesPlayer = true;
+  // A replay shown: done when it has played to its end.
+  const ReplayPlayer* replay = nullptr;
   void Update() override {
     const double now = Time::WallClockSeconds();
     if (lastFrameAt_ > 0.0 && frameSeconds) frameSeconds->push_back(now - lastFrameAt_);
@@ -125,7 +131,8 @@ class WindowedRaceWatch final : public Behaviour {
     watch->Sample();
     // The race command closes its window a moment after the finish; the
     // game stays until the player closes it.
-    if (computerDrivesPlayer && watch->Done() && !quitAt_) quitAt_ = Time::unscaledTime + 3.0;
+    const bool done = watch->Done() || (replay && replay->Done());
+    if (computerDrivesPlayer && done && !quitAt_) quitAt_ = Time::unscaledTime + 3.0;
     if (quitAt_ && Time::unscaledTime >= quitAt_) Application::Quit();
   }
 
@@ -244,14 +251,30 @@ int RunRaceCommand(const RaceCommandOptions& options, const WindowOptions* windo
     return 1;
   }
   watch.AttachToScene();
+  const char* command = o.playback ? "racer replay" : "racer race";
+  ReplaySaver saver;
+  if (!o.saveReplay.empty()) saver.Arm();
+  std::optional<ReplayPlayer> player;
+  if (o.playback) {
+    std::string error;
+    player.emplace(*o.playback);
+    if (!player->Arm(o.window, o.replaySpeed, error)) {
+      std::fprintf(stderr, "%s: %s\n", command, error.c_str());
+      RaceEvents::raceStarted.Unsubscribe(nullptr);
+      FrameLoop::Reset();
+      return 2;
+    }
+  }
 
   if (o.computerDrivesPlayer) {
-    // The player's car is driven by the computer for the whole race.
+    // The player's car is driven by the computer for the whole race (in a
+    // replay, up to a time trial's start line).
     RaceEvents::racersSpawned.Subscribe(nullptr, [&watch] { watch.HandPlayerToComputer(); });
     watch.HandPlayerToComputer();
     // A time trial gives the car back to the player at the line; the
     // computer takes it again for the timed laps.
-    RaceEvents::raceStarted.Subscribe(nullptr, [&watch] { watch.RetakePlayerAfterStart(); });
+    if (!o.playback)
+      RaceEvents::raceStarted.Subscribe(nullptr, [&watch] { watch.RetakePlayerAfterStart(); });
   }
 
   // The limit follows the laps the race really runs (a lap knockout runs
@@ -267,6 +290,7 @@ int RunRaceCommand(const RaceCommandOptions& options, const WindowOptions* windo
     auto* shown = command->AddComponent<WindowedRaceWatch>();
     shown->watch = &watch;
     shown->computerDrivesPlayer = o.computerDrivesPlayer;
+    if (player) shown->replay = &*player;
     std::vector<double> frameSeconds;
     shown->frameSeconds = &frameSeconds;
     // Without the menu scene, leaving a race goes on to the next career track.
@@ -287,15 +311,37 @@ int RunRaceCommand(const RaceCommandOptions& options, const WindowOptions* windo
       if (limit <= 0.0)
         if (RaceManager* race = RaceManager::instance.Get(); race && race->GetSpawnedPlayer())
           limit = watch.DefaultTimeLimit(race->totalLaps);
-      if (watch.Done()) return true;
+      if (watch.Done() || (player && player->Done())) return true;
       // The frame that reaches the limit is the last one run.
       return limit > 0.0 && Time::time - start >= limit - kFrame * 0.5;
     });
   }
 
   RaceResults results = watch.Collect();
+  if (player && !player->error().empty()) {
+    std::fprintf(stderr, "%s: %s\n", command, player->error().c_str());
+    RaceEvents::racersSpawned.Unsubscribe(nullptr);
+    RaceEvents::raceStarted.Unsubscribe(nullptr);
+    FrameLoop::Reset();
+    return 2;
+  }
+  if (!o.saveReplay.empty()) {
+    // The last racer's crossing is in the step after the one that saw it.
+    if (!o.window)
+      for (int i = 0; i < 25; ++i) FrameLoop::Frame(0.02f);
+    std::string error;
+    if (!saver.EndAndSave(o.saveReplay, o, track.entry.name, error)) {
+      std::fprintf(stderr, "%s: the replay was not saved: %s\n", command, error.c_str());
+      if (!results.error.empty()) results.error += "; ";
+      results.error += "replay not saved";
+    } else {
+      std::fprintf(stderr, "replay saved to %s\n", o.saveReplay.c_str());
+    }
+  }
   results.simulatedSeconds = stats.simulatedSeconds;
   results.wallSeconds = stats.wallSeconds;
+  if (!results.complete && results.error.empty() && player)
+    results.error = "the replay ended before the race did";
   if (!results.complete && results.error.empty() && o.window)
     results.error = "the window closed before the race ended";
   if (!results.complete && results.error.empty())
@@ -311,5 +357,5 @@ int RunRaceCommand(const RaceCommandOptions& options, const WindowOptions* windo
   if (o.window && windowOptions && (windowCode != 0 || !windowOptions->screenshotPath.empty() ||
                                     windowOptions->maxFrames > 0 || !results.complete))
     return windowCode;
-  return results.complete ? 0 : 1;
+  return results.complete && (o.saveReplay.empty() || results.error.empty()) ? 0 : 1;
 }

@@ -24,6 +24,11 @@ struct RaceCommandOptions {
   bool window = false;    // show the race in a window
   bool computerDrivesPlayer = true;  // false: the player drives (the game)
   double timeLimit = 0;   // simulated seconds before giving up; 0: from the track
+  std::string saveReplay;  // write the race's recording to this file; empty: none
+  // `racer replay`: the recording to play instead of racing, at this speed
+  // (1, 2 or 4). Null: a race.
+  const struct ReplayRecording* playback = nullptr;
+  int replaySpeed = 1;
 };
 
 // Flags of `racer race`, for the command line parser.

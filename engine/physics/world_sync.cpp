@@ -1,6 +1,7 @@
 // Scene to world before each step (what the game changed) and world to
 // scene after it (where the bodies went).
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/physics/bullet_math.h"
@@ -33,7 +34,12 @@ bool ChildMoved(const ColliderRecord& c) {
   const Vector3 centre = t->position() + rot * (c.params.center * c.scale);
   const Vector3 local = invRoot * (centre - root->position());
   const Quaternion localRot = Quat::Normalize(invRoot * rot);
-  return Vec3::Magnitude(local - c.localPosition) > kPoseTolerance ||
+  // The local place is computed from world poses, whose rounding grows with
+  // the distance from the origin (about 3e-5 m at 500 m): a body placed by
+  // the game far out (a replayed car, each step) must not read as a moved part.
+  const float far = std::max({std::fabs(root->position().x), std::fabs(root->position().y),
+                              std::fabs(root->position().z)});
+  return Vec3::Magnitude(local - c.localPosition) > kPoseTolerance + 2e-7f * far ||
          Quat::Angle(localRot, c.localRotation) > 1e-3f;
 }
 

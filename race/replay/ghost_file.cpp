@@ -35,7 +35,7 @@ std::string EncodeGhostLap(const GhostLap& lap) {
 }
 
 std::optional<GhostLap> DecodeGhostLap(std::string_view bytes, std::string& error) {
-  std::optional<std::string> payload = recording_file::Unpack(bytes, kTag, kGhostFileVersion, error);
+  std::optional<std::string> payload = recording_file::Unpack(bytes, kTag, kGhostFileVersion, "best-lap ghost", error);
   if (!payload) return std::nullopt;
   recording_file::Reader r(*payload);
   GhostLap lap;

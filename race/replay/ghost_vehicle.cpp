@@ -1,6 +1,7 @@
 #include "race/replay/ghost_vehicle.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/scene_manager.h"
 #include "race/core/progress_tracker.h"
@@ -89,6 +90,8 @@ void GhostVehicle::LoadBestLapFromDisk() {
   *diskChecked_ = true;
   std::optional<GhostLap> lap = LoadGhostLap(TrackName(), VehicleName());
   if (!lap) return;
+  engine::Log::Info("Racing the best lap kept for " + lap->vehicle + " on " + lap->track + ": " +
+                    RaceManager::FormatTime(lap->lapTime));
   vehicleStateCache = std::move(lap->frames);
   cachedLapTime = lap->lapTime;
   // The kept lap is raced from the first lap on.

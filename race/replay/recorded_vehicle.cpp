@@ -37,13 +37,11 @@ void RecordedVehicle::Apply(const VehicleState& s, bool normalSpeed, bool releas
   if (!object) return;
   engine::Rigidbody* body = body_.Get();
   if (body) {
+    // Placed through the body either way: a kinematic body follows it as
+    // well, and its parts keep their places on it.
     body->isKinematic = !normalSpeed;
-    if (normalSpeed) {
-      body->SetPosition(s.Position);
-      body->SetRotation(s.Rotation);
-    } else {
-      object->transform()->SetPositionAndRotation(s.Position, s.Rotation);
-    }
+    body->SetPosition(s.Position);
+    body->SetRotation(s.Rotation);
     body->SetVelocity(s.Velocity);
     body->SetAngularVelocity(s.AngularVelocity);
   } else {

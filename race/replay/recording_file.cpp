@@ -64,9 +64,9 @@ std::string Pack(std::string_view tag, uint32_t version, std::string_view payloa
 }
 
 std::optional<std::string> Unpack(std::string_view bytes, std::string_view tag, uint32_t version,
-                                  std::string& error) {
+                                  std::string_view kind, std::string& error) {
   if (bytes.size() < kTagBytes || bytes.substr(0, kTagBytes) != tag.substr(0, kTagBytes)) {
-    error = "not a " + std::string(tag) + " file";
+    error = "not a " + std::string(kind) + " file";
     return std::nullopt;
   }
   if (bytes.size() < kHeaderBytes + kChecksumBytes) {

@@ -20,11 +20,11 @@ uint64_t Checksum(std::string_view bytes);
 
 // Tag (exactly 8 characters), version, payload → the file's bytes.
 std::string Pack(std::string_view tag, uint32_t version, std::string_view payload);
-// The payload of a file's bytes, or nothing with `error` saying why
-// ("not a ghost file", "format version 3, this game reads 1", "truncated",
+// The payload of a file's bytes, or nothing with `error` saying why ("not
+// a <kind> file", "format version 3, this game reads 1", "truncated",
 // "checksum mismatch").
 std::optional<std::string> Unpack(std::string_view bytes, std::string_view tag, uint32_t version,
-                                  std::string& error);
+                                  std::string_view kind, std::string& error);
 
 // Writes `bytes` to `path` atomically. False with `error` set on failure;
 // the old file, if any, is then unchanged.
