@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -403,6 +406,40 @@ TEST(RaceCommand, AStoredNameThatIsNotUtf8IsReplacedNotThrownOn) {
     }
   }
   EXPECT_TRUE(found);
+}
+
+// Stopped from outside (Ctrl-C, a kill), the run still takes its
+// temporary store with it.
+TEST(RaceCommand, TheTemporaryStoreGoesWhenTheRunIsStopped) {
+  const std::filesystem::path tmp = std::filesystem::temp_directory_path() /
+                                    ("racer-command-signal-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(tmp);
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      setenv("TMPDIR", tmp.c_str(), 1);
+      std::freopen("/dev/null", "w", stdout);
+      std::freopen("/dev/null", "w", stderr);
+      RaceCommandOptions options;
+      options.track = 5;
+      options.opponents = 7;
+      options.laps = 50;
+      ::_exit(RunRaceCommand(options) == 0 ? 0 : 3);
+    }
+    // Once the store folder is there, the race is under way.
+    for (int wait = 0; wait < 500 && std::filesystem::is_empty(tmp); ++wait) ::usleep(10000);
+    ASSERT_FALSE(std::filesystem::is_empty(tmp)) << "the run made no store";
+    ::usleep(200000);
+    ::kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+  }
+  std::filesystem::remove_all(tmp);
 }
 
 class RaceCommandTypes : public ::testing::TestWithParam<const char*> {};
