@@ -295,7 +295,7 @@ int RunRaceCommand(const RaceCommandOptions& options, const WindowOptions* windo
     shown->frameSeconds = &frameSeconds;
     // Without the menu scene, leaving a race goes on to the next career track.
     int track = o.track;
-    if (!o.computerDrivesPlayer) RaceUILinks::leaveWithoutMenu = [&track] { GoToNextCareerTrack(track); };
+    RaceUILinks::leaveWithoutMenu = [&track] { GoToNextCareerTrack(track); };
     const double wall = Time::WallClockSeconds();
     windowCode = RunWindowed(*windowOptions);
     RaceUILinks::leaveWithoutMenu = nullptr;

@@ -2,8 +2,13 @@
 // The race screen's look in one place: colours, type sizes and the sizes of
 // the panels, in canvas units of the 1280 × 720 reference layout. The
 // builders read it; nothing else holds a colour or a size of the HUD.
+// Colours the shared theme file names come from it (FromUiTheme).
 #include "engine/math/vector.h"
 #include "engine/scene/mesh.h"
+
+namespace engine {
+class UiTheme;
+}
 
 struct HudTheme {
   engine::Vector2 referenceResolution{1280.0f, 720.0f};
@@ -69,5 +74,11 @@ struct HudTheme {
   float lampSize = 46.0f;
   engine::Vector2 buttonSizeBox{210.0f, 54.0f};
 
+  // The shared UI theme's colours over these defaults: text, textDim,
+  // accent, danger, panelLight (buttons), and the race screen's own
+  // hudPanel, hudNeedle, hudNitro, hudMapRoad, hudMapPlayer, hudMapOpponent
+  // where the file has them.
+  static HudTheme FromUiTheme(const engine::UiTheme& theme);
+  // FromUiTheme(UiTheme::Current()), made once.
   static const HudTheme& Default();
 };

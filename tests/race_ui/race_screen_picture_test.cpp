@@ -65,7 +65,7 @@ std::string Read(const engine::Bitmap& img, const std::string& name, Box part) {
                                                                                            : engine::Color::White());
     }
   ink.SavePng(png);
-  const std::string cmd = "OMP_THREAD_LIMIT=1 tesseract " + png + " - --psm 11 2>/dev/null";
+  const std::string cmd = "OMP_THREAD_LIMIT=1 tesseract " + png + " - --psm 6 2>/dev/null";
   std::string out;
   if (FILE* p = ::popen(cmd.c_str(), "r")) {
     char buf[4096];
@@ -73,7 +73,7 @@ std::string Read(const engine::Bitmap& img, const std::string& name, Box part) {
     while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
     ::pclose(p);
   }
-  std::remove(png.c_str());
+  if (!std::getenv("RACER_OCR_KEEP")) std::remove(png.c_str());
   std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
   return out;
 }
@@ -207,9 +207,11 @@ TEST_F(RaceScreenPicture, AWholeRaceAsAPlayerSeesIt) {
   const engine::Bitmap pause = Shot("pause");
   EXPECT_GT(Count(pause, {0.35f, 0.25f, 0.65f, 0.45f}, Yellow), 400) << "the title";
   if (HaveTesseract()) {
-    const std::string words = Read(pause, "pause", {0.25f, 0.2f, 0.75f, 0.8f});
-    EXPECT_NE(words.find("PAUSED"), std::string::npos) << words;
-    EXPECT_NE(words.find("RESTART"), std::string::npos) << words;
+    // (The title above the yellow button, the two dark buttons below it.)
+    const std::string title = Read(pause, "pause", {0.3f, 0.27f, 0.7f, 0.46f});
+    EXPECT_NE(title.find("PAUSED"), std::string::npos) << title;
+    const std::string buttons = Read(pause, "pause_buttons", {0.3f, 0.6f, 0.7f, 0.71f});
+    EXPECT_NE(buttons.find("RESTART"), std::string::npos) << buttons;
   }
   Press(SDLK_ESCAPE);
   ASSERT_EQ(race()->raceState, RaceState::Racing);
@@ -239,7 +241,8 @@ TEST_F(RaceScreenPicture, AWholeRaceAsAPlayerSeesIt) {
   if (HaveTesseract()) {
     const std::string words = Read(results, "results", {0.15f, 0.05f, 0.85f, 0.95f});
     EXPECT_NE(words.find("RESULTS"), std::string::npos) << words;
-    EXPECT_NE(words.find("EXIT"), std::string::npos) << words;
+    EXPECT_NE(words.find("VEHICLE"), std::string::npos) << words;
+    EXPECT_NE(words.find("FORMULA CAR"), std::string::npos) << words;
   }
 }
 
