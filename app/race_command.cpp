@@ -88,8 +88,6 @@ bool ReadRaceCommandOptions(const CommandLine& line, RaceCommandOptions& o, std:
   return true;
 }
 
-namespace {
-
 // The set-up keys, written as the menu writes them for a career race, with
 // the command's own choices in place of the track's career values.
 void WriteRaceSetup(const RaceCommandOptions& o, const content::CatalogueTrack& track,
@@ -106,6 +104,9 @@ void WriteRaceSetup(const RaceCommandOptions& o, const content::CatalogueTrack& 
   PlayerPrefs::SetInt("Laps", o.laps > 0 ? o.laps : track.entry.laps);
   PlayerPrefs::SetInt("CoinsRewardOnRaceComplete", track.entry.coinsRewardAfterCompletion);
 }
+
+namespace {
+
 
 // Watches a race shown in a window, once a frame, and ends the loop when
 // the race is over.

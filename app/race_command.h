@@ -31,6 +31,16 @@ struct RaceCommandOptions {
   int replaySpeed = 1;
 };
 
+namespace content {
+struct CatalogueTrack;
+struct CatalogueVehicle;
+}  // namespace content
+
+// The set-up keys, written as the menu writes them for a career race, with
+// the command's own choices in place of the track's career values.
+void WriteRaceSetup(const RaceCommandOptions& o, const content::CatalogueTrack& track,
+                    const content::CatalogueVehicle& vehicle);
+
 // Flags of `racer race`, for the command line parser.
 CommandLine::Grammar RaceCommandGrammar();
 // Reads the options; false with `error` set on a bad value.

@@ -5,6 +5,7 @@
 #include "engine/scene/find.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
+#include "engine/ui/canvas.h"
 #include "race/core/race_events.h"
 #include "race/core/race_manager.h"
 #include "race/core/racer_control.h"
@@ -110,6 +111,9 @@ void ReplayPlayer::Begin() {
   for (engine::GameObject* racer : racers)
     for (RacerControl* control : racer->GetComponents<RacerControl>()) control->SetControlEnabled(false);
   replay->poseOnly = !watched_;
+  // Nobody sees a headless replay: its screen is not laid out frame by frame.
+  if (!watched_)
+    for (engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>()) canvas->SetEnabled(false);
   replay->LoadRecording(racers, std::move(tracks));
   replay->PlayFromStart();
   // Faster: more physics steps per frame, each playing one recorded frame,

@@ -1,5 +1,7 @@
 #include "race/replay/recorded_vehicle.h"
 
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/wheel_collider.h"
 #include "vehicles/car/vexa_car_controller.h"
 
 bool RecordedVehicle::Bind(engine::GameObject* racer) {
@@ -61,5 +63,13 @@ void RecordedVehicle::SetControllerRunning(bool running) const {
   if (Vexa_CarControllerV3* car = car_.Get()) {
     car->externalController = true;
     car->SetEnabled(running);
+  }
+  // The wheels' ground rays and the driver's path agent serve the
+  // controller's step only.
+  if (engine::GameObject* object = object_.Get()) {
+    for (engine::WheelCollider* wheel : object->GetComponentsInChildren<engine::WheelCollider>(true))
+      wheel->SetEnabled(running);
+    for (engine::NavMeshAgent* agent : object->GetComponentsInChildren<engine::NavMeshAgent>(true))
+      agent->SetEnabled(running);
   }
 }

@@ -27,8 +27,9 @@ class RecordedVehicle {
   // also sets its `canControl` (the ghost drives as a released car).
   void Apply(const VehicleState& state, bool normalSpeed, bool release) const;
 
-  // Headless playback: the controller's own physics step is switched off
-  // (true) or back on; the body is then placed and nothing else moves it.
+  // Headless playback: the controller's own physics step, its wheels and its
+  // driver's path agent are switched off (false) or back on; the body is
+  // then placed and nothing else moves it.
   void SetControllerRunning(bool running) const;
 
  private:

@@ -123,7 +123,10 @@ void ReplayManager::StartPlayback() {
 }
 
 void ReplayManager::PlayFromStart() {
-  CurrentFrame = 0;
+  // The first step plays frame 0: a kinematic body is where the step finds
+  // it, as the recorded body was at the start of the same step (a moving
+  // body shows where it goes, one frame on).
+  CurrentFrame = poseOnly ? -1 : 0;
   PlaybackSpeed = 1;
   replayState = ReplayState::Playing;
   if (poseOnly)

@@ -71,8 +71,8 @@ class ReplayManager final : public engine::Behaviour, public RaceRecorder {
   // starts with ViewReplay or PlayFromStart.
   void LoadRecording(const std::vector<engine::GameObject*>& racerObjects,
                      std::vector<FrameTrack> tracks);
-  // Playback from the first frame without the replay's camera, state or
-  // driver changes: the race around it goes on as it would (the replay
+  // Playback from the first frame (set `poseOnly` first) without the
+  // replay's camera, state or driver changes: the race around it goes on as it would (the replay
   // command lets the race's own laps and standings follow the replay).
   void PlayFromStart();
   // Bytes held by the recorded frames.

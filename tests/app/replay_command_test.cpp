@@ -180,9 +180,14 @@ TEST(ReplayCommand, ASavedRacePlaysBackToTheSameStandings) {
         const auto lapsA = a[i]["lapTimes"].get<std::vector<float>>();
         const auto lapsB = b[i]["lapTimes"].get<std::vector<float>>();
         ASSERT_EQ(lapsA.size(), lapsB.size());
-        // The clocks run once a frame: at speed 4 a frame is four steps.
-        const float frame = 0.02f * static_cast<float>(std::atoi(speed));
-        for (size_t k = 0; k < lapsA.size(); ++k) EXPECT_NEAR(lapsA[k], lapsB[k], frame + 0.005f);
+        // The same step by step; at speed 4 the clocks, which run once a
+        // frame, see four steps at a time.
+        const int s = std::atoi(speed);
+        const float slack = s == 1 ? 1e-4f : 0.02f * static_cast<float>(s) + 1e-3f;
+        for (size_t k = 0; k < lapsA.size(); ++k) EXPECT_NEAR(lapsA[k], lapsB[k], slack);
+        if (s == 1) {
+          EXPECT_NEAR(b[i]["totalTime"].get<float>(), a[i]["totalTime"].get<float>(), 1e-4f);
+        }
       }
     }
   }
