@@ -13,6 +13,7 @@
 #include "engine/render/screen.h"
 #include "engine/time/time.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/tween.h"
 #include "menu/menu_manager.h"
 #include "race/core/player_data.h"
 #include "race/core/statistics.h"
@@ -104,7 +105,15 @@ void MenuManager::UpdateVehicleSelect() {
   std::string name = v.name;
   if (engine::Transform* model = v.vehicle.Get())
     if (auto* stats = model->gameObject()->GetComponent<Statistics>()) name = stats->racerDetails.vehicleName;
-  SetText(vehicleName, v.available ? name : name + " (unavailable)");
+  // The name types in over a second when a car comes on the turntable.
+  const std::string shown = v.available ? name : name + " (unavailable)";
+  if (engine::Text* t = vehicleName.Get(); t && (typedVehicle_ != vehicleIndex || t->text.empty())) {
+    typedVehicle_ = vehicleIndex;
+    engine::Tween::KillAll(t);
+    t->text.clear();
+    const float glyphs = static_cast<float>(std::max<size_t>(1, shown.size()));
+    engine::Tween::Typing(t, shown, glyphs / 1.0f);
+  }
   SetActive(vehicleItemPriceTag, !v.unlocked && v.available);
   SetTagText(vehicleItemPriceTag, v.unlocked ? std::string() : CurrencyText(v.price));
   SetActive(vehicleLockedImage, !v.unlocked);

@@ -174,6 +174,7 @@ void MenuManager::Back() {
       break;
     case State::VehicleSelect:
       state = State::Main;
+      typedVehicle_ = -1;
       vehicleIndex = engine::Mathf::Clamp(PlayerPrefs::GetInt("SelectedVehicle", 0), 0,
                                           std::max(0, static_cast<int>(menuVehicles.size()) - 1));
       CycleVehicles();

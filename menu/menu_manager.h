@@ -201,6 +201,7 @@ class MenuManager final : public engine::Behaviour {
   // Keyboard and controller focus: the screen whose first button was last
   // given the focus, and the listener of the screen's back key.
   int focusedState_ = -1;
+  int typedVehicle_ = -1;  // whose name was last typed in
   int backListener_ = 0;
   void FocusScreen();
   void OnBackKey();

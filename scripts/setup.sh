@@ -11,7 +11,7 @@ packages=(
   libfreetype-dev fonts-wqy-microhei libglm-dev nlohmann-json3-dev
   libssl-dev libsqlite3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri mesa-utils python3 tesseract-ocr
+  xvfb xauth libgl1-mesa-dri mesa-utils python3 tesseract-ocr xdotool
 )
 
 # scripts/fuzz.sh also needs clang and its libFuzzer runtime.

@@ -4,6 +4,7 @@
 
 #include "race/core/race_links.h"
 #include "shell/level/zenn_game_controller.h"
+#include "tournament/manager/tournament_links.h"
 
 namespace {
 std::unique_ptr<GameManager>& Slot() {
@@ -34,4 +35,6 @@ void GameManager::Link() {
   LevelControllerLinks::currentLevelNumber = [] { return Instance().CurrentLevel; };
   LevelControllerLinks::setObjectives = [](int n) { Instance().Objectives = n; };
   LevelControllerLinks::objectives = [] { return Instance().Objectives; };
+  TournamentLinks::setPlayerInTournamentRace = [](bool on) { Instance().isPlayerInTournamentRace = on; };
+  TournamentLinks::isPlayerInTournamentRace = [] { return Instance().isPlayerInTournamentRace; };
 }

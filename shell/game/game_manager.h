@@ -6,7 +6,8 @@
 //
 // Creating it links the race to it: RaceLinks::currentGameMode reads
 // `currentGameMode` (a career win then unlocks the next track, a free race
-// does not), and the level controller's links read the status and counters.
+// does not), the level controller's links read the status and counters,
+// and the tournament's links read and set `isPlayerInTournamentRace`.
 // The save file is not loaded here yet: `Initialized` stays false.
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 #include "race/core/race_links.h"
 #include "shell/game/game_manager.h"
 #include "shell/level/zenn_game_controller.h"
+#include "tournament/manager/tournament_links.h"
 
 TEST(GameManagerTest, ANewStateIsACareerDayWithTheRaceLinkedToIt) {
   RaceLinks::ResetAll();
@@ -32,4 +33,8 @@ TEST(GameManagerTest, TheLevelControllerReadsAndWritesTheSharedCounters) {
   EXPECT_EQ(LevelControllerLinks::objectives(), 3);
   g.CurrentLevel = 4;
   EXPECT_EQ(LevelControllerLinks::currentLevelNumber(), 4);
+  TournamentLinks::SetPlayerInTournamentRace(true);
+  EXPECT_TRUE(g.isPlayerInTournamentRace);
+  g.isPlayerInTournamentRace = false;
+  EXPECT_FALSE(TournamentLinks::PlayerInTournamentRace());
 }
