@@ -19,10 +19,10 @@ constexpr float kPadPerSize = 2e-4f;      // of the triangle's largest extent
 // next cell (well inside the pad).
 constexpr float kStopMargin = 0.5f * kPad;
 // Past this many cells they grow: the grid is sized to the track's area, so
-// its cells (16 bytes each, and about two 4-byte entries each, since the
-// big terrain triangles reach into many) stay within some 6 MB. On the
-// shipped tracks the cells come out 2.3 to 3.6 m across.
-constexpr size_t kMaxCells = size_t{1} << 18;
+// its cells (16 bytes each, and two or three 4-byte entries each, since the
+// big terrain triangles reach into many) stay within some 3.5 MB. On the
+// shipped tracks the cells come out 3.3 to 5.0 m across.
+constexpr size_t kMaxCells = size_t{1} << 17;
 // A triangle's own box for the world rays' box test, grown by this share of
 // its largest extent beside the pads above: Bullet's edge tolerance lets a
 // hit lie outside the triangle by at most three ten-thousandths of its size

@@ -562,7 +562,7 @@ TEST(StaticGridSize, CellsGrowWithTheWorldAndRaysStillFindTheirTriangles) {
     StaticGrid grid;
     grid.Add(&object, &info, v, idx);
     grid.Build();
-    EXPECT_LE(grid.cellCount(), size_t{1} << 18);
+    EXPECT_LE(grid.cellCount(), size_t{1} << 17);
     if (c.fineCells) {
       EXPECT_GE(grid.cellCount(), size_t{400});  // 2 m cells over 40 m
     }
