@@ -1,7 +1,10 @@
 #include "menu/menu_camera.h"
 
 #include "engine/input/input.h"
+#include <algorithm>
+
 #include "engine/math/mathf.h"
+#include "engine/render/screen.h"
 #include "engine/time/time.h"
 #include "engine/ui/event_system.h"
 
@@ -55,5 +58,8 @@ void MenuCamera::LateUpdate() {
   distance = engine::Mathf::Lerp(distance, newDistance, dt);
   framing += (framingGoal - framing) * engine::Mathf::Clamp01(3.0f * dt);
   transform()->SetRotation(rotation);
-  transform()->SetPosition(rotation * (engine::Vector3(0.0f, 0.0f, -distance) + framing) + t->position());
+  // Narrower screens than 16:9 step back, so the car keeps its width on screen.
+  const float aspect = engine::Screen::aspect();
+  const float back = aspect > 0.0f ? std::max(1.0f, (16.0f / 9.0f) / aspect) : 1.0f;
+  transform()->SetPosition(rotation * (engine::Vector3(0.0f, 0.0f, -distance * back) + framing) + t->position());
 }

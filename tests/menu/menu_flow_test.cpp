@@ -8,6 +8,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/input/input_simulator.h"
 #include "engine/scene/find.h"
+#include "engine/render/camera.h"
 #include "menu_fixture.h"
 
 using engine::PlayerPrefs;
@@ -360,5 +361,42 @@ TEST_F(MenuTest, EveryButtonIsOnScreenAndReachableFromFourThirdsToTwentyOneNinth
       }
       EXPECT_GE(seen, 2);
     }
+  }
+}
+
+TEST_F(MenuTest, TheTurntableSpinsTowardsWhereADragOfTheCarWasReleased) {
+  using engine::InputSimulator;
+  SkipWelcome();
+  MenuManager& m = OpenMenu();
+  ASSERT_TRUE(Press("Career Button"));
+  engine::Camera* cam = engine::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  const engine::Vector3 onCar = cam->WorldToScreenPoint(m.menuVehicles[0].vehicle->position() + engine::Vector3(0, 0.4f, 0));
+  struct Case {
+    const char* name;
+    engine::Vector2 press, release;
+    float dir;
+    bool dragged;
+  };
+  const Case cases[] = {{"released on the left", {onCar.x, onCar.y}, {200, 300}, +1.0f, true},
+                        {"released on the right", {onCar.x, onCar.y}, {1100, 300}, -1.0f, true},
+                        {"pressed on the floor", {640, 40}, {1100, 40}, +1.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m.rotateDir = 1.0f;
+    InputSimulator::MouseMove(c.press);
+    InputSimulator::MouseButton(0, true);
+    Frames(1);
+    EXPECT_EQ(m.raycastTarget, c.dragged);
+    InputSimulator::MouseMove(c.release);
+    Frames(1);
+    InputSimulator::MouseButton(0, false);
+    Frames(1);
+    EXPECT_FLOAT_EQ(m.rotateDir, c.dir);
+    EXPECT_FALSE(m.raycastTarget);
+    // Auto-rotation is back on either way: the car turns on its own.
+    const float before = m.menuVehicles[0].vehicle->eulerAngles().y;
+    Frames(10);
+    EXPECT_NE(m.menuVehicles[0].vehicle->eulerAngles().y, before);
   }
 }
