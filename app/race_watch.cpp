@@ -150,7 +150,9 @@ RaceResults RaceWatch::CollectLive() const {
     row.name = s->racerDetails.racerName;
     row.vehicle = s->racerDetails.vehicleName;
     row.isPlayer = s->IsPlayer();
-    row.finished = s->finishedRace;
+    // A time trial's laps never finish its race: a racer that ran them is done.
+    row.finished = s->finishedRace ||
+                   (race && race->raceType == RaceType::TimeTrial && s->lap > race->totalLaps);
     row.knockedOut = s->knockedOut;
     row.laps = std::max(0, s->lap - 1);
     // A count-down clock's own "best" is the most time left, not a lap:

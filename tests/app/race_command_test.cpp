@@ -444,8 +444,9 @@ TEST(RaceCommand, TheTemporaryStoreGoesWhenTheRunIsStopped) {
 
 class RaceCommandTypes : public ::testing::TestWithParam<const char*> {};
 
-// Every race type the game has runs to its end; who is knocked out and who
-// finishes is the race type's business.
+// Every race type the game has runs to its end, and every racer is
+// finished or out (a time trial's racer once it ran its laps); who is
+// knocked out and who finishes is the race type's business.
 TEST_P(RaceCommandTypes, RunsToTheEnd) {
   const RaceRun run =
       RunRace({"--track", kKartRing, "--type", GetParam(), "--opponents", "2", "--laps", "1"});
@@ -456,9 +457,9 @@ TEST_P(RaceCommandTypes, RunsToTheEnd) {
     EXPECT_NE(racer["status"], "racing") << racer.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(AllButTimeTrial, RaceCommandTypes,
-                         ::testing::Values("Circuit", "LapKnockout", "SpeedTrap", "Checkpoints",
-                                           "Elimination", "Drift"),
+INSTANTIATE_TEST_SUITE_P(EveryType, RaceCommandTypes,
+                         ::testing::Values("Circuit", "LapKnockout", "TimeTrial", "SpeedTrap",
+                                           "Checkpoints", "Elimination", "Drift"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });
