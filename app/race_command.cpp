@@ -341,7 +341,7 @@ int RunRaceCommand(const RaceCommandOptions& options, const WindowOptions* windo
   }
   results.simulatedSeconds = stats.simulatedSeconds;
   results.wallSeconds = stats.wallSeconds;
-  if (!results.complete && results.error.empty() && player)
+  if (!results.complete && results.error.empty() && player && player->Done())
     results.error = "the replay ended before the race did";
   if (!results.complete && results.error.empty() && o.window)
     results.error = "the window closed before the race ended";

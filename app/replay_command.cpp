@@ -1,5 +1,6 @@
 #include "app/replay_command.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/command_line.h"
@@ -15,6 +16,12 @@ int RunReplayCommand(const std::vector<std::string>& args, engine::WindowOptions
   if (!engine::ParseWindowArguments(rest, window, error)) {
     std::fprintf(stderr, "racer replay: %s\n", error.c_str());
     return 2;
+  }
+  constexpr const char* kUsage =
+      "usage: racer replay FILE [--window] [--speed 1|2|4] [--json] [--verbose] [window flags]\n";
+  if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
   // racer replay FILE [flags]
   if (rest.size() < 2 || rest[1].rfind("--", 0) == 0) {
