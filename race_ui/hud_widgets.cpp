@@ -105,3 +105,14 @@ void TextShadow::LateUpdate() {
   const bool shown = from->enabled() && from->gameObject()->activeSelf();
   if (own->enabled() != shown) own->SetEnabled(shown);
 }
+
+void FitToShownRows::LateUpdate() {
+  int n = 0;
+  for (const engine::Transform* child : transform()->children())
+    if (child->gameObject()->activeSelf()) ++n;
+  if (n == shown_) return;
+  shown_ = n;
+  if (auto* rect = GetComponent<engine::RectTransform>())
+    rect->sizeDelta.y = n > 0 ? static_cast<float>(n) * rowHeight + 2.0f * padding : 0.0f;
+  if (auto* image = GetComponent<engine::Image>()) image->SetEnabled(n > 0);
+}

@@ -54,3 +54,18 @@ class TextShadow final : public engine::Behaviour {
   float alpha = 0.6f;  // the shadow's alpha at the source's full alpha
   void LateUpdate() override;
 };
+
+// Sizes a panel to the rows shown in it (its active children, each
+// `rowHeight` tall, plus `padding` above and below) and hides its picture
+// when none is shown: one backdrop behind a list instead of one per row
+// keeps the list's texts in one draw call.
+class FitToShownRows final : public engine::Behaviour {
+  ENGINE_COMPONENT(FitToShownRows)
+ public:
+  float rowHeight = 23.0f;
+  float padding = 6.0f;
+  void LateUpdate() override;
+
+ private:
+  int shown_ = -1;
+};

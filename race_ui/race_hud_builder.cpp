@@ -49,15 +49,15 @@ void StatusLines(GameObject& panel, RaceUI& ui, const HudTheme& th) {
 void Standings(GameObject& panel, RaceUI& ui, const HudTheme& th) {
   const float m = th.margin;
   const float rowH = th.standingsRow;
-  const float h = rowH * static_cast<float>(th.standingsRows) + 12.0f;
-  GameObject* box =
-      Picture(panel, "Standings", Place{kTopLeft, {m, -m - 214.0f - 8.0f}, {th.statusWidth, h}}, engine::Color::Clear())
-          ->gameObject();
+  const float pad = 6.0f;
+  GameObject* box = Picture(panel, "Standings", Place{kTopLeft, {m, -m - 214.0f - 8.0f}, {th.statusWidth, 0.0f}}, th.panel)
+                        ->gameObject();
+  auto* fit = box->AddComponent<FitToShownRows>();
+  fit->rowHeight = rowH;
+  fit->padding = pad;
   for (int k = 0; k < th.standingsRows; ++k) {
-    GameObject* row = Picture(*box, "Standings Row " + std::to_string(k),
-                              Place{kTopLeft, {0.0f, -6.0f - rowH * static_cast<float>(k)}, {th.statusWidth, rowH - 2.0f}},
-                              th.panel)
-                          ->gameObject();
+    GameObject* row = Node(*box, "Standings Row " + std::to_string(k),
+                           Place{kTopLeft, {0.0f, -pad - rowH * static_cast<float>(k)}, {th.statusWidth, rowH}});
     RacerInfoUI info;
     info.position = Label(*row, "Position", Place{{0.0f, 0.5f}, {8.0f, 0.0f}, {30.0f, rowH}}, th.standingsSize,
                           TextAnchor::MiddleRight, th.normal);
@@ -137,7 +137,9 @@ void Gauges(GameObject& panel, RaceUI& ui, const HudTheme& th) {
   Picture(*gauge, "Dial Rim", Place{kMiddle, {0.0f, 0.0f}, {d, d}}, th.gaugeTick, sprites.ring);
   const float r = d * 0.5f - 12.0f;
   const VehicleUI& v = ui.vehicleUI;
-  // Ticks every 20 km/h, numbered every 40; the needle's own geometry.
+  // Ticks every 20 km/h, numbered every 40; the needle's own geometry. All
+  // ticks first, then all numbers: the overlay draws runs of one texture
+  // in one call.
   for (int s = 0; s <= 240; s += 20) {
     const bool major = s % 40 == 0;
     const float len = major ? 16.0f : 9.0f;
@@ -146,24 +148,24 @@ void Gauges(GameObject& panel, RaceUI& ui, const HudTheme& th) {
     engine::Image* tick = Picture(*gauge, "Tick " + std::to_string(s),
                                   Place{kMiddle, {0.0f, 0.0f}, {len, major ? 4.0f : 2.5f}, {r / len, 0.5f}}, c);
     tick->transform()->SetLocalRotation(engine::Quat::Euler(0.0f, 0.0f, -a));
-    if (!major) continue;
-    // The number inside the tick, at the same angle: the needle points left
-    // at rest and turns by −angle.
-    const float rad = -a * 3.14159265f / 180.0f;
-    const Vector2 dir(-std::cos(rad), -std::sin(rad));
-    const Vector2 at = dir * (r - 32.0f);
-    Label(*gauge, "Tick Label " + std::to_string(s), Place{kMiddle, at, {44.0f, 22.0f}}, 15.0f,
-          TextAnchor::MiddleCenter, c, std::to_string(s));
   }
-  engine::Text* gear = Label(*gauge, "Gear", Place{kMiddle, {0.0f, 44.0f}, {60.0f, 40.0f}}, th.gearSize + 8.0f,
-                             TextAnchor::MiddleCenter, th.accent);
-  gear->fontStyle = engine::FontStyle::Bold;
-  ui.vehicleUI.currentGear = gear;
+  for (int s = 0; s <= 240; s += 40) {
+    // The number inside its tick, at the same angle: the needle points left
+    // at rest and turns by −angle.
+    const float rad = -NeedleAngle(v, static_cast<float>(s)) * 3.14159265f / 180.0f;
+    const Vector2 dir(-std::cos(rad), -std::sin(rad));
+    Label(*gauge, "Tick Label " + std::to_string(s), Place{kMiddle, dir * (r - 32.0f), {44.0f, 22.0f}}, 15.0f,
+          TextAnchor::MiddleCenter, s >= 200 ? th.gaugeRedline : th.gaugeTick, std::to_string(s));
+  }
   engine::Image* needle = Picture(*gauge, "Needle", Place{kMiddle, {0.0f, 0.0f}, {r - 6.0f, 6.0f}, {1.0f, 0.5f}},
                                   th.needle);
   ui.vehicleUI.needle = needle->GetComponent<engine::RectTransform>();
   needle->transform()->SetLocalRotation(engine::Quat::Euler(0.0f, 0.0f, -v.minNeedleAngle));
   Picture(*gauge, "Hub", Place{kMiddle, {0.0f, 0.0f}, {22.0f, 22.0f}}, th.gaugeTick, sprites.disc);
+  engine::Text* gear = Label(*gauge, "Gear", Place{kMiddle, {0.0f, 44.0f}, {60.0f, 40.0f}}, th.gearSize + 8.0f,
+                             TextAnchor::MiddleCenter, th.accent);
+  gear->fontStyle = engine::FontStyle::Bold;
+  ui.vehicleUI.currentGear = gear;
   engine::Text* speed = Label(*gauge, "Speed", Place{kMiddle, {0.0f, -38.0f}, {150.0f, 56.0f}}, th.speedSize,
                               TextAnchor::MiddleCenter, th.text);
   speed->fontStyle = engine::FontStyle::Bold;

@@ -1,0 +1,74 @@
+// A whole windowed frame of a real race with the full race screen: the first
+// shipped track, eight cars, the HUD (place, times, standings, gauges, map,
+// name tags, arrow) at 1280 × 720 with the software renderer: logic,
+// drawing and the buffer swap. Run under
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" build/bench_render
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "race_screen_setup.h"
+
+namespace {
+
+double At(std::vector<double> v, double p) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+}
+
+void BM_RaceWithRaceScreenFrame(benchmark::State& state) {
+  if (!engine::DisplayAvailable()) {
+    state.SkipWithError("no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"");
+    return;
+  }
+  engine::WindowOptions w;
+  w.width = 1280;
+  w.height = 720;
+  w.vsync = false;
+  w.resizable = false;
+  w.msaaSamples = 0;
+  std::string error;
+  auto window = engine::GameWindow::Open(w, &error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  if (!StartEightCarRace(1.0f / 30.0f)) {
+    state.SkipWithError("the race did not start");
+    return;
+  }
+  // Arg 0: the race screen switched off, for the difference it makes.
+  const bool hud = state.range(0) != 0;
+  if (!hud)
+    for (const char* name : {"Race UI", "WaypointArrow"})
+      if (engine::GameObject* go = engine::GameObject::Find(name)) go->SetActive(false);
+  if (!hud)
+    for (engine::GameObject* tag : engine::GameObject::FindGameObjectsWithTag("Untagged"))
+      if (tag->name().rfind("Racer Name", 0) == 0) tag->SetActive(false);
+  engine::Renderer& renderer = window->renderer();
+  renderer.Finish();
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    engine::FrameLoop::Frame(1.0f / 60.0f);
+    renderer.Finish();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ms.push_back(s * 1000.0);
+    state.SetIterationTime(s);
+  }
+  state.counters["p50_ms"] = At(ms, 0.5);
+  state.counters["p99_ms"] = At(ms, 0.99);
+  state.counters["draw_calls"] = renderer.lastFrameStats().drawCalls;
+  window.reset();
+  engine::FrameLoop::Reset();
+  engine::SceneManager::ClearRegistry();
+}
+
+}  // namespace
+
+BENCHMARK(BM_RaceWithRaceScreenFrame)->ArgName("hud")->Arg(0)->Arg(1)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
