@@ -246,3 +246,35 @@ TEST(HudFormat, NumberTextsDoNotDependOnTheLocale) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RacePartsTest, TournamentPanelsOpenAfterTheirGameTimeDelayAndReplayReadsItsProgress) {
+  RaceUI* ui = Screen();
+  Frames(1);
+  int trees = 0;
+  RaceUILinks::showTournamentTree = [&trees] { ++trees; };
+  RaceEvents::tournamentPanel.Emit(TournamentPanel::RaceComplete, 3.0f);
+  RaceEvents::tournamentPanel.Emit(TournamentPanel::TreeChart, 8.0f);
+  Frames(140);  // 2.8 s
+  EXPECT_FALSE(ui->tournamentRaceCompletePanel->activeSelf());
+  engine::Time::timeScale = 0.0f;  // paused: game-time delays hold
+  Frames(100);
+  EXPECT_FALSE(ui->tournamentRaceCompletePanel->activeSelf());
+  engine::Time::timeScale = 1.0f;
+  Frames(20);
+  EXPECT_TRUE(ui->tournamentRaceCompletePanel->activeSelf());
+  EXPECT_EQ(trees, 0);
+  Frames(260);
+  EXPECT_EQ(trees, 1);
+  ui->ShowTournamentCompletePanel(0.0f);
+  EXPECT_TRUE(ui->tournamentCompletePanel->activeSelf()) << "a zero wait opens it at once";
+
+  ui->ShowReplayUI();
+  EXPECT_EQ(ui->progressBar->fillAmount(), 0.0f) << "no replay yet";
+  RaceUILinks::replayPercent = [] { return 0.4f; };
+  ui->ShowReplayUI();
+  EXPECT_FLOAT_EQ(ui->progressBar->fillAmount(), 0.4f);
+}
+
+}  // namespace

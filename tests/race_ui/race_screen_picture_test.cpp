@@ -135,10 +135,14 @@ class RaceScreenPicture : public RaceScreenTest {
   // While nothing is looked at, frames are not drawn (and run four times
   // the game time), so the wait for the finish is short.
   void Fast(bool on, float timeScale = 4.0f) {
-    if (on) engine::FrameLoop::RemoveSystem(&window->renderer());
-    else engine::FrameLoop::AddSystem(&window->renderer());
+    if (on != undrawn_) {
+      if (on) engine::FrameLoop::RemoveSystem(&window->renderer());
+      else engine::FrameLoop::AddSystem(&window->renderer());
+      undrawn_ = on;
+    }
     engine::Time::timeScale = on ? timeScale : 1.0f;
   }
+  bool undrawn_ = false;
   // Presses a key through SDL and runs the frames it takes.
   void Press(SDL_Keycode key) {
     PushKey(key, true);
@@ -174,12 +178,15 @@ TEST_F(RaceScreenPicture, AWholeRaceAsAPlayerSeesIt) {
   Frames(2);
   ASSERT_TRUE(race()->countdownStarted()) << "the click reached the button";
   // (The countdown mixes real-time and game-time waits: it runs at the
-  // normal speed.)
+  // normal speed, undrawn.)
+  Fast(true, 1.0f);
   ASSERT_TRUE(RunUntil([&] { return Find("Countdown") == "2"; }, 20.0f));
-  Frames(4);
+  Fast(false);
+  Frames(2);
   const engine::Bitmap countdown = Shot("countdown");
   EXPECT_GT(Count(countdown, {0.3f, 0.2f, 0.7f, 0.7f}, Yellow), 3000) << "the big number";
 
+  Fast(true, 1.0f);
   ASSERT_TRUE(RunUntil([&] { return race()->raceStarted && Find("Countdown").empty(); }, 10.0f));
   Fast(true);
   Frames(12);
@@ -249,7 +256,9 @@ TEST_F(RaceScreenPicture, AWholeRaceAsAPlayerSeesIt) {
 TEST_F(RaceScreenPicture, WrongWayAndTheFailPanel) {
   Open(1280, 720);
   Load({0, "Circuit", 0, 2, false});
+  Fast(true, 1.0f);
   ASSERT_TRUE(RunUntil([&] { return race() && race()->raceStarted && Find("Countdown").empty(); }, 20.0f));
+  Fast(false);
   engine::GameObject* car = race()->GetSpawnedPlayer();
   const engine::Quaternion back = car->transform()->rotation() * engine::Quat::Euler(0.0f, 180.0f, 0.0f);
   car->GetComponent<RaceVehicle>()->Teleport(car->transform()->position() + engine::Vec3::up * 0.2f, back);
