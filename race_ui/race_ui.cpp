@@ -11,6 +11,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
+#include "engine/ui/tween.h"
 #include "race/core/race_events.h"
 #include "race/core/race_links.h"
 #include "race/core/race_manager.h"
@@ -441,21 +442,8 @@ void RaceUI::SetCountDownText(const std::string& value) {
   if (value == "3") light(racingUI.redLight);
   if (value == "2") light(racingUI.yellowLight);
   if (value == "1") light(racingUI.greenLight);
-  // One pulse per step.
-  if (engine::RoutineScheduler::Instance().IsRunning(countdownPulse_)) StopCoroutine(countdownPulse_);
-  countdownPulse_ = StartCoroutine(CountdownPulse());
-}
-
-engine::Routine RaceUI::CountdownPulse() {
-  constexpr float kSeconds = 0.35f, kFrom = 1.45f;
-  for (float t = 0.0f; t < kSeconds; t += engine::Time::unscaledDeltaTime) {
-    if (Text* c = racingUI.countdown.Get()) {
-      const float s = kFrom + (1.0f - kFrom) * (t / kSeconds);
-      c->transform()->SetLocalScale({s, s, 1.0f});
-    }
-    co_await engine::NextFrame();
-  }
-  if (Text* c = racingUI.countdown.Get()) c->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+  // One short pulse per step (a new one replaces the running one).
+  engine::Tween::ScalePulse(countdown->gameObject(), 1.35f, 0.35f).SetTime(engine::TweenTime::Real);
 }
 
 void RaceUI::ShowRaceInfo(const std::string& info, float seconds, const engine::Color& c) {

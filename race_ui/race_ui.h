@@ -155,7 +155,6 @@ class RaceUI final : public engine::Behaviour {
   engine::Routine DelayedTree(float delay);
   engine::Routine DelayedExit(float delay);
   engine::Routine DriftStatusRoutine(std::string info, engine::Color c);
-  engine::Routine CountdownPulse();
 
   bool leaving_ = false;
   std::optional<int> pendingReward_;
@@ -165,5 +164,4 @@ class RaceUI final : public engine::Behaviour {
   engine::Vector3 lastPlayerPosition_{0.0f};
   bool havePlayerPosition_ = false;
   std::string bestKey_;
-  engine::RoutineHandle countdownPulse_;
 };
