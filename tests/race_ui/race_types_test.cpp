@@ -221,3 +221,15 @@ TEST_F(RaceScreenTest, AUTurnShowsWrongWay) {
   EXPECT_TRUE(ui()->racingUI.wrongwayImage->enabled());
   engine::InputSimulator::ClearAxis("Vertical");
 }
+
+TEST_F(RaceScreenTest, TimeTrialCountsLapsWithoutAnEnd) {
+  Load({0, "TimeTrial", 0, 2, true});
+  const auto& countdown = Record("Countdown");
+  ASSERT_TRUE(RunUntil([&] { return race() && race()->raceStarted; }, 60.0f));
+  Frames(10);
+  EXPECT_EQ(Find("Lap"), "Lap " + std::to_string(player()->lap)) << "no lap count to reach";
+  EXPECT_EQ(Find("Rank"), "Pos 1/1");
+  EXPECT_EQ(Find("CurrentLapTime").rfind("Current ", 0), 0u);
+  EXPECT_EQ(Find("TotalTime").rfind("Total ", 0), 0u);
+  EXPECT_GT(countdown.size(), 1u) << "the time trial's own start shows on the countdown";
+}
