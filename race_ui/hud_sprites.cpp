@@ -16,8 +16,12 @@ engine::SpritePtr Draw(int size, const std::function<bool(float, float)>& inside
       int hits = 0;
       for (int sy = 0; sy < 4; ++sy)
         for (int sx = 0; sx < 4; ++sx) {
-          const float u = ((static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4.0f) / size) * 2.0f - 1.0f;
-          const float v = 1.0f - ((static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.0f) / size) * 2.0f;
+          const float u =
+              ((static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4.0f) / size) * 2.0f -
+              1.0f;
+          const float v =
+              1.0f -
+              ((static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.0f) / size) * 2.0f;
           if (inside(u, v)) ++hits;
         }
       texture->SetPixel(x, y, engine::Color{1.0f, 1.0f, 1.0f, static_cast<float>(hits) / 16.0f});

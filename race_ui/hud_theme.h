@@ -16,14 +16,14 @@ struct HudTheme {
   float margin = 22.0f;  // from the screen's edges
 
   // Colours.
-  engine::Color panel{0.04f, 0.05f, 0.08f, 0.62f};      // dark glass behind texts
+  engine::Color panel{0.04f, 0.05f, 0.08f, 0.62f};  // dark glass behind texts
   engine::Color panelStrong{0.04f, 0.05f, 0.08f, 0.86f};
-  engine::Color dim{0.0f, 0.0f, 0.0f, 0.55f};           // over the 3D view behind a dialog
+  engine::Color dim{0.0f, 0.0f, 0.0f, 0.55f};  // over the 3D view behind a dialog
   engine::Color text{1.0f, 1.0f, 1.0f, 1.0f};
   engine::Color textSoft{0.78f, 0.82f, 0.9f, 1.0f};
-  engine::Color accent{1.0f, 0.78f, 0.12f, 1.0f};       // the race's yellow
+  engine::Color accent{1.0f, 0.78f, 0.12f, 1.0f};  // the race's yellow
   engine::Color warning{0.95f, 0.16f, 0.12f, 1.0f};
-  engine::Color player{0.0f, 1.0f, 0.0f, 1.0f};         // the player's standings row
+  engine::Color player{0.0f, 1.0f, 0.0f, 1.0f};  // the player's standings row
   engine::Color normal{1.0f, 1.0f, 1.0f, 1.0f};
   engine::Color button{0.16f, 0.19f, 0.26f, 0.95f};
   engine::Color buttonPrimary{0.93f, 0.64f, 0.05f, 1.0f};

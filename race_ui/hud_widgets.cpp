@@ -26,8 +26,9 @@ engine::GameObject* Fill(engine::GameObject& parent, const std::string& name) {
   return go;
 }
 
-engine::Text* Label(engine::GameObject& parent, const std::string& name, const Place& at, float fontSize,
-                    engine::TextAnchor align, const engine::Color& color, const std::string& text) {
+engine::Text* Label(engine::GameObject& parent, const std::string& name, const Place& at,
+                    float fontSize, engine::TextAnchor align, const engine::Color& color,
+                    const std::string& text) {
   engine::GameObject* go = Node(parent, name, at);
   auto* t = go->AddComponent<engine::Text>();
   t->fontSize = fontSize;
@@ -58,9 +59,9 @@ engine::Button* MakeButton(engine::GameObject& parent, const std::string& name, 
   auto* button = go->AddComponent<engine::Button>();
   button->targetGraphic = face;
   if (onClick) button->onClick.AddListener(std::move(onClick));
-  engine::Text* text = Label(*go, "Text", Place{{0.5f, 0.5f}, {0.0f, 0.0f}, at.size}, theme.buttonSize,
-                             engine::TextAnchor::MiddleCenter, primary ? engine::Color::Black() : theme.buttonText,
-                             label);
+  engine::Text* text = Label(*go, "Text", Place{{0.5f, 0.5f}, {0.0f, 0.0f}, at.size},
+                             theme.buttonSize, engine::TextAnchor::MiddleCenter,
+                             primary ? engine::Color::Black() : theme.buttonText, label);
   text->fontStyle = engine::FontStyle::Bold;
   return button;
 }
@@ -68,8 +69,8 @@ engine::Button* MakeButton(engine::GameObject& parent, const std::string& name, 
 engine::Text* Shadow(engine::Text& source, engine::Vector2 offset, const engine::Color& color) {
   engine::GameObject& parent = *source.transform()->parent()->gameObject();
   const engine::RectTransform* from = source.GetComponent<engine::RectTransform>();
-  engine::GameObject* go = parent.scene()->CreateGameObject(source.gameObject()->name() + " Shadow",
-                                                            parent.transform());
+  engine::GameObject* go =
+      parent.scene()->CreateGameObject(source.gameObject()->name() + " Shadow", parent.transform());
   auto* rect = go->AddComponent<engine::RectTransform>();
   rect->anchorMin = from->anchorMin;
   rect->anchorMax = from->anchorMax;

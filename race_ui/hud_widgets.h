@@ -33,8 +33,9 @@ struct Place {
 engine::GameObject* Node(engine::GameObject& parent, const std::string& name, const Place& at);
 // A node that fills its parent.
 engine::GameObject* Fill(engine::GameObject& parent, const std::string& name);
-engine::Text* Label(engine::GameObject& parent, const std::string& name, const Place& at, float fontSize,
-                    engine::TextAnchor align, const engine::Color& color, const std::string& text = "");
+engine::Text* Label(engine::GameObject& parent, const std::string& name, const Place& at,
+                    float fontSize, engine::TextAnchor align, const engine::Color& color,
+                    const std::string& text = "");
 engine::Image* Picture(engine::GameObject& parent, const std::string& name, const Place& at,
                        const engine::Color& color, engine::SpritePtr sprite = nullptr);
 // A button: its picture, and its label as the child "Text".

@@ -66,8 +66,9 @@ void RaceUI::Awake() {
   RaceEvents::stateChanged.Subscribe(this, [this](RaceState) { UpdateUIPanels(); });
   RaceEvents::countdownText.Subscribe(this, [this](const std::string& t) { SetCountDownText(t); });
   RaceEvents::standingsRebuilt.Subscribe(this, [this] { RefreshInRaceStandings(); });
-  RaceEvents::failRace.Subscribe(
-      this, [this](const std::string& title, const std::string& reason) { SetFailRace(title, reason); });
+  RaceEvents::failRace.Subscribe(this, [this](const std::string& title, const std::string& reason) {
+    SetFailRace(title, reason);
+  });
   RaceEvents::raceInfo.Subscribe(
       this, [this](const std::string& info, float seconds, const engine::Vector4& c) {
         ShowRaceInfo(info, seconds, engine::Color{c.x, c.y, c.z, c.w});
@@ -76,12 +77,12 @@ void RaceUI::Awake() {
     ShowDriftRaceInfo(info, engine::Color{c.x, c.y, c.z, c.w});
   });
   RaceEvents::rewardText.Subscribe(
-      this, [this](const std::string& currency, const std::string& vehicle, const std::string& track) {
-        SetRewardText(currency, vehicle, track);
-      });
+      this, [this](const std::string& currency, const std::string& vehicle,
+                   const std::string& track) { SetRewardText(currency, vehicle, track); });
   RaceEvents::racePanelChildrenDisabled.Subscribe(this, [this] { DisableRacePanelChildren(); });
   RaceEvents::finishedText.Subscribe(this, [this](const std::string& w) { SetFinishedText(w); });
-  RaceEvents::screenFadeOut.Subscribe(this, [this](float speed) { StartCoroutine(ScreenFadeOut(speed)); });
+  RaceEvents::screenFadeOut.Subscribe(
+      this, [this](float speed) { StartCoroutine(ScreenFadeOut(speed)); });
   RaceEvents::tournamentPanel.Subscribe(this, [this](TournamentPanel panel, float seconds) {
     switch (panel) {
       case TournamentPanel::RaceComplete:
@@ -178,8 +179,8 @@ void RaceUI::UpdateUIPanels() {
   const RaceManager* race = RaceManager::instance.Get();
   if (!race) return;
   auto only = [this](const engine::Ref<GameObject>& shown) {
-    for (const engine::Ref<GameObject>* panel :
-         {&startingGridPanel, &racePanel, &pausePanel, &failRacePanel, &raceCompletePanel, &replayPanel})
+    for (const engine::Ref<GameObject>* panel : {&startingGridPanel, &racePanel, &pausePanel,
+                                                 &failRacePanel, &raceCompletePanel, &replayPanel})
       if (panel != &shown) Show(*panel, false);
     Show(shown, true);
   };
@@ -241,8 +242,10 @@ void RaceUI::UpdateRacePanel() {
   WriteRaceTypeTexts(*race, *p);
   switch (race->raceState) {
     case RaceState::Complete:
-      if (race->raceType == RaceType::Drift) UpdateDriftResults(*p);
-      else UpdateRaceResults(*race);
+      if (race->raceType == RaceType::Drift)
+        UpdateDriftResults(*p);
+      else
+        UpdateRaceResults(*race);
       break;
     case RaceState::Racing:
       UpdateStandings(*race);
@@ -287,8 +290,9 @@ void RaceUI::WriteRaceTypeTexts(RaceManager& race, Statistics& p) {
       break;
     case RaceType::Checkpoints:
       Put(racingUI.rank, rankText);
-      Put(racingUI.lap, "CP " + std::to_string(p.checkpoint) + "/" +
-                            std::to_string(static_cast<long long>(p.checkpoints.size()) * race.totalLaps));
+      Put(racingUI.lap,
+          "CP " + std::to_string(p.checkpoint) + "/" +
+              std::to_string(static_cast<long long>(p.checkpoints.size()) * race.totalLaps));
       Put(racingUI.currentLapTime, "时间: " + p.currentLapTime);
       Put(racingUI.totalTime, "");
       Put(racingUI.previousLapTime, "");
@@ -345,13 +349,15 @@ void RaceUI::UpdateStandings(RaceManager& race) {
   const RankManager* ranks = RankManager::instance.Get();
   if (!ranks || racingUI.inRaceStandings.empty() || ranks->totalRacers < 2) return;
   const Statistics* p = player.Get();
-  for (int i = 0; i < ranks->totalRacers && i < static_cast<int>(racingUI.inRaceStandings.size()); ++i) {
+  for (int i = 0; i < ranks->totalRacers && i < static_cast<int>(racingUI.inRaceStandings.size());
+       ++i) {
     Statistics* s = StatsAt(*ranks, i);
     if (!s) break;
     const RacerInfoUI& row = racingUI.inRaceStandings[static_cast<size_t>(i)];
     if (race.raceType == RaceType::SpeedTrap)
       Put(row.name, s->racerDetails.racerName + " [" +
-                        ShortestFloat(ranks->racerRanks[static_cast<size_t>(i)].speedRecord) + " mph]");
+                        ShortestFloat(ranks->racerRanks[static_cast<size_t>(i)].speedRecord) +
+                        " mph]");
     else
       Put(row.name, s->racerDetails.racerName);
     const engine::Color& c = s == p ? racingUI.playerColor : racingUI.normalColor;
@@ -392,9 +398,11 @@ void RaceUI::UpdateGauges() {
   if ((!v.speedText3D || !v.gearText3D) && --lookFor3DTextsIn_ <= 0) {
     lookFor3DTextsIn_ = 50;
     if (!v.speedText3D)
-      if (GameObject* go = GameObject::Find("3DSpeedText")) v.speedText3D = go->GetComponent<engine::TextMesh>();
+      if (GameObject* go = GameObject::Find("3DSpeedText"))
+        v.speedText3D = go->GetComponent<engine::TextMesh>();
     if (!v.gearText3D)
-      if (GameObject* go = GameObject::Find("3DGearText")) v.gearText3D = go->GetComponent<engine::TextMesh>();
+      if (GameObject* go = GameObject::Find("3DGearText"))
+        v.gearText3D = go->GetComponent<engine::TextMesh>();
   }
   if (engine::TextMesh* m = v.speedText3D.Get(); m && m->text != speedText) m->text = speedText;
   if (engine::TextMesh* m = v.gearText3D.Get(); m && m->text != gearText) m->text = gearText;
@@ -403,12 +411,13 @@ void RaceUI::UpdateGauges() {
 void RaceUI::UpdateRespawnHint(RaceManager& race, Statistics& p) {
   if (!respawnHint) return;
   GameObject* car = playerObject.Get();
-  const bool racing = race.raceState == RaceState::Racing && race.raceStarted && !p.finishedRace &&
-                      !p.knockedOut;
+  const bool racing =
+      race.raceState == RaceState::Racing && race.raceStarted && !p.finishedRace && !p.knockedOut;
   const float dt = engine::Time::deltaTime;
   if (car && racing && dt > 0.0f) {
     const engine::Vector3 at = car->transform()->position();
-    const float moved = havePlayerPosition_ ? engine::Vec3::Distance(at, lastPlayerPosition_) : 0.0f;
+    const float moved =
+        havePlayerPosition_ ? engine::Vec3::Distance(at, lastPlayerPosition_) : 0.0f;
     lastPlayerPosition_ = at;
     havePlayerPosition_ = true;
     // Below 1 m/s counts as standing (against a wall, in the grass).

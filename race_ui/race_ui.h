@@ -15,6 +15,7 @@
 //   StartingGrid  grid shown; race, pause, fail, results, replay hidden;
 //                 the driving controls canvas hidden
 //   Racing        race panel shown, the rest hidden; controls canvas shown
+//                 on a touch screen
 //   Paused        pause panel shown, the rest hidden
 //   Complete      results shown (left alone in a tournament), the rest hidden
 //   KnockedOut    fail panel shown, the rest hidden

@@ -115,7 +115,8 @@ RaceUIBuild BuildRaceUI(engine::Scene& scene, const RaceUIOptions& options) {
   ui->mskControlsCanvas = controls;
   hud::BuildRacePanel(*root, *ui, th, options);
   hud::BuildEndPanels(*root, *ui, th);
-  engine::Image* fade = hud::Picture(*root, "Screen Fade", hud::Place{}, engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
+  engine::Image* fade =
+      hud::Picture(*root, "Screen Fade", hud::Place{}, engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
   fade->GetComponent<engine::RectTransform>()->StretchToParent();
   ui->screenFade = fade;
   root->SetActive(true);

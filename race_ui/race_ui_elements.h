@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/core/object.h"
-
 #include "engine/render/text_mesh.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -45,7 +44,7 @@ struct DriftingUI {
 // The vehicle gauges.
 struct VehicleUI {
   engine::Ref<engine::Text> currentSpeed, currentGear;
-  engine::Ref<engine::Image> nitroBar;  // fill 0..1
+  engine::Ref<engine::Image> nitroBar;                    // fill 0..1
   engine::Ref<engine::TextMesh> speedText3D, gearText3D;  // looked up by name when unset
   engine::Ref<engine::RectTransform> needle;
   float minNeedleAngle = -20.0f;

@@ -97,23 +97,25 @@ void RaceUI::UpdateRaceResults(RaceManager& race) {
   if (!raceResults.empty()) {
     for (int i = 0; i < ranks->totalRacers && i < static_cast<int>(raceResults.size()); ++i) {
       const size_t slot = static_cast<size_t>(i);
-      GameObject* racer = slot < ranks->racerRanks.size() ? ranks->racerRanks[slot].racer.Get() : nullptr;
+      GameObject* racer =
+          slot < ranks->racerRanks.size() ? ranks->racerRanks[slot].racer.Get() : nullptr;
       Statistics* s = racer ? racer->GetComponent<Statistics>() : nullptr;
       if (!s) return;  // the player's place waits for a full list
       const RacerInfoUI& row = raceResults[slot];
       row.SetShown(true);
       Put(row.position, std::to_string(s->rank));
       if (race.raceType == RaceType::SpeedTrap)
-        Put(row.name, s->racerDetails.racerName + " [" + ShortestFloat(ranks->racerRanks[slot].speedRecord) +
-                          " mph]");
+        Put(row.name, s->racerDetails.racerName + " [" +
+                          ShortestFloat(ranks->racerRanks[slot].speedRecord) + " mph]");
       else
         Put(row.name, s->racerDetails.racerName);
-      Put(row.totalTime, s->knockedOut      ? "Knocked Out"
+      Put(row.totalTime, s->knockedOut     ? "Knocked Out"
                          : s->finishedRace ? s->totalRaceTime
                                            : "Running...");
       Put(row.bestLapTime, s->bestLapTime.empty() ? "--:--:--" : s->bestLapTime);
       Put(row.vehicleName, s->racerDetails.vehicleName);
-      if (Text* t = row.name.Get()) t->color = s->IsPlayer() ? racingUI.playerColor : racingUI.normalColor;
+      if (Text* t = row.name.Get())
+        t->color = s->IsPlayer() ? racingUI.playerColor : racingUI.normalColor;
     }
   }
   GameObject* p = race.player.Get();
@@ -175,8 +177,10 @@ void RaceUI::LeaveTo(const std::string& scene) {
   // game-time fade would never end, and the next scene would start frozen.
   engine::Time::timeScale = 1.0f;
   RaceEvents::pauseChanged.Emit(false);
-  if (fadeOnExit && screenFade) StartCoroutine(ScreenFadeIn(fadeSpeed * 2.0f, scene));
-  else LoadOrLeave(scene);
+  if (fadeOnExit && screenFade)
+    StartCoroutine(ScreenFadeIn(fadeSpeed * 2.0f, scene));
+  else
+    LoadOrLeave(scene);
 }
 
 void RaceUI::LoadOrLeave(const std::string& scene) {

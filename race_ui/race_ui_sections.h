@@ -11,7 +11,8 @@ struct RaceUIOptions;
 namespace hud {
 // The race panel: status lines, standings, lamps, countdown, messages, wrong
 // way, finished word, respawn hint, gauges, map, drift read-outs.
-void BuildRacePanel(engine::GameObject& canvas, RaceUI& ui, const HudTheme& theme, const RaceUIOptions& options);
+void BuildRacePanel(engine::GameObject& canvas, RaceUI& ui, const HudTheme& theme,
+                    const RaceUIOptions& options);
 // The starting grid, pause, results, fail, replay and tournament panels.
 void BuildEndPanels(engine::GameObject& canvas, RaceUI& ui, const HudTheme& theme);
 }  // namespace hud

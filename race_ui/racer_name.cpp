@@ -47,7 +47,8 @@ void RacerName::Update() {
   const bool v = Visible();
   if (v) {
     const Statistics* s = target_stats.Get();
-    const float d = engine::Vec3::Distance(transform()->position(), player->transform()->position());
+    const float d =
+        engine::Vec3::Distance(transform()->position(), player->transform()->position());
     auto put = [](const engine::Ref<engine::TextMesh>& ref, const std::string& text) {
       if (engine::TextMesh* m = ref.Get(); m && m->text != text) m->text = text;
     };

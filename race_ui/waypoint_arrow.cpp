@@ -9,7 +9,8 @@
 
 void WaypointArrow::Start() {
   _stats = GetComponent<Statistics>();
-  if (engine::GameObject* arrow = engine::GameObject::Find("WaypointArrow")) waypointArrow = arrow->transform();
+  if (engine::GameObject* arrow = engine::GameObject::Find("WaypointArrow"))
+    waypointArrow = arrow->transform();
 }
 
 void WaypointArrow::LateUpdate() {
@@ -28,7 +29,7 @@ void WaypointArrow::LateUpdate() {
   const engine::Vector3 to = node->transform()->position() - arrow->position();
   if (engine::Vec3::Magnitude(to) < 1e-4f) return;
   const engine::Quaternion look = engine::Quat::LookRotation(to);
-  const engine::Quaternion eased =
-      engine::Quat::Lerp(arrow->rotation(), look, std::clamp(engine::Time::deltaTime * rotateSpeed, 0.0f, 1.0f));
+  const engine::Quaternion eased = engine::Quat::Lerp(
+      arrow->rotation(), look, std::clamp(engine::Time::deltaTime * rotateSpeed, 0.0f, 1.0f));
   arrow->SetRotation(engine::Quat::Euler(0.0f, engine::Quat::EulerAngles(eased).y, 0.0f));
 }

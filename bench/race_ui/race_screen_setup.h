@@ -9,13 +9,13 @@
 #include "content/builder/scene/race_scene.h"
 #include "engine/core/random.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/scene/find.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
 #include "race/core/race_events.h"
 #include "race/core/race_manager.h"
 #include "vehicles/ai/computer_driver.h"
 #include "vehicles/cameras/vexa_camera.h"
-#include "engine/scene/find.h"
 
 // False when the race could not be set up.
 inline bool StartEightCarRace(float frameSeconds) {

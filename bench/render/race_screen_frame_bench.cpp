@@ -18,7 +18,8 @@ namespace {
 double At(std::vector<double> v, double p) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+  return v[std::min(v.size() - 1,
+                    static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
 }
 
 void BM_RaceWithRaceScreenFrame(benchmark::State& state) {
@@ -71,4 +72,10 @@ void BM_RaceWithRaceScreenFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RaceWithRaceScreenFrame)->ArgName("hud")->Arg(0)->Arg(1)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceWithRaceScreenFrame)
+    ->ArgName("hud")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -2,8 +2,8 @@
 // presses them: the keys through the input system, the buttons by a tap at
 // their centre.
 #include "engine/input/input_simulator.h"
-#include "race/core/race_vehicle.h"
 #include "engine/services/memory_analytics.h"
+#include "race/core/race_vehicle.h"
 #include "race_screen_fixture.h"
 
 namespace {
@@ -85,7 +85,9 @@ TEST_F(RaceFlowTest, ExitRunsOnceUnderADoublePressResumingFirst) {
   EXPECT_EQ(engine::Time::timeScale, 1.0f) << "resumed before the fade";
   if (engine::UiQuery::TapButton("Pause Exit Button")) Frames(2);
   ui()->Exit();
-  ASSERT_TRUE(RunUntil([] { return menuBuilds > 0 && engine::SceneManager::GetActiveScene()->name() == "BikeMenu"; }, 5.0f));
+  ASSERT_TRUE(RunUntil(
+      [] { return menuBuilds > 0 && engine::SceneManager::GetActiveScene()->name() == "BikeMenu"; },
+      5.0f));
   Frames(60);
   EXPECT_EQ(menuBuilds, 1);
   EXPECT_EQ(engine::Analytics::CurrentMemory()->Count("gameplay_ended"), 1);
@@ -125,7 +127,8 @@ TEST_F(RaceFlowTest, NextStoresTheMenusTrackSelectionByMode) {
     GameMode mode;
     int career, free;
   };
-  for (const Case& c : {Case{GameMode::CAREER, 1, 0}, Case{GameMode::FREE, 0, 1}, Case{GameMode::CHAMPIONSHIP, 0, 0}}) {
+  for (const Case& c : {Case{GameMode::CAREER, 1, 0}, Case{GameMode::FREE, 0, 1},
+                        Case{GameMode::CHAMPIONSHIP, 0, 0}}) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     engine::PlayerPrefs::UseMemory();
     RaceLinks::currentGameMode = [m = c.mode] { return m; };

@@ -69,7 +69,8 @@ TEST_F(RacePartsTest, QueuedMessagesComeLastInFirstOutInWhiteForTwoSeconds) {
   RaceEvents::raceInfo.Emit("fourth", 1.0f, {1.0f, 0.0f, 0.0f, 1.0f});
   EXPECT_EQ(line.text, "fourth");
   EXPECT_EQ(line.color, (engine::Color{1.0f, 0.0f, 0.0f, 1.0f}));
-  for (const char* m : {"first", "second", "third"}) RaceEvents::raceInfo.Emit(m, 9.0f, {0, 1, 0, 1});
+  for (const char* m : {"first", "second", "third"})
+    RaceEvents::raceInfo.Emit(m, 9.0f, {0, 1, 0, 1});
   EXPECT_EQ(line.text, "fourth") << "a busy line queues";
   Frames(60);  // 1 s shown, then fading
   RaceEvents::raceInfo.Emit("while fading", 1.0f, {0, 0, 1, 1});
@@ -91,8 +92,8 @@ TEST_F(RacePartsTest, CountdownLightsItsLampsInTurnAndClearsThem) {
     const char* text;
     bool red, yellow, green;
   };
-  for (const Step& s : {Step{"3", true, false, false}, Step{"2", true, true, false}, Step{"1", true, true, true},
-                        Step{"冲!", true, true, true}}) {
+  for (const Step& s : {Step{"3", true, false, false}, Step{"2", true, true, false},
+                        Step{"1", true, true, true}, Step{"冲!", true, true, true}}) {
     RaceEvents::countdownText.Emit(s.text);
     EXPECT_EQ(ui->racingUI.countdown->text, s.text);
     EXPECT_EQ(lit(ui->racingUI.redLight), s.red) << s.text;
@@ -100,7 +101,8 @@ TEST_F(RacePartsTest, CountdownLightsItsLampsInTurnAndClearsThem) {
     EXPECT_EQ(lit(ui->racingUI.greenLight), s.green) << s.text;
   }
   RaceEvents::countdownText.Emit("");
-  for (const auto* lamp : {&ui->racingUI.redLight, &ui->racingUI.yellowLight, &ui->racingUI.greenLight})
+  for (const auto* lamp :
+       {&ui->racingUI.redLight, &ui->racingUI.yellowLight, &ui->racingUI.greenLight})
     EXPECT_FALSE((*lamp)->activeSelf());
 }
 
@@ -172,15 +174,22 @@ TEST_F(RacePartsTest, NameTagShowsForTheRacerJustAheadWithinSightAndOnlyWhileRac
     bool shown;
   };
   const Case cases[] = {
-      {"just ahead at 30 m", 30.0f, 3, 2, RaceState::Racing, RacerNameDisplayMode::OnlyRankAhead, true},
-      {"just ahead at 31 m", 31.0f, 3, 2, RaceState::Racing, RacerNameDisplayMode::OnlyRankAhead, false},
-      {"ahead in rank, behind on the road", -5.0f, 3, 2, RaceState::Racing, RacerNameDisplayMode::OnlyRankAhead, false},
-      {"two places ahead", 10.0f, 3, 1, RaceState::Racing, RacerNameDisplayMode::OnlyRankAhead, false},
+      {"just ahead at 30 m", 30.0f, 3, 2, RaceState::Racing, RacerNameDisplayMode::OnlyRankAhead,
+       true},
+      {"just ahead at 31 m", 31.0f, 3, 2, RaceState::Racing, RacerNameDisplayMode::OnlyRankAhead,
+       false},
+      {"ahead in rank, behind on the road", -5.0f, 3, 2, RaceState::Racing,
+       RacerNameDisplayMode::OnlyRankAhead, false},
+      {"two places ahead", 10.0f, 3, 1, RaceState::Racing, RacerNameDisplayMode::OnlyRankAhead,
+       false},
       {"player first", 10.0f, 1, 2, RaceState::Racing, RacerNameDisplayMode::OnlyRankAhead, false},
       {"paused", 10.0f, 3, 2, RaceState::Paused, RacerNameDisplayMode::OnlyRankAhead, false},
-      {"on the grid", 10.0f, 3, 2, RaceState::StartingGrid, RacerNameDisplayMode::OnlyRankAhead, false},
-      {"always, any rank", 10.0f, 1, 5, RaceState::Racing, RacerNameDisplayMode::AlwaysDisplay, true},
-      {"always, but behind", -10.0f, 1, 5, RaceState::Racing, RacerNameDisplayMode::AlwaysDisplay, false},
+      {"on the grid", 10.0f, 3, 2, RaceState::StartingGrid, RacerNameDisplayMode::OnlyRankAhead,
+       false},
+      {"always, any rank", 10.0f, 1, 5, RaceState::Racing, RacerNameDisplayMode::AlwaysDisplay,
+       true},
+      {"always, but behind", -10.0f, 1, 5, RaceState::Racing, RacerNameDisplayMode::AlwaysDisplay,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -194,7 +203,8 @@ TEST_F(RacePartsTest, NameTagShowsForTheRacerJustAheadWithinSightAndOnlyWhileRac
     EXPECT_EQ(name->gameObject()->activeSelf(), c.shown);
     if (c.shown) {
       EXPECT_EQ(name->text, "Liu Yang");
-      EXPECT_EQ(tag->racerDistance->text, std::to_string(static_cast<int>(std::fabs(c.ahead))) + "M");
+      EXPECT_EQ(tag->racerDistance->text,
+                std::to_string(static_cast<int>(std::fabs(c.ahead))) + "M");
       EXPECT_EQ(tag->racerPosition->text, std::to_string(c.theirRank));
     }
   }
@@ -224,8 +234,9 @@ TEST(HudFormat, NumberTextsDoNotDependOnTheLocale) {
     long long value;
     const char* text;
   };
-  for (const Grouped& g : {Grouped{0, "0"}, Grouped{999, "999"}, Grouped{1000, "1,000"}, Grouped{12500, "12,500"},
-                           Grouped{1234567, "1,234,567"}, Grouped{-1234, "-1,234"}})
+  for (const Grouped& g :
+       {Grouped{0, "0"}, Grouped{999, "999"}, Grouped{1000, "1,000"}, Grouped{12500, "12,500"},
+        Grouped{1234567, "1,234,567"}, Grouped{-1234, "-1,234"}})
     EXPECT_EQ(GroupedInteger(g.value), g.text);
   EXPECT_EQ(GroupedWhole(12500.9f), "12,500");
   EXPECT_EQ(ShortestFloat(123.5f), "123.5");
@@ -235,13 +246,15 @@ TEST(HudFormat, NumberTextsDoNotDependOnTheLocale) {
     int place;
     const char* suffix;
   };
-  for (const Ordinal& o : {Ordinal{1, "st"}, Ordinal{2, "nd"}, Ordinal{3, "rd"}, Ordinal{4, "th"}, Ordinal{11, "th"},
-                           Ordinal{12, "th"}, Ordinal{13, "th"}, Ordinal{21, "th"}, Ordinal{22, "th"}, Ordinal{0, "th"}})
+  for (const Ordinal& o : {Ordinal{1, "st"}, Ordinal{2, "nd"}, Ordinal{3, "rd"}, Ordinal{4, "th"},
+                           Ordinal{11, "th"}, Ordinal{12, "th"}, Ordinal{13, "th"},
+                           Ordinal{21, "th"}, Ordinal{22, "th"}, Ordinal{0, "th"}})
     EXPECT_STREQ(OrdinalSuffix(o.place), o.suffix) << o.place;
   EXPECT_EQ(ParseStrictInt("250"), 250);
   EXPECT_EQ(ParseStrictInt("-3"), -3);
   EXPECT_EQ(ParseStrictInt("+5"), 5);
-  for (const char* bad : {"", "+", "-", " 5", "5 ", "12abc", "1e3", "0x10", "99999999999", "+-1", "1.0"})
+  for (const char* bad :
+       {"", "+", "-", " 5", "5 ", "12abc", "1e3", "0x10", "99999999999", "+-1", "1.0"})
     EXPECT_FALSE(ParseStrictInt(bad).has_value()) << bad;
 }
 

@@ -57,12 +57,15 @@ std::string Read(const engine::Bitmap& img, const std::string& name, Box part) {
   // The HUD's light texts (white, yellow) as black on white, the rest
   // white: what the reader reads best.
   const int x0 = static_cast<int>(part.x0 * img.width), y0 = static_cast<int>(part.y0 * img.height);
-  engine::Bitmap ink(static_cast<int>((part.x1 - part.x0) * img.width), static_cast<int>((part.y1 - part.y0) * img.height));
+  engine::Bitmap ink(static_cast<int>((part.x1 - part.x0) * img.width),
+                     static_cast<int>((part.y1 - part.y0) * img.height));
   for (int y = 0; y < ink.height; ++y)
     for (int x = 0; x < ink.width; ++x) {
       const engine::Color c = img.GetPixel(x0 + x, y0 + y);
-      ink.SetPixel(x, y, std::max({c.r, c.g, c.b}) > 0.7f && std::min({c.r, c.g}) > 0.55f ? engine::Color::Black()
-                                                                                           : engine::Color::White());
+      ink.SetPixel(x, y,
+                   std::max({c.r, c.g, c.b}) > 0.7f && std::min({c.r, c.g}) > 0.55f
+                       ? engine::Color::Black()
+                       : engine::Color::White());
     }
   ink.SavePng(png);
   const std::string cmd = "OMP_THREAD_LIMIT=1 tesseract " + png + " - --psm 6 2>/dev/null";
@@ -74,12 +77,14 @@ std::string Read(const engine::Bitmap& img, const std::string& name, Box part) {
     ::pclose(p);
   }
   if (!std::getenv("RACER_OCR_KEEP")) std::remove(png.c_str());
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return std::toupper(c); });
   return out;
 }
 
 void Keep(const engine::Bitmap& img, const std::string& name) {
-  if (const char* dir = std::getenv("RACER_SCREENSHOTS")) img.SavePng(std::string(dir) + "/" + name + ".png");
+  if (const char* dir = std::getenv("RACER_SCREENSHOTS"))
+    img.SavePng(std::string(dir) + "/" + name + ".png");
 }
 
 // ---- SDL events, as the window's event queue delivers them ----
@@ -136,8 +141,10 @@ class RaceScreenPicture : public RaceScreenTest {
   // the game time), so the wait for the finish is short.
   void Fast(bool on, float timeScale = 4.0f) {
     if (on != undrawn_) {
-      if (on) engine::FrameLoop::RemoveSystem(&window->renderer());
-      else engine::FrameLoop::AddSystem(&window->renderer());
+      if (on)
+        engine::FrameLoop::RemoveSystem(&window->renderer());
+      else
+        engine::FrameLoop::AddSystem(&window->renderer());
       undrawn_ = on;
     }
     engine::Time::timeScale = on ? timeScale : 1.0f;
@@ -171,7 +178,8 @@ TEST_F(RaceScreenPicture, AWholeRaceAsAPlayerSeesIt) {
   }
 
   // The start button, clicked through SDL.
-  const engine::Vector2 start = engine::UiQuery::ScreenCenter(engine::GameObject::Find("Start Button"));
+  const engine::Vector2 start =
+      engine::UiQuery::ScreenCenter(engine::GameObject::Find("Start Button"));
   PushClick(start, window->height(), true);
   Frames(1);
   PushClick(start, window->height(), false);
@@ -196,9 +204,11 @@ TEST_F(RaceScreenPicture, AWholeRaceAsAPlayerSeesIt) {
   // Place and lap top left, the standings below them with the player's row
   // in green, the gauge's needle bottom right, the map's player dot.
   EXPECT_GT(Count(racing, {0.0f, 0.0f, 0.22f, 0.15f}, White), 400);
-  EXPECT_GT(Count(racing, {0.0f, 0.3f, 0.22f, 0.7f}, PlayerGreen), 20) << "the player's standings row";
+  EXPECT_GT(Count(racing, {0.0f, 0.3f, 0.22f, 0.7f}, PlayerGreen), 20)
+      << "the player's standings row";
   EXPECT_GT(Count(racing, {0.78f, 0.6f, 1.0f, 1.0f}, NeedleRed), 60) << "the needle";
-  EXPECT_GT(Count(racing, {0.82f, 0.0f, 1.0f, 0.35f}, PlayerGreen), 20) << "the player's dot on the map";
+  EXPECT_GT(Count(racing, {0.82f, 0.0f, 1.0f, 0.35f}, PlayerGreen), 20)
+      << "the player's dot on the map";
   if (HaveTesseract()) {
     const std::string words = Read(racing, "racing", {0.0f, 0.0f, 0.25f, 0.35f});
     EXPECT_NE(words.find("POS"), std::string::npos) << words;
@@ -233,7 +243,9 @@ TEST_F(RaceScreenPicture, AWholeRaceAsAPlayerSeesIt) {
   Press(SDLK_r);
   float nearest = 1e9f;
   for (const auto& node : player()->path)
-    if (node) nearest = std::min(nearest, engine::Vec3::Distance(car->transform()->position(), node->transform()->position()));
+    if (node)
+      nearest = std::min(nearest, engine::Vec3::Distance(car->transform()->position(),
+                                                         node->transform()->position()));
   EXPECT_GT(engine::Vec3::Distance(car->transform()->position(), off), 40.0f) << "moved";
   EXPECT_LT(nearest, 12.0f) << "onto the route";
 
@@ -257,11 +269,14 @@ TEST_F(RaceScreenPicture, WrongWayAndTheFailPanel) {
   Open(1280, 720);
   Load({0, "Circuit", 0, 2, false});
   Fast(true, 1.0f);
-  ASSERT_TRUE(RunUntil([&] { return race() && race()->raceStarted && Find("Countdown").empty(); }, 20.0f));
+  ASSERT_TRUE(
+      RunUntil([&] { return race() && race()->raceStarted && Find("Countdown").empty(); }, 20.0f));
   Fast(false);
   engine::GameObject* car = race()->GetSpawnedPlayer();
-  const engine::Quaternion back = car->transform()->rotation() * engine::Quat::Euler(0.0f, 180.0f, 0.0f);
-  car->GetComponent<RaceVehicle>()->Teleport(car->transform()->position() + engine::Vec3::up * 0.2f, back);
+  const engine::Quaternion back =
+      car->transform()->rotation() * engine::Quat::Euler(0.0f, 180.0f, 0.0f);
+  car->GetComponent<RaceVehicle>()->Teleport(car->transform()->position() + engine::Vec3::up * 0.2f,
+                                             back);
   PushKey(SDLK_UP, true);  // the player's own gas key
   Fast(true);
   ASSERT_TRUE(RunUntil([&] { return Find("WrongWayText") == "Wrong Way!"; }, 20.0f));
@@ -313,9 +328,10 @@ TEST_F(RaceScreenPicture, TheRacingFrameFitsOtherScreens) {
       engine::Vector2 corners[4];
       go->GetComponent<engine::RectTransform>()->GetCanvasCorners(corners);
       for (const engine::Vector2& c : corners) {
-        const engine::Vector2 px = go->GetComponent<engine::RectTransform>()->LocalToScreen(
-            engine::Vector2(glm::inverse(go->GetComponent<engine::RectTransform>()->localToCanvas()) *
-                            engine::Vector3(c, 1.0f)));
+        const engine::Vector2 px =
+            go->GetComponent<engine::RectTransform>()->LocalToScreen(engine::Vector2(
+                glm::inverse(go->GetComponent<engine::RectTransform>()->localToCanvas()) *
+                engine::Vector3(c, 1.0f)));
         EXPECT_GE(px.x, -0.5f) << name;
         EXPECT_GE(px.y, -0.5f) << name;
         EXPECT_LE(px.x, s.w + 0.5f) << name;
@@ -325,7 +341,9 @@ TEST_F(RaceScreenPicture, TheRacingFrameFitsOtherScreens) {
     // The status box and the map do not meet.
     engine::Vector2 a[4], b[4];
     engine::GameObject::Find("Status")->GetComponent<engine::RectTransform>()->GetCanvasCorners(a);
-    engine::GameObject::Find("Minimap Frame")->GetComponent<engine::RectTransform>()->GetCanvasCorners(b);
+    engine::GameObject::Find("Minimap Frame")
+        ->GetComponent<engine::RectTransform>()
+        ->GetCanvasCorners(b);
     EXPECT_LT(a[2].x, b[0].x);
     engine::FrameLoop::Reset();
     watchers.clear();

@@ -14,11 +14,13 @@ bool Contains(const std::vector<std::string>& seen, const std::string& text) {
   return std::find(seen.begin(), seen.end(), text) != seen.end();
 }
 bool AnyStartsWith(const std::vector<std::string>& seen, const std::string& prefix) {
-  return std::any_of(seen.begin(), seen.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+  return std::any_of(seen.begin(), seen.end(),
+                     [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
 }
 bool AnyEndsWith(const std::vector<std::string>& seen, const std::string& suffix) {
   return std::any_of(seen.begin(), seen.end(), [&](const std::string& s) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
   });
 }
 
@@ -41,7 +43,8 @@ TEST_F(RaceScreenTest, CircuitFromTheGridToTheResults) {
     RaceUI* u = ui();
     if (!u) return;
     auto lit = [](const engine::Ref<engine::GameObject>& lamp) {
-      return lamp && lamp->activeInHierarchy() && lamp->transform()->children().front()->gameObject()->activeSelf();
+      return lamp && lamp->activeInHierarchy() &&
+             lamp->transform()->children().front()->gameObject()->activeSelf();
     };
     const std::string now = Find("Countdown");
     if (now == "3") redLitAt3 = lit(u->racingUI.redLight) && !lit(u->racingUI.yellowLight);
@@ -91,7 +94,10 @@ TEST_F(RaceScreenTest, CircuitFromTheGridToTheResults) {
   Frames(2);
   const int place = player()->rank;
   EXPECT_EQ(Find("PlayerRank"), std::to_string(place));
-  EXPECT_EQ(Find("PlayerRankPostfix"), place == 1 ? "st" : place == 2 ? "nd" : place == 3 ? "rd" : "th");
+  EXPECT_EQ(Find("PlayerRankPostfix"), place == 1   ? "st"
+                                       : place == 2 ? "nd"
+                                       : place == 3 ? "rd"
+                                                    : "th");
   // Every racer is listed in order; one still driving reads "Running...".
   for (int k = 0; k < 4; ++k) {
     const RacerInfoUI& row = ui()->raceResults[static_cast<size_t>(k)];
@@ -100,16 +106,19 @@ TEST_F(RaceScreenTest, CircuitFromTheGridToTheResults) {
     const std::string& total = row.totalTime->text;
     EXPECT_TRUE(total == "Running..." || total.size() == 8) << total;
   }
-  EXPECT_FALSE(ui()->raceResults[4].container()->activeSelf()) << "rows past the racers stay hidden";
+  EXPECT_FALSE(ui()->raceResults[4].container()->activeSelf())
+      << "rows past the racers stay hidden";
   ASSERT_TRUE(RunUntil(
       [&] {
         for (int k = 0; k < 4; ++k)
-          if (ui()->raceResults[static_cast<size_t>(k)].totalTime->text == "Running...") return false;
+          if (ui()->raceResults[static_cast<size_t>(k)].totalTime->text == "Running...")
+            return false;
         return true;
       },
       200.0f));
   EXPECT_EQ(ui()->raceResults[static_cast<size_t>(place - 1)].name->text, "你");
-  EXPECT_EQ(ui()->raceResults[static_cast<size_t>(place - 1)].totalTime->text, player()->totalRaceTime);
+  EXPECT_EQ(ui()->raceResults[static_cast<size_t>(place - 1)].totalTime->text,
+            player()->totalRaceTime);
 }
 
 TEST_F(RaceScreenTest, ALoneWinnersRewardCountsUpToTheCurrencyItWasPaid) {
@@ -117,7 +126,8 @@ TEST_F(RaceScreenTest, ALoneWinnersRewardCountsUpToTheCurrencyItWasPaid) {
   const int before = PlayerData::currency;
   ASSERT_TRUE(RunUntil([&] { return race() && race()->raceStarted; }, 20.0f));
   // A lone racer has no standings.
-  for (const RacerInfoUI& row : ui()->racingUI.inRaceStandings) EXPECT_FALSE(row.container()->activeSelf());
+  for (const RacerInfoUI& row : ui()->racingUI.inRaceStandings)
+    EXPECT_FALSE(row.container()->activeSelf());
   EXPECT_EQ(Find("Rank"), "Pos 1/1");
   ASSERT_TRUE(RunUntilState(RaceState::Complete, 300.0f));
   Frames(2);
@@ -214,8 +224,10 @@ TEST_F(RaceScreenTest, AUTurnShowsWrongWay) {
   EXPECT_FALSE(ui()->racingUI.wrongwayImage->enabled());
   // Turned round on the road, the player drives off the wrong way.
   engine::GameObject* car = race()->GetSpawnedPlayer();
-  const engine::Quaternion back = car->transform()->rotation() * engine::Quat::Euler(0.0f, 180.0f, 0.0f);
-  car->GetComponent<RaceVehicle>()->Teleport(car->transform()->position() + engine::Vec3::up * 0.2f, back);
+  const engine::Quaternion back =
+      car->transform()->rotation() * engine::Quat::Euler(0.0f, 180.0f, 0.0f);
+  car->GetComponent<RaceVehicle>()->Teleport(car->transform()->position() + engine::Vec3::up * 0.2f,
+                                             back);
   engine::InputSimulator::SetAxis("Vertical", 1.0f);
   ASSERT_TRUE(RunUntil([&] { return Find("WrongWayText") == "Wrong Way!"; }, 20.0f));
   EXPECT_TRUE(ui()->racingUI.wrongwayImage->enabled());
