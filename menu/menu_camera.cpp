@@ -32,7 +32,7 @@ void MenuCamera::LateUpdate() {
   engine::Transform* t = target.Get();
   if (!t) return;
   // A press that began on a widget does not turn the garage.
-  canOrbit = !engine::EventSystem::IsPointerOverUi();
+  canOrbit = !engine::EventSystem::IsPointerOverUi() && !holdOrbit;
   if (canOrbit && orbit) {
     if (Input::touchCount() == 1 && !Input::GetTouch(0).fromMouse) {
       const engine::Touch touch = Input::GetTouch(0);

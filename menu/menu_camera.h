@@ -19,6 +19,7 @@ class MenuCamera final : public engine::Behaviour {
   bool orbit = false;
   bool allowTouchOrbit = true;
   bool canOrbit = true;
+  bool holdOrbit = false;  // set while the player drags the car itself
   float distance = 5.0f;
   float x = 0.0f, y = 0.0f;
   float velX = 0.0f, velY = 0.0f;

@@ -306,7 +306,13 @@ void MenuManager::RotateVehicle() {
 
   const engine::Vector2 pointer =
       Input::touchCount() > 0 ? Input::GetTouch(0).position : Input::mousePosition();
-  if (Input::GetMouseButtonDown(0)) {
+  // The primary button: the left mouse button, or a finger on a touch screen.
+  const bool finger = Input::touchCount() > 0 && !Input::GetTouch(0).fromMouse;
+  const bool down = Input::GetMouseButtonDown(0) || (finger && Input::GetTouch(0).phase == engine::TouchPhase::Began);
+  const bool up = Input::GetMouseButtonUp(0) ||
+                  (finger && (Input::GetTouch(0).phase == engine::TouchPhase::Ended ||
+                              Input::GetTouch(0).phase == engine::TouchPhase::Canceled));
+  if (down) {
     engine::Camera* cam = engine::Camera::main();
     if (!cam || engine::EventSystem::IsPointerOverUi()) return;
     const engine::Ray ray = cam->ScreenPointToRay(pointer);
@@ -328,7 +334,7 @@ void MenuManager::RotateVehicle() {
       raycastTarget = false;
       if (autoRotateMemory_) autoRotate_ = true;
     }
-  } else if (Input::GetMouseButtonUp(0)) {
+  } else if (up) {
     const float vx = engine::Screen::width() > 0 ? pointer.x / static_cast<float>(engine::Screen::width()) : 0.5f;
     if (raycastTarget) rotateDir = vx < 0.5f ? 1.0f : -1.0f;
     if (autoRotateMemory_) autoRotate_ = true;
@@ -337,6 +343,8 @@ void MenuManager::RotateVehicle() {
     const engine::Touch t = Input::GetTouch(0);
     if (t.phase == engine::TouchPhase::Moved) model->Rotate(engine::Vector3(0.0f, -t.deltaPosition.x, 0.0f));
   }
+  // A drag of the car turns the car, not the camera.
+  if (MenuCamera* cam = menuCamera.Get()) cam->holdOrbit = raycastTarget;
 }
 
 void MenuManager::LerpStats() {
