@@ -26,7 +26,14 @@ std::filesystem::path Folder() {
     std::string pattern = (std::filesystem::exists(shm) ? std::filesystem::path(shm)
                                                         : std::filesystem::temp_directory_path()) /
                           "racer-prefs-fuzz-XXXXXX";
-    return std::filesystem::path(::mkdtemp(pattern.data()));
+    // The folder goes when the run ends (a path kept apart from `dir`,
+    // which is destroyed before this runs).
+    static const std::filesystem::path* made = new std::filesystem::path(::mkdtemp(pattern.data()));
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(*made, ec);
+    });
+    return *made;
   }();
   return dir;
 }
