@@ -10,6 +10,7 @@
 #include "app/race_command.h"
 #include "app/replay_command.h"
 #include "app/tournament_command.h"
+#include "tournament/screens/tournament_screens.h"
 #include "menu/menu_scene.h"
 #include "menu/race_paint.h"
 #include "shell/game/game_manager.h"
@@ -147,6 +148,7 @@ int GameMain(std::vector<std::string> args) {
   DataDirectory::SetOverride(options.dataDir);
   PlayerPrefs::OpenDefaultFile();
   GameManager::Instance();
+  InstallTournamentScreens();
   RegisterMenuScene();
   InstallRacePaint();
   std::printf("Arrow keys or W/A/S/D to drive, Space for the handbrake, Shift for nitro, Escape to pause.\n");

@@ -358,6 +358,11 @@ void MenuManager::PlayFreeMode() {
 }
 
 void MenuManager::PlayTournamentRace() {
+  if (tournamentRaceAllowed && !tournamentRaceAllowed()) {
+    engine::Log::Warning("No tournament has been entered; the tournaments are shown instead.");
+    OpenTournaments();
+    return;
+  }
   if (!ShownItemsOwned(false)) return;
   state = State::Loading;
   UpdateUI();

@@ -103,6 +103,10 @@ class MenuManager final : public engine::Behaviour {
   // The tournament entry of the main screen: the tournament screens set
   // this; unset, the entry is hidden.
   static inline std::function<void()> openTournaments;
+  // Whether the selected tournament may be raced (it was entered with its
+  // fee in this run and is neither completed nor cancelled). Unset: yes.
+  // When it may not, Play in tournament mode opens the tournaments instead.
+  static inline std::function<bool()> tournamentRaceAllowed;
   // Longest wall-clock gap between two loading bar updates of the last
   // load, in seconds (the loading benchmark reads it).
   double longestLoadingGap = 0.0;

@@ -155,6 +155,7 @@ void BuildMenuScene(engine::Scene& scene) {
   canvas->screenMatchMode = engine::ScreenMatchMode::Expand;
   canvasObject->AddComponent<engine::RectTransform>();
   BuildMenuScreens(*canvasObject, *menu);
+  if (MenuSceneLinks::addSceneParts) MenuSceneLinks::addSceneParts(scene, *canvasObject, *menu);
 }
 
 void RegisterMenuScene() {

@@ -15,6 +15,7 @@
 //   customize    "Color <ID>", "Rim <ID>", "Apply Button", "Buy Cart Button"
 //   dialogs      "Accept Button", "Cancel Button", "Welcome Claim Button"
 //   loading      "Loading Bar", "Loading Percent"
+#include <functional>
 #include <string>
 
 #include "engine/scene/scene.h"
@@ -26,6 +27,12 @@ class GameObject;
 }
 
 inline constexpr const char* kMenuSceneName = "BikeMenu";
+
+// What modules built on the menu add to its scene (the tournament's manager
+// and selection panel), once the screens are built. Unset: nothing.
+struct MenuSceneLinks {
+  static inline std::function<void(engine::Scene&, engine::GameObject& canvas, MenuManager&)> addSceneParts;
+};
 // Currency given by the one-time welcome dialog.
 inline constexpr int kWelcomeReward = 2500;
 

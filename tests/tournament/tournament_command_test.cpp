@@ -15,44 +15,10 @@
 #include "race/core/race_events.h"
 #include "race/core/race_vehicle.h"
 #include "race/core/statistics.h"
+#include "tests/tournament/race_script.h"
 #include "tournament/bracket/tournament.h"
 
 namespace {
-
-// Decides each coming race: the player wins it or loses it.
-class RaceScript {
- public:
-  explicit RaceScript(std::vector<bool> playerWins) : wins_(std::move(playerWins)) {
-    RaceEvents::raceStarted.Subscribe(nullptr, [this] { Hold(); });
-    RaceEvents::racerFinished.Subscribe(nullptr, [this](Statistics*) { Release(); });
-  }
-  ~RaceScript() {
-    RaceEvents::raceStarted.Unsubscribe(nullptr);
-    RaceEvents::racerFinished.Unsubscribe(nullptr);
-  }
-  void Then(bool playerWins) { wins_.push_back(playerWins); }
-  size_t racesRun() const { return next_; }
-
- private:
-  void Hold() {
-    const bool playerWins = next_ < wins_.size() ? wins_[next_] : true;
-    ++next_;
-    for (Statistics* s : engine::FindObjectsOfType<Statistics>())
-      if (s->IsPlayer() != playerWins)
-        if (RaceVehicle* v = s->GetComponent<RaceVehicle>()) {
-          v->SetCanControl(false);
-          held_ = s;
-        }
-  }
-  void Release() {
-    if (Statistics* s = held_.Get())
-      if (RaceVehicle* v = s->GetComponent<RaceVehicle>()) v->SetCanControl(true);
-    held_ = nullptr;
-  }
-  std::vector<bool> wins_;
-  size_t next_ = 0;
-  engine::Ref<Statistics> held_;
-};
 
 TournamentCommandOptions Options(int index, int currency, long long seed = 4) {
   TournamentCommandOptions o;

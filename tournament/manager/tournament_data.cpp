@@ -94,6 +94,15 @@ content::Loaded<TournamentData> ParseTournamentData(const std::string& text,
       data.aiAvatars.push_back(avatar);
     }
   }
+  if (const Json* a = r.OptionalObject(root, "playerAvatar", ""); a && r.ok()) {
+    HelmetAvatarData avatar;
+    avatar.name = Text(r, *a, "name", "playerAvatar");
+    avatar.background = Colour(r, *a, "background", "playerAvatar");
+    avatar.helmet = Colour(r, *a, "helmet", "playerAvatar");
+    avatar.visor = Colour(r, *a, "visor", "playerAvatar");
+    avatar.stripe = Colour(r, *a, "stripe", "playerAvatar");
+    data.playerAvatar = avatar;
+  }
   if (const Json* list = r.Array(root, "tournaments", ""); list && r.ok()) {
     if (list->empty()) r.Fail("tournaments", "needs at least one tournament");
     if (list->size() > static_cast<size_t>(kMaxTournaments))

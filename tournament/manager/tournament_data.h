@@ -8,6 +8,7 @@
 //     "aiNames":   ["威廉", ...],                       at least one
 //     "aiAvatars": [{"name": "red", "background": [r,g,b], "helmet": [r,g,b],
 //                    "visor": [r,g,b], "stripe": [r,g,b]}, ...],   at least one
+//     "playerAvatar": {... as an avatar},                 optional
 //     "tournaments": [{"title": "青铜杯", "entryFeeCoins": 500,
 //                      "winPrizeCoins": 2000,
 //                      "trophy": {"name": "bronze", "metal": [r,g,b],
@@ -15,6 +16,7 @@
 //   }
 // Colours are 0..1. Fees and prizes are 0..100000000 coins; names and titles
 // are 1 to 64 bytes of text that is not only whitespace.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,7 @@ struct TournamentEntryData {
 struct TournamentData {
   std::vector<std::string> aiNames;
   std::vector<HelmetAvatarData> aiAvatars;
+  std::optional<HelmetAvatarData> playerAvatar;  // the player's, when the menu shows none
   std::vector<TournamentEntryData> tournaments;
 };
 

@@ -134,6 +134,7 @@ void TournamentManager::FillPlayer(TournamentRacer& entry) const {
   entry.isPlayer = true;
   entry.name = PlayerEntryName(engine::PlayerPrefs::GetString("PlayerName", ""));
   entry.avatarImage = TournamentLinks::playerAvatar ? TournamentLinks::playerAvatar() : nullptr;
+  if (!entry.avatarImage) entry.avatarImage = playerAvatarFallback;
 }
 
 void TournamentManager::FillComputer(TournamentRacer& entry) const {

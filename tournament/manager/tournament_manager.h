@@ -32,6 +32,8 @@ class TournamentManager final : public engine::Behaviour {
   // on every step, so whole brackets are decided by coin.
   bool isDebug = false;
   std::vector<engine::SpritePtr> avatarsForAi;
+  // The player's picture when the menu shows none.
+  engine::SpritePtr playerAvatarFallback;
   std::vector<std::string> racerNamesForAi{"威廉", "詹姆斯", "诺都", "麦克", "蛋蛋",
                                            "麻麻", "恒力",   "夹克", "霓虹", "阿布",
                                            "阿达", "拉和",   "咯咯", "马尾", "艾莉"};

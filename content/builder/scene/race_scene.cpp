@@ -139,6 +139,7 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan) {
   const RaceUIBuild screen = BuildRaceUI(scene, ui);
   LinkRaceScreen();
   race->racerName = screen.racerNameTemplate;
+  if (RaceSceneLinks::addSceneParts && screen.ui) RaceSceneLinks::addSceneParts(scene, *screen.ui, *race);
   scene.CreateGameObject("Race Keys")->AddComponent<RaceKeys>();
   // The opponents' agents come after the scene has started; with the system
   // here the mesh is built as the scene starts, during the load, and not in

@@ -27,12 +27,23 @@
 // The builder yields between tracks, so an asynchronous load shows its
 // progress; the navigation mesh is built from the kept track when the scene
 // starts.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/scene_manager.h"
 
+class RaceManager;
+class RaceUI;
+
 namespace content {
+
+// What modules built on the race scenes add to each of them: the
+// tournament's bracket screen, its result panels' contents and the win
+// cut-scene. Called once the race screen is built; unset, nothing is added.
+struct RaceSceneLinks {
+  static inline std::function<void(engine::Scene&, RaceUI&, RaceManager&)> addSceneParts;
+};
 
 struct RaceScenePlan {
   std::string sceneName;

@@ -1,0 +1,59 @@
+#include "tournament/screens/tournament_complete_screen.h"
+
+#include <string>
+
+#include "engine/ui/tween.h"
+#include "tournament/manager/tournament_manager.h"
+
+namespace {
+void Put(const engine::Ref<engine::Text>& text, const std::string& value) {
+  if (engine::Text* t = text.Get()) t->text = value;
+}
+void Put(const engine::Ref<engine::Image>& image, const engine::SpritePtr& sprite) {
+  if (engine::Image* i = image.Get()) i->sprite = sprite;
+}
+}  // namespace
+
+void TournamentCompleteScreen::OnEnable() {
+  if (shown_) return;
+  shown_ = true;
+  Fill();
+}
+
+void TournamentCompleteScreen::Fill() {
+  TournamentManager* manager = TournamentManager::Instance.Get();
+  Tournament* t = manager ? manager->SelectedTournament() : nullptr;
+  const TournamentRacePtr match = t ? t->CurrentRace() : nullptr;
+  if (!match) return;
+  if (!isRaceCompleteScreen) Put(winTrophy, t->winPrizeTrophy);
+  Put(racer1_avatar, match->racer1 ? match->racer1->avatarImage : nullptr);
+  Put(racer2_avatar, match->racer2 ? match->racer2->avatarImage : nullptr);
+  Put(racer1_racerName, match->racer1 ? match->racer1->name : "");
+  Put(racer2_racerName, match->racer2 ? match->racer2->name : "");
+  const TournamentRacerPtr winner = match->Winner();
+  if (!winner) return;  // not decided: nobody is shown as the winner
+  std::string remark;
+  if (winner == match->racer1) {
+    Put(racer1_winStatus, "WINNER");
+    Put(racer2_winStatus, "Runner UP");
+    if (isRaceCompleteScreen) return;
+    Put(racer1_prizeText, std::to_string(t->winPrizeCoins));
+    Put(racer2_prizeText, std::to_string(t->entryFeeCoins));
+    remark = "You have won " + std::to_string(t->winPrizeCoins) + " 金币";
+  } else {
+    Put(racer2_winStatus, "WINNER");
+    Put(racer1_winStatus, "RUNNER UP");
+    if (isRaceCompleteScreen) return;
+    Put(racer2_prizeText, std::to_string(t->winPrizeCoins));
+    Put(racer1_prizeText, std::to_string(t->entryFeeCoins));
+    remark = "You won the entry fee back!";
+  }
+  // The prize for the player's win (or the fee back for a player who lost
+  // the final), once per started tournament however often this panel shows.
+  paid_ = t->PayFinalResult();
+  if (engine::Text* text = winRemarks.Get()) {
+    text->text.clear();
+    const float codePoints = static_cast<float>(remark.size());
+    engine::Tween::Typing(text, remark, codePoints > 0.0f ? codePoints : 1.0f);
+  }
+}
