@@ -2,6 +2,7 @@
 // drift), fail, the replay bar and the tournament panels' places.
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -44,9 +45,12 @@ engine::Text* Title(GameObject& box, const std::string& name, const std::string&
   return t;
 }
 
+// A row of buttons along the box's bottom, left to right; returns them.
 template <class F>
-void Buttons(GameObject& box, RaceUI& ui, const HudTheme& th, float y,
-             std::initializer_list<std::tuple<const char*, const char*, bool, F>> list) {
+std::vector<engine::Button*> Buttons(
+    GameObject& box, RaceUI& ui, const HudTheme& th, float y,
+    std::initializer_list<std::tuple<const char*, const char*, bool, F>> list) {
+  std::vector<engine::Button*> made;
   const float w = th.buttonSizeBox.x, gap = 18.0f;
   const float total =
       static_cast<float>(list.size()) * w + static_cast<float>(list.size() - 1) * gap;
@@ -54,12 +58,14 @@ void Buttons(GameObject& box, RaceUI& ui, const HudTheme& th, float y,
   const engine::Ref<RaceUI> self(&ui);
   for (const auto& entry : list) {
     const F action = std::get<3>(entry);
-    MakeButton(box, std::get<0>(entry), Place{kBottom, {x, y}, th.buttonSizeBox, {0.5f, 0.0f}},
-               std::get<1>(entry), th, std::get<2>(entry), [self, action] {
-                 if (RaceUI* u = self.Get()) (u->*action)();
-               });
+    made.push_back(MakeButton(box, std::get<0>(entry),
+                              Place{kBottom, {x, y}, th.buttonSizeBox, {0.5f, 0.0f}},
+                              std::get<1>(entry), th, std::get<2>(entry), [self, action] {
+                                if (RaceUI* u = self.Get()) (u->*action)();
+                              }));
     x += w + gap;
   }
+  return made;
 }
 using Action = void (RaceUI::*)();
 
@@ -82,22 +88,24 @@ void Grid(GameObject& canvas, RaceUI& ui, const HudTheme& th) {
     ui.startingGrid.push_back(info);
   }
   const engine::Ref<RaceUI> self(&ui);
-  MakeButton(*box, "Start Button", Place{kBottom, {0.0f, 22.0f}, th.buttonSizeBox, {0.5f, 0.0f}},
-             "START", th, true, [self] {
-               if (RaceUI* u = self.Get()) u->StartCountDown(3.0f);
-             });
+  ui.startButton = MakeButton(*box, "Start Button",
+                              Place{kBottom, {0.0f, 22.0f}, th.buttonSizeBox, {0.5f, 0.0f}},
+                              "START", th, true, [self] {
+                                if (RaceUI* u = self.Get()) u->StartCountDown(3.0f);
+                              });
 }
 
 void Pause(GameObject& canvas, RaceUI& ui, const HudTheme& th) {
   GameObject* box = Dialog(canvas, "Pause Panel", {520.0f, 330.0f}, th, ui.pausePanel);
   Title(*box, "PauseTitle", "PAUSED", -24.0f, th.titleSize, th.accent, 480.0f);
   Label(*box, "PauseHint", Place{kTop, {0.0f, -100.0f}, {480.0f, 30.0f}}, 20.0f,
-        TextAnchor::MiddleCenter, th.textSoft, "Esc or Start: back to the race");
+        TextAnchor::MiddleCenter, th.textSoft, "Esc, Start or B: back to the race");
   const engine::Ref<RaceUI> self(&ui);
-  MakeButton(*box, "Resume Button", Place{kBottom, {0.0f, 104.0f}, {440.0f, 56.0f}, {0.5f, 0.0f}},
-             "RESUME", th, true, [self] {
-               if (RaceUI* u = self.Get()) u->PauseResume();
-             });
+  ui.resumeButton = MakeButton(*box, "Resume Button",
+                               Place{kBottom, {0.0f, 104.0f}, {440.0f, 56.0f}, {0.5f, 0.0f}},
+                               "RESUME", th, true, [self] {
+                                 if (RaceUI* u = self.Get()) u->PauseResume();
+                               });
   Buttons<Action>(*box, ui, th, 28.0f,
                   {{"Pause Restart Button", "RESTART", false, &RaceUI::Restart},
                    {"Pause Exit Button", "EXIT", false, &RaceUI::Exit}});
@@ -200,10 +208,10 @@ void Results(GameObject& canvas, RaceUI& ui, const HudTheme& th) {
   ui.rewardTexts.rewardTrack =
       Label(*box, "RewardTrack", Place{kBottom, {200.0f, rewardsY - 24.0f}, {380.0f, 24.0f}}, 18.0f,
             TextAnchor::MiddleCenter, th.text);
-  Buttons<Action>(*box, ui, th, 14.0f,
-                  {{"Restart Button", "RESTART", false, &RaceUI::Restart},
-                   {"Next Button", "NEXT", true, &RaceUI::Next},
-                   {"Exit Button", "EXIT", false, &RaceUI::Exit}});
+  ui.nextButton = Buttons<Action>(*box, ui, th, 14.0f,
+                                  {{"Restart Button", "RESTART", false, &RaceUI::Restart},
+                                   {"Next Button", "NEXT", true, &RaceUI::Next},
+                                   {"Exit Button", "EXIT", false, &RaceUI::Exit}})[1];
 }
 
 void Fail(GameObject& canvas, RaceUI& ui, const HudTheme& th) {
@@ -211,9 +219,10 @@ void Fail(GameObject& canvas, RaceUI& ui, const HudTheme& th) {
   ui.failTitle = Title(*box, "FailTitle", "", -28.0f, th.titleSize, th.warning, 560.0f);
   ui.failReason = Label(*box, "FailReason", Place{kTop, {0.0f, -112.0f}, {560.0f, 36.0f}}, 24.0f,
                         TextAnchor::MiddleCenter, th.text);
-  Buttons<Action>(*box, ui, th, 28.0f,
-                  {{"Fail Restart Button", "RESTART", true, &RaceUI::Restart},
-                   {"Fail Exit Button", "EXIT", false, &RaceUI::Exit}});
+  ui.failRestartButton =
+      Buttons<Action>(*box, ui, th, 28.0f,
+                      {{"Fail Restart Button", "RESTART", true, &RaceUI::Restart},
+                       {"Fail Exit Button", "EXIT", false, &RaceUI::Exit}})[0];
 }
 
 void Replay(GameObject& canvas, RaceUI& ui, const HudTheme& th) {

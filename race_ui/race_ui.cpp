@@ -11,6 +11,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/tween.h"
 #include "race/core/race_events.h"
 #include "race/core/race_links.h"
@@ -111,9 +112,12 @@ void RaceUI::Awake() {
   RacePause::pauseResume = [] {
     if (RaceUI* ui = RaceUI::instance.Get()) ui->PauseResume();
   };
+  ListenToBack();
 }
 
 void RaceUI::OnDestroy() {
+  engine::EventSystem::onBack.RemoveListener(backListener_);
+  if (GameObject* scope = focusScope_.Get()) engine::EventSystem::PopFocusScope(scope);
   if (instance.Get() == this) {
     instance = nullptr;
     RacePause::pauseResume = nullptr;
@@ -188,15 +192,18 @@ void RaceUI::UpdateUIPanels() {
     case RaceState::StartingGrid:
       Show(mskControlsCanvas, false);
       only(startingGridPanel);
+      FocusPanel(startingGridPanel.Get(), startButton.Get());
       break;
     case RaceState::Racing:
       // The touch controls (and their pause button) come with the race on a
       // touch screen, whether or not a starting grid was shown first.
       Show(mskControlsCanvas, engine::Input::touchSupported());
       only(racePanel);
+      FocusPanel(nullptr, nullptr);
       break;
     case RaceState::Paused:
       only(pausePanel);
+      FocusPanel(pausePanel.Get(), resumeButton.Get());
       break;
     case RaceState::Complete:
       if (RaceLinks::GameModeNow() == GameMode::CHAMPIONSHIP) {
@@ -206,10 +213,12 @@ void RaceUI::UpdateUIPanels() {
       } else {
         only(raceCompletePanel);
       }
+      FocusPanel(raceCompletePanel.Get(), nextButton.Get());
       StartPendingReward();
       break;
     case RaceState::KnockedOut:
       only(failRacePanel);
+      FocusPanel(failRacePanel.Get(), failRestartButton.Get());
       break;
     case RaceState::Replay:
       break;

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/scene/behaviour.h"
+#include "engine/ui/selectable.h"
 #include "race/core/race_types.h"
 #include "race_ui/race_ui_elements.h"
 
@@ -96,10 +97,17 @@ class RaceUI final : public engine::Behaviour {
   float respawnHintSeconds = 4.0f;
   std::string respawnHintText = "Stuck? Press R (pad Y) to get back on the track";
 
+  // The main button of each dialog. The dialog that opens takes the
+  // keyboard and controller focus there, and keeps the arrows inside it
+  // (race_ui_focus.cpp); the race itself leaves the focus free, so the
+  // arrows drive. Escape or the controller's B on the pause panel resumes.
+  engine::Ref<engine::Selectable> startButton, resumeButton, nextButton, failRestartButton;
+
   // ---- lifecycle ----
   void Awake() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
   // ---- operations (race display) ----
@@ -138,6 +146,9 @@ class RaceUI final : public engine::Behaviour {
 
  private:
   void ClearScreen();
+  void ListenToBack();
+  void FocusPanel(engine::GameObject* panel, engine::Selectable* main);
+  void ResumeOnBack();
   void ConfigureRaceTypePanels();
   void UpdateRacePanel();
   void WriteRaceTypeTexts(RaceManager& race, Statistics& p);
@@ -158,6 +169,9 @@ class RaceUI final : public engine::Behaviour {
   engine::Routine DriftStatusRoutine(std::string info, engine::Color c);
 
   bool leaving_ = false;
+  int backListener_ = -1;
+  bool backWhilePaused_ = false;
+  engine::Ref<engine::GameObject> focusScope_;
   std::optional<int> pendingReward_;
   int lookFor3DTextsIn_ = 0;
   int lookForPlayerIn_ = 0;

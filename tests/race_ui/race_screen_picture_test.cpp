@@ -20,6 +20,9 @@
 #include "engine/render/bitmap.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "race/core/race_vehicle.h"
 #include "race_screen_fixture.h"
 
@@ -230,10 +233,43 @@ TEST_F(RaceScreenPicture, AWholeRaceAsAPlayerSeesIt) {
     const std::string buttons = Read(pause, "pause_buttons", {0.3f, 0.6f, 0.7f, 0.71f});
     EXPECT_NE(buttons.find("RESTART"), std::string::npos) << buttons;
   }
-  Press(SDLK_ESCAPE);
+  // The panel by the keyboard: the focus starts on Resume, the arrows move
+  // it (the highlight follows), Enter presses.
+  auto focused = [] {
+    engine::GameObject* go = engine::EventSystem::currentSelectedGameObject();
+    return go ? go->name() : std::string("<none>");
+  };
+  EXPECT_EQ(focused(), "Resume Button");
+  Press(SDLK_DOWN);
+  ASSERT_EQ(focused(), "Pause Restart Button");
+  Frames(1);
+  const engine::Bitmap onRestart = Shot("pause_focus");
+  {
+    // The highlight band just outside the dark button, in screen pixels
+    // (the picture counts from the top).
+    engine::GameObject* button = engine::GameObject::Find("Pause Restart Button");
+    const engine::Vector2 c = engine::UiQuery::ScreenCenter(button);
+    const engine::Vector2 half = engine::RectTransform::RectOf(button).size() * 0.5f *
+                                 engine::Canvas::RootOf(button)->scaleFactor();
+    const float w = static_cast<float>(onRestart.width), h = static_cast<float>(onRestart.height);
+    const float top = h - (c.y + half.y);  // the button's top edge, from the picture's top
+    const Box above{(c.x - half.x) / w, (top - 4.0f) / h, (c.x + half.x) / w, top / h};
+    EXPECT_GT(Count(onRestart, above, Yellow), static_cast<int>(half.x)) << "the focus highlight";
+  }
+  Press(SDLK_UP);
+  EXPECT_EQ(focused(), "Resume Button");
+  Press(SDLK_RETURN);
   ASSERT_EQ(race()->raceState, RaceState::Racing);
+  EXPECT_EQ(focused(), "<none>");
   Frames(5);
   EXPECT_NE(Find("TotalTime"), clock);
+  // Escape on the panel resumes once (it is both the pause key and back).
+  Press(SDLK_ESCAPE);
+  ASSERT_EQ(race()->raceState, RaceState::Paused);
+  Press(SDLK_ESCAPE);
+  ASSERT_EQ(race()->raceState, RaceState::Racing);
+  Frames(3);
+  EXPECT_EQ(race()->raceState, RaceState::Racing);
 
   // R through SDL puts a car driven off the road back on the route.
   engine::GameObject* car = race()->GetSpawnedPlayer();
@@ -255,6 +291,7 @@ TEST_F(RaceScreenPicture, AWholeRaceAsAPlayerSeesIt) {
   Frames(20);  // the others finishing
   Fast(false);
   Frames(30);
+  EXPECT_EQ(focused(), "Next Button") << "the results open on Next";
   const engine::Bitmap results = Shot("results");
   EXPECT_GT(Count(results, {0.4f, 0.1f, 0.6f, 0.3f}, Yellow), 300) << "the player's place";
   if (HaveTesseract()) {
