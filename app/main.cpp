@@ -14,6 +14,7 @@
 #include "menu/menu_scene.h"
 #include "menu/race_paint.h"
 #include "shell/game/game_manager.h"
+#include "shell/start/start_scenes.h"
 #include "engine/app/data_directory.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -114,7 +115,7 @@ int DemoMain(const std::vector<std::string>& args) {
   return 0;
 }
 
-// The game: the menu scene in a window, races started from it driven by
+// The game: the consent screen, the splash and the menu scene in a window, races started from it driven by
 // the player with keys or a gamepad. Without a display, the headless race.
 int GameMain(std::vector<std::string> args) {
   std::string error;
@@ -150,9 +151,11 @@ int GameMain(std::vector<std::string> args) {
   GameManager::Instance();
   InstallTournamentScreens();
   RegisterMenuScene();
+  RegisterStartScenes();
   InstallRacePaint();
   std::printf("Arrow keys or W/A/S/D to drive, Space for the handbrake, Shift for nitro, Escape to pause.\n");
-  if (!SceneManager::LoadSceneNow(kMenuSceneName)) return 1;
+  // Consent (first run), the splash, then the menu.
+  if (!SceneManager::LoadSceneNow(kConsentSceneName)) return 1;
   const int code = RunWindowed(window);
   FrameLoop::Reset();
   return code;

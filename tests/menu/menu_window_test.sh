@@ -1,6 +1,7 @@
 #!/bin/sh
 # The shipped game under a virtual display, played with the real mouse and
-# keyboard (SDL events from the X server): the welcome dialog's Claim, then
+# keyboard (SDL events from the X server): Yes on the consent screen, the
+# welcome dialog's Claim, then
 # Career, Select, and Escape three times (track select, vehicle select, the
 # main screen, which quits). The store it leaves says what the clicks did.
 #   menu_window_test.sh build/racer
@@ -18,6 +19,9 @@ xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
   window=$(timeout 60 xdotool search --sync --onlyvisible --name "^racer$" | head -n 1)
   [ -n "$window" ] || { echo "no game window"; kill $pid; exit 1; }
   sleep 3
+  # The consent screen of a first run: Yes, then the splash leads to the menu.
+  xdotool mousemove --window "$window" 810 535 click 1
+  sleep 6
   # Points of the 1280 x 720 layout (y from the top): Claim, Career, Select.
   for point in "832 457" "264 350" "1110 653"; do
     xdotool mousemove --window "$window" $point click 1
@@ -34,7 +38,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
 python3 - "$data/prefs.db" <<'PY'
 import sqlite3, sys
 rows = dict(sqlite3.connect(sys.argv[1]).execute("SELECT key, value FROM prefs"))
-want = {"WELCOME_REWARD": 1, "Currency": 2500, "SelectedVehicle": 0}
+want = {"IsFirsttime": 1, "WELCOME_REWARD": 1, "Currency": 2500, "SelectedVehicle": 0}
 bad = {k: rows.get(k) for k, v in want.items() if rows.get(k) != v}
 if bad:
     print("store after the clicks:", bad, "expected", want)

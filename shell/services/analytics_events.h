@@ -1,0 +1,21 @@
+#pragma once
+// The game's side of analytics. Start(consent) is called once the player has
+// answered the consent screen: with consent, events go to analytics.jsonl in
+// the data directory and `isReady` is set; without it the process's
+// analytics service drops every event, so nothing is collected or written.
+// The race and the menu send through engine::Analytics::Current(), which
+// this decides.
+#include <string_view>
+
+class AnalyticsEvents {
+ public:
+  static inline bool isReady = false;
+
+  static void Start(bool consent);
+  // Back to no service decided (tests).
+  static void Reset();
+
+  // Nothing while not ready.
+  static void Event(std::string_view name, std::string_view parameterName, std::string_view parameterValue);
+  static void SetUserProperty(std::string_view name, std::string_view property);
+};

@@ -1,0 +1,38 @@
+#include "shell/start/zenn_splash_screen.h"
+
+#include "engine/app/application.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/core/log.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/time/time.h"
+#include "shell/game/game_manager.h"
+#include "shell/save/zenn_save_load.h"
+#include "shell/start/screen_fader.h"
+
+void Zenn_SplashScreen::Start() {
+  engine::Time::timeScale = 1.0f;
+  engine::AudioListener::pause = false;
+  if (!GameManager::Instance().Initialized) InitializeGame();
+  if (ScreenFader* fader = ScreenFader::Instance.Get()) fader->FadeOut(1.0f, {}, true);
+  if (versionNoText) versionNoText->text = "Current Version:  " + std::string(engine::Application::version());
+  StartCoroutine(StartGame());
+}
+
+void Zenn_SplashScreen::InitializeGame() {
+  SaveData::SetInstance(SaveData{});
+  Zenn_SaveLoad::LoadProgress();
+  GameManager::Instance().Initialized = true;
+  engine::Log::Info("Language: " + std::string(LanguageName(SaveData::Instance().language)));
+}
+
+engine::Routine Zenn_SplashScreen::StartGame() {
+  co_await engine::WaitForSeconds(WaitTime * 0.5f);
+  if (languageSelectScreen && engine::PlayerPrefs::GetInt("LANGUAGE_SELECTED", 0) == 0) {
+    languageSelectScreen->SetActive(true);
+    engine::PlayerPrefs::SetInt("LANGUAGE_SELECTED", 1);
+    engine::PlayerPrefs::Save();
+  }
+  co_await engine::WaitForSeconds(WaitTime * 0.5f);
+  engine::SceneManager::LoadSceneAsync(NextSceneName);
+}
