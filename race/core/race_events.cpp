@@ -23,4 +23,5 @@ void RaceEvents::ClearAll() {
   raceStarted.Clear();
   racerFinished.Clear();
   racerKnockedOut.Clear();
+  ghostMade.Clear();
 }

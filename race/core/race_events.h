@@ -96,6 +96,10 @@ struct RaceEvents {
   static inline RaceSignal<> raceStarted;
   static inline RaceSignal<Statistics*> racerFinished;
   static inline RaceSignal<Statistics*> racerKnockedOut;
+  // A ghost copy of a racer was made, not yet awake: whoever put parts on
+  // the racer that must not run on its ghost (the direction arrow) switches
+  // them off here.
+  static inline RaceSignal<engine::GameObject*> ghostMade;
 
   // Drops every handler (tests, end of a run).
   static void ClearAll();

@@ -2,6 +2,7 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/instantiate.h"
+#include "race/core/race_events.h"
 #include "race/core/race_manager.h"
 #include "race/replay/ghost_vehicle.h"
 #include "vehicles/car/vexa_car_controller.h"
@@ -50,6 +51,7 @@ engine::GameObject* CreateGhostVehicle(RaceManager& race, engine::GameObject& ra
   }
   race.DisableRacerInput(copy);
   if (GhostVehicle* ghost = copy->GetComponent<GhostVehicle>()) ghost->StartGhost();
+  RaceEvents::ghostMade.Emit(copy);
   copy->transform()->SetParent(nullptr, true);
   engine::Destroy(holder);
   return copy;

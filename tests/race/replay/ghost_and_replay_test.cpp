@@ -32,6 +32,7 @@
 #include "race/replay/ghost_vehicle.h"
 #include "race/replay/replay_manager.h"
 #include "race/scoring/time_trial_config.h"
+#include "race_ui/waypoint_arrow.h"
 #include "vehicles/ai/computer_driver.h"
 #include "vehicles/car/vexa_car_controller.h"
 
@@ -175,6 +176,11 @@ TEST_F(ShippedTrackTest, TheTimeTrialClockStartsAtTheFirstCrossingAndTheGhostDri
   ASSERT_NE(ghostCar, nullptr);
   EXPECT_TRUE(ghostCar->externalController);
   EXPECT_NE(Vexa_CarControllerV3::activePlayerVehicle.Get(), ghostCar);
+  // The direction arrow stays over the player's car.
+  ASSERT_NE(player()->GetComponent<WaypointArrow>(), nullptr);
+  EXPECT_TRUE(player()->GetComponent<WaypointArrow>()->enabled());
+  ASSERT_NE(g->GetComponent<WaypointArrow>(), nullptr);
+  EXPECT_FALSE(g->GetComponent<WaypointArrow>()->enabled());
 
   // It drives the kept lap: each step at the lap's pose of that step.
   const GhostVehicle* playing = g->GetComponent<GhostVehicle>();
