@@ -243,7 +243,8 @@ int RunRaceCommand(const RaceCommandOptions& options, const WindowOptions* windo
     o.opponents = gridOpponents;
   }
   WriteRaceSetup(o, track, vehicle);
-  content::RegisterRaceScenes();
+  // Only a race someone watches gets the race screen.
+  content::RegisterRaceScenes(/*raceScreen=*/o.window || o.raceScreen);
   RaceWatch watch;
   watch.Begin(track, vehicle.entry.name);
   if (!SceneManager::LoadSceneNow(track.entry.sceneName)) {

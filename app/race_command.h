@@ -22,6 +22,9 @@ struct RaceCommandOptions {
   bool verbose = false;   // the race's own info lines on stderr too
   std::string dataDir;    // empty: a temporary store
   bool window = false;    // show the race in a window
+  // The race screen in a race without a window (tests: the race must come
+  // out the same with it); a windowed race always has it.
+  bool raceScreen = false;
   bool computerDrivesPlayer = true;  // false: the player drives (the game)
   double timeLimit = 0;   // simulated seconds before giving up; 0: from the track
   std::string saveReplay;  // write the race's recording to this file; empty: none

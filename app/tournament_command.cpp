@@ -207,7 +207,8 @@ int TournamentRun::Open() {
 
   // Every race of this run is a tournament race.
   RaceLinks::currentGameMode = [] { return GameMode::CHAMPIONSHIP; };
-  content::RegisterRaceScenes();
+  // The matches are raced headless: no race screen.
+  content::RegisterRaceScenes(/*raceScreen=*/false);
   SceneManager::RegisterScene(kEntryScene, [](Scene& scene) { TournamentManager::Create(scene); });
   SceneManager::LoadSceneNow(kEntryScene);
   TournamentManager* manager = TournamentManager::Instance.Get();

@@ -108,7 +108,9 @@ RaceRun RunRace(const content::CatalogueTrack& track, size_t trackIndex, int lap
   engine::FrameLoop::Reset();
   engine::Random::InitState(kSeed);
   WriteRaceSetup(track, trackIndex, laps);
-  content::RegisterRaceScenes();
+  // The headless race as the race command runs it: no race screen
+  // (bench_race_ui measures the screen's own cost).
+  content::RegisterRaceScenes(/*raceScreen=*/false);
   RaceRun run;
   if (!engine::SceneManager::LoadSceneNow(track.entry.sceneName)) return run;
   bool handed = false;

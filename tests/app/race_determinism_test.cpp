@@ -1,7 +1,8 @@
 // The same seed gives the same race, byte for byte: each case runs one 8-car
-// race four ways (two `racer race --json` processes, twice in this process)
-// and twice more with every scene's components run in a shuffled order, as
-// if the builders had added them in another order. The results must be the
+// race four ways (two `racer race --json` processes, twice in this process),
+// twice more with every scene's components run in a shuffled order, as if
+// the builders had added them in another order, and once with the race
+// screen that the headless command leaves out. The results must be the
 // same text; only the wall-clock figures may differ.
 #include <gtest/gtest.h>
 
@@ -39,11 +40,12 @@ std::string RaceText(const std::string& printed) {
   return results.dump(1);
 }
 
-std::string RunInThisProcess(const RaceCase& c, uint64_t shuffleSeed) {
+std::string RunInThisProcess(const RaceCase& c, uint64_t shuffleSeed, bool raceScreen = false) {
   std::string error;
   auto line = CommandLine::Parse(CommandFlags(c), RaceCommandGrammar(), error);
   RaceCommandOptions options;
   if (!line || !ReadRaceCommandOptions(*line, options, error)) return "bad options: " + error;
+  options.raceScreen = raceScreen;
   engine::Scene::ShuffleHookOrder(shuffleSeed);
   ::testing::internal::CaptureStdout();
   const int code = RunRaceCommand(options);
@@ -100,6 +102,9 @@ TEST_P(RaceDeterminism, SameSeedSameResultsWhateverTheProcessOrComponentOrder) {
       {"again in this process", RunInThisProcess(c, 0)},
       {"components in a shuffled order", RunInThisProcess(c, 1)},
       {"components in another shuffled order", RunInThisProcess(c, 0x5eed)},
+      // The headless command leaves the race screen out; the race it shows
+      // in a window must be the same race.
+      {"with the race screen", RunInThisProcess(c, 0, /*raceScreen=*/true)},
   };
   for (const auto& run : runs)
     EXPECT_TRUE(run.results == first) << run.what << " differs at " << FirstDifference(first, run.results);

@@ -133,14 +133,16 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan) {
   VehicleClips::PreloadShared();
   Atmosphere(scene, first.layout.data().environment);
   // The race screen, and the race's pause and respawn keys.
-  RaceUIOptions ui;
-  if (plan.tracks.size() == 1)
-    for (const Station& st : first.layout.stations()) ui.mapOutline.emplace_back(st.center.x, st.center.z);
-  const RaceUIBuild screen = BuildRaceUI(scene, ui);
-  LinkRaceScreen();
-  race->racerName = screen.racerNameTemplate;
-  if (RaceSceneLinks::addSceneParts && screen.ui) RaceSceneLinks::addSceneParts(scene, *screen.ui, *race);
-  scene.CreateGameObject("Race Keys")->AddComponent<RaceKeys>();
+  if (plan.raceScreen) {
+    RaceUIOptions ui;
+    if (plan.tracks.size() == 1)
+      for (const Station& st : first.layout.stations()) ui.mapOutline.emplace_back(st.center.x, st.center.z);
+    const RaceUIBuild screen = BuildRaceUI(scene, ui);
+    LinkRaceScreen();
+    race->racerName = screen.racerNameTemplate;
+    if (RaceSceneLinks::addSceneParts && screen.ui) RaceSceneLinks::addSceneParts(scene, *screen.ui, *race);
+    scene.CreateGameObject("Race Keys")->AddComponent<RaceKeys>();
+  }
   // The opponents' agents come after the scene has started; with the system
   // here the mesh is built as the scene starts, during the load, and not in
   // the first race frame.
@@ -162,9 +164,10 @@ std::vector<RaceScenePlan> RaceScenePlans() {
   return plans;
 }
 
-std::vector<std::string> RegisterRaceScenes() {
+std::vector<std::string> RegisterRaceScenes(bool raceScreen) {
   std::vector<std::string> names;
   for (RaceScenePlan& plan : RaceScenePlans()) {
+    plan.raceScreen = raceScreen;
     names.push_back(plan.sceneName);
     engine::SceneManager::RegisterScene(
         plan.sceneName, engine::SteppedSceneBuilder([plan](engine::Scene& scene) { return BuildRaceScene(scene, plan); }));

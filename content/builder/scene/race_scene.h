@@ -49,6 +49,11 @@ struct RaceScenePlan {
   std::string sceneName;
   std::vector<size_t> tracks;  // catalogue track indices the scene carries
   bool tournament = false;
+  // The race screen (RaceUI and its panels, name tags, the direction arrow)
+  // and the race's pause and respawn keys. A race nobody watches (the
+  // headless race, replay and tournament commands, their benchmarks) leaves
+  // them out: the race runs the same without them, a fifth faster.
+  bool raceScreen = true;
 };
 
 engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan);
@@ -56,7 +61,8 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan);
 // The scenes the catalogue asks for.
 std::vector<RaceScenePlan> RaceScenePlans();
 // Registers every race scene with the scene manager (stepped builders);
-// returns their names.
-std::vector<std::string> RegisterRaceScenes();
+// returns their names. `raceScreen` false: scenes without the race screen
+// (RaceScenePlan::raceScreen).
+std::vector<std::string> RegisterRaceScenes(bool raceScreen = true);
 
 }  // namespace content
