@@ -80,6 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ManagerTest, PopulateFillsEveryEntryAndOnePlayerPerBracket) {
   TournamentManager& m = manager();
   m.PopulateMeta();
+  // Without a picture from the menu the player wears the data's helmet.
+  ASSERT_TRUE(m.playerAvatarFallback);
+  const auto& qf0 = *m.tournaments[0]->quarterFinal[0];
+  EXPECT_EQ((qf0.racer1->isPlayer ? qf0.racer1 : qf0.racer2)->avatarImage, m.playerAvatarFallback);
   for (const auto& t : m.tournaments) {
     int players = 0;
     for (size_t j = 0; j < 4; ++j)

@@ -27,6 +27,7 @@ void TournamentManager::UseData(const TournamentData& data) {
   avatarsForAi.clear();
   for (const HelmetAvatarData& avatar : data.aiAvatars)
     avatarsForAi.push_back(PaintHelmetAvatar(avatar));
+  playerAvatarFallback = data.playerAvatar ? PaintHelmetAvatar(*data.playerAvatar) : nullptr;
   tournaments.clear();
   // Names and pictures are needed to fill a bracket: without them none is offered.
   if (racerNamesForAi.empty() || avatarsForAi.empty()) {

@@ -10,7 +10,10 @@ void Put(const engine::Ref<engine::Text>& text, const std::string& value) {
   if (engine::Text* t = text.Get()) t->text = value;
 }
 void Put(const engine::Ref<engine::Image>& image, const engine::SpritePtr& sprite) {
-  if (engine::Image* i = image.Get()) i->sprite = sprite;
+  if (engine::Image* i = image.Get()) {
+    i->sprite = sprite;
+    i->color.a = sprite ? 1.0f : 0.0f;  // no picture: nothing, not a white square
+  }
 }
 }  // namespace
 

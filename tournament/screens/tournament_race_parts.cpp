@@ -37,7 +37,8 @@ GameObject* MatchBox(GameObject* chart, const std::string& name, Vector2 at) {
     const float y = slot == 1 ? -8.0f : -52.0f;
     GameObject* avatar =
         Rect(box, "Racer_" + n + "_Avatar", {0, 1}, {0, 1}, {0, 1}, {8, y}, {40, 40});
-    Paint(avatar, engine::Color::White(), false)->preserveAspect = true;
+    engine::Image* picture = Paint(avatar, engine::Color{1, 1, 1, 0}, false);  // shown once drawn
+    picture->preserveAspect = true;
     engine::Text* label =
         Label(Rect(box, "Racer_" + n + "_Name Box", {0, 1}, {1, 1}, {0, 1}, {56, y}, {-110, 40}),
               "Racer_" + n + "_Name", "", 22, TextAnchor::MiddleLeft, Palette::text, true);

@@ -47,8 +47,10 @@ void SetText(GameObject* box, std::string_view name, const std::string& text) {
 void SetRacer(GameObject* box, int slot, const TournamentRacerPtr& racer) {
   const std::string n = std::to_string(slot);
   if (GameObject* go = Child(box, "Racer_" + n + "_Avatar"))
-    if (auto* image = go->GetComponent<engine::Image>())
+    if (auto* image = go->GetComponent<engine::Image>()) {
       image->sprite = racer ? racer->avatarImage : nullptr;
+      image->color.a = image->sprite ? 1.0f : 0.0f;  // no picture: nothing, not a white square
+    }
   SetText(box, "Racer_" + n + "_Name", racer ? racer->name : "");
 }
 
