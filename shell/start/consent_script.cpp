@@ -3,6 +3,7 @@
 #include "engine/app/application.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/scene_manager.h"
+#include "shell/ads/zenn_ads_manager.h"
 #include "shell/services/analytics_events.h"
 
 void ConsentScript::Start() {
@@ -28,6 +29,7 @@ void ConsentScript::No() {
 
 void ConsentScript::Continue(bool consent) {
   answered_ = true;
+  Zenn_AdsManager::Start(consent);
   AnalyticsEvents::Start(consent);
   if (dialog) dialog->SetActive(false);
   engine::SceneManager::LoadScene(SplashScreen);

@@ -20,6 +20,8 @@
 #include "menu/menu_scene.h"
 #include "race/core/race_events.h"
 #include "race/core/race_links.h"
+#include "engine/services/ad_service.h"
+#include "shell/ads/zenn_ads_manager.h"
 #include "shell/game/game_manager.h"
 #include "shell/save/zenn_save_load.h"
 #include "shell/services/analytics_events.h"
@@ -42,6 +44,7 @@ class StartTest : public ::testing::Test {
     engine::PlayerPrefs::UseMemory();
     engine::DataDirectory::SetOverride(dir_.path());
     AnalyticsEvents::Reset();
+    Zenn_AdsManager::Reset();
     RaceEvents::ClearAll();
     RaceLinks::ResetAll();
     GameManager::ResetForTests();
@@ -55,6 +58,7 @@ class StartTest : public ::testing::Test {
     engine::SceneManager::ClearRegistry();
     engine::DataDirectory::SetOverride({});
     AnalyticsEvents::Reset();
+    Zenn_AdsManager::Reset();
     RaceEvents::ClearAll();
     RaceLinks::ResetAll();
   }
@@ -92,6 +96,9 @@ TEST_F(StartTest, NoOnTheConsentScreenWithholdsConsentAndIsAskedAgain) {
   Frames(2);
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("IsFirsttime"));
   EXPECT_FALSE(AnalyticsEvents::isReady);
+  ASSERT_NE(engine::Ads::Current(), nullptr);
+  EXPECT_TRUE(engine::Ads::Current()->initialized());
+  EXPECT_FALSE(engine::Ads::Current()->personalised()) << "No: ads without personalisation";
   ASSERT_GE(FramesUntil(kMenuSceneName), 0);
   Frames(5);
   // The menu sent its start event: nothing of it is kept anywhere.
@@ -111,6 +118,7 @@ TEST_F(StartTest, YesIsStoredAndTheMenuRecordsItsEvents) {
   Frames(2);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("IsFirsttime"), 1);
   EXPECT_TRUE(AnalyticsEvents::isReady);
+  EXPECT_TRUE(engine::Ads::Current()->personalised());
   ASSERT_GE(FramesUntil(kMenuSceneName), 0);
   Frames(5);
   EXPECT_TRUE(AnalyticsFileHas("\"event\":\"main_menu_started\""));
@@ -122,6 +130,7 @@ TEST_F(StartTest, AStoredYesGoesOnWithoutTheDialog) {
   Frames(2);
   EXPECT_FALSE(Shown("Consent Dialog"));
   EXPECT_TRUE(AnalyticsEvents::isReady);
+  EXPECT_TRUE(engine::Ads::Current()->personalised()) << "a stored yes is consent";
   EXPECT_EQ(Active(), kSplashSceneName);
 }
 
