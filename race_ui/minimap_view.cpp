@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/scene/find.h"
 #include "race/core/race_events.h"
 #include "race/core/statistics.h"
 #include "race/core/waypoint_circuit.h"
 #include "race_ui/hud_sprites.h"
+#include "race_ui/racer_pointer.h"
 
 using engine::Vector2;
 
@@ -58,11 +60,38 @@ void MinimapView::Fit() {
 void MinimapView::RefreshRacers() {
   racers_.clear();
   for (Statistics* s : engine::FindObjectsOfType<Statistics>()) racers_.emplace_back(s);
+  markers_.clear();
+  for (RacerPointer* m : engine::FindObjectsOfType<RacerPointer>())
+    if (m->target) markers_.emplace_back(m);
+}
+
+std::vector<MinimapView::Dot> MinimapView::Dots() const {
+  std::vector<Dot> dots;
+  std::optional<Dot> player;
+  auto add = [&](const Statistics* s, engine::Vector3 at) {
+    if (!s || !s->gameObject()->activeInHierarchy()) return;
+    const Dot d{{at.x, at.z}, s->IsPlayer(), s->knockedOut};
+    if (d.player)
+      player = d;
+    else
+      dots.push_back(d);
+  };
+  if (!markers_.empty()) {
+    for (const engine::Ref<RacerPointer>& ref : markers_)
+      if (const RacerPointer* m = ref.Get(); m && m->gameObject()->activeInHierarchy())
+        add(m->racer(), m->transform()->position());
+  } else {
+    for (const engine::Ref<Statistics>& ref : racers_)
+      if (const Statistics* s = ref.Get()) add(s, s->transform()->position());
+  }
+  if (player) dots.push_back(*player);
+  return dots;
 }
 
 void MinimapView::Update() {
-  // Racers spawn after the map starts; look again now and then until found.
-  if (racers_.empty() && --refreshIn_ <= 0) {
+  // Racers and their markers spawn after the map starts; look again now
+  // and then until found.
+  if ((racers_.empty() || markers_.empty()) && --refreshIn_ <= 0) {
     RefreshRacers();
     refreshIn_ = 30;
   }
@@ -107,22 +136,14 @@ void MinimapView::Populate(const engine::UiDrawContext& ctx) {
   auto dot = [&](Vector2 at, float r, const engine::Color& c) {
     ctx.list->AddRect(engine::Rect{at.x - r, at.y - r, 2.0f * r, 2.0f * r}, faded(c), disc);
   };
-  const Statistics* player = nullptr;
-  for (const engine::Ref<Statistics>& ref : racers_) {
-    const Statistics* s = ref.Get();
-    if (!s || !s->gameObject()->activeInHierarchy()) continue;
-    if (s->IsPlayer()) {
-      player = s;
-      continue;
+  for (const Dot& d : Dots()) {
+    const Vector2 at = screen(MapPoint(d.worldXZ, ctx.rect));
+    if (d.player) {
+      dot(at, (playerDotRadius + 2.0f) * px, engine::Color::White());
+      dot(at, playerDotRadius * px, playerColor);
+    } else {
+      dot(at, (dotRadius + 1.5f) * px, edgeColor);
+      dot(at, dotRadius * px, d.knockedOut ? engine::Color{0.5f, 0.5f, 0.5f, 0.8f} : opponentColor);
     }
-    const engine::Vector3 p = s->transform()->position();
-    const engine::Color c = s->knockedOut ? engine::Color{0.5f, 0.5f, 0.5f, 0.8f} : opponentColor;
-    dot(screen(MapPoint({p.x, p.z}, ctx.rect)), dotRadius * px, c);
-  }
-  if (player) {
-    const engine::Vector3 p = player->transform()->position();
-    const Vector2 at = screen(MapPoint({p.x, p.z}, ctx.rect));
-    dot(at, (playerDotRadius + 2.0f) * px, engine::Color::White());
-    dot(at, playerDotRadius * px, playerColor);
   }
 }

@@ -9,11 +9,13 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "race/core/race_manager.h"
 #include "race_ui/hud_theme.h"
 #include "race_ui/hud_widgets.h"
 #include "race_ui/race_ui.h"
 #include "race_ui/race_ui_sections.h"
 #include "race_ui/racer_name.h"
+#include "race_ui/racer_pointer.h"
 #include "vehicles/input/touch_panel_builder.h"
 
 using engine::GameObject;
@@ -88,6 +90,15 @@ GameObject* Arrow(engine::Scene& scene, const HudTheme& th) {
   return arrow;
 }
 
+// A map marker: no picture of its own (the map draws its dot), so nothing
+// floats in the sky of the chase camera.
+GameObject* PointerTemplate(engine::Scene& scene, const char* name) {
+  GameObject* go = scene.CreateGameObject(name);
+  go->SetActive(false);
+  go->AddComponent<RacerPointer>();
+  return go;
+}
+
 }  // namespace
 
 RaceUIBuild BuildRaceUI(engine::Scene& scene, const RaceUIOptions& options) {
@@ -124,5 +135,12 @@ RaceUIBuild BuildRaceUI(engine::Scene& scene, const RaceUIOptions& options) {
   out.ui = ui;
   out.racerNameTemplate = RacerNameTemplate(scene, th);
   out.arrow = Arrow(scene, th);
+  out.playerPointerTemplate = PointerTemplate(scene, "Player Pointer");
+  out.opponentPointerTemplate = PointerTemplate(scene, "Opponent Pointer");
+  for (engine::Component* c : scene.liveComponents())
+    if (auto* race = dynamic_cast<RaceManager*>(c)) {
+      if (!race->playerPointer) race->playerPointer = out.playerPointerTemplate;
+      if (!race->opponentPointer) race->opponentPointer = out.opponentPointerTemplate;
+    }
   return out;
 }

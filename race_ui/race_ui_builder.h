@@ -2,7 +2,9 @@
 // Builds the race screen into a race scene: the HUD canvas with RaceUI and
 // all its panels (laid out on the theme's 1280 × 720 reference and scaled to
 // any screen), the touch controls' canvas, the name-tag template the race
-// manager copies for each opponent, and the 3D direction arrow. Assembled
+// manager copies for each opponent, the map-marker templates it copies for
+// the player and each opponent (handed to the scene's race manager when it
+// is already built and has none), and the 3D direction arrow. Assembled
 // inactive and then activated, so RaceUI wakes with its elements set, in a
 // scene being built or in a running one (tests).
 //
@@ -41,6 +43,9 @@ struct RaceUIBuild {
   // Inactive; the race manager's `racerName` template.
   engine::GameObject* racerNameTemplate = nullptr;
   engine::GameObject* arrow = nullptr;  // "WaypointArrow"
+  // Inactive; the race manager's `playerPointer` and `opponentPointer`.
+  engine::GameObject* playerPointerTemplate = nullptr;
+  engine::GameObject* opponentPointerTemplate = nullptr;
 };
 
 RaceUIBuild BuildRaceUI(engine::Scene& scene, const RaceUIOptions& options = {});

@@ -199,8 +199,9 @@ TEST_F(RaceScreenPicture, AWholeRaceAsAPlayerSeesIt) {
 
   Fast(true, 1.0f);
   ASSERT_TRUE(RunUntil([&] { return race()->raceStarted && Find("Countdown").empty(); }, 10.0f));
+  // Some 15 s in, the field has spread out along the track.
   Fast(true);
-  Frames(12);
+  Frames(75);
   Fast(false);
   Frames(3);
   const engine::Bitmap racing = Shot("racing");
@@ -212,6 +213,8 @@ TEST_F(RaceScreenPicture, AWholeRaceAsAPlayerSeesIt) {
   EXPECT_GT(Count(racing, {0.78f, 0.6f, 1.0f, 1.0f}, NeedleRed), 60) << "the needle";
   EXPECT_GT(Count(racing, {0.82f, 0.0f, 1.0f, 0.35f}, PlayerGreen), 20)
       << "the player's dot on the map";
+  EXPECT_GT(Count(racing, {0.82f, 0.0f, 1.0f, 0.35f}, Yellow), 40)
+      << "the opponents' dots on the map, at their markers";
   if (HaveTesseract()) {
     const std::string words = Read(racing, "racing", {0.0f, 0.0f, 0.25f, 0.35f});
     EXPECT_NE(words.find("POS"), std::string::npos) << words;
@@ -354,7 +357,8 @@ TEST_F(RaceScreenPicture, TheRacingFrameFitsOtherScreens) {
     Load({0, "Circuit", 7, 1, true});
     Fast(true, 1.0f);  // (the countdown runs at the normal speed)
     ASSERT_TRUE(RunUntil([&] { return race()->raceStarted && Find("Countdown").empty(); }, 20.0f));
-    Frames(60);
+    Fast(true);
+    Frames(75);
     Fast(false);
     Frames(3);
     const engine::Bitmap img = Shot(s.name);
