@@ -116,9 +116,21 @@ class RaceScreenTest : public ::testing::Test {
               sceneName, [plan](engine::Scene& scene) { return RaceSceneWithGrid(scene, plan); });
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow(sceneName));
     handed = !s.computerDrives;
-    if (s.computerDrives) watchers.push_back([this] { HandPlayer(); });
+    if (s.computerDrives) {
+      watchers.push_back([this] { HandPlayer(); });
+      // A time trial's timed run hands the car back to the player at the
+      // line (the end of its auto drive): the computer takes it again after
+      // that frame, as the run command does.
+      RaceEvents::raceStarted.Subscribe(nullptr, [this] { retake = true; });
+      watchers.push_back([this] {
+        if (!retake) return;
+        retake = false;
+        if (Statistics* p = player(); p && !p->finishedRace) p->AIMode();
+      });
+    }
     HandPlayer();
   }
+  bool retake = false;
   // Once the player's car exists, gives it to the computer driver (once).
   void HandPlayer() {
     if (handed) return;

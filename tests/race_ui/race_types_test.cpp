@@ -245,3 +245,14 @@ TEST_F(RaceScreenTest, TimeTrialCountsLapsWithoutAnEnd) {
   EXPECT_EQ(Find("TotalTime").rfind("Total ", 0), 0u);
   EXPECT_GT(countdown.size(), 1u) << "the time trial's own start shows on the countdown";
 }
+
+TEST_F(RaceScreenTest, TimeTrialUnderTheComputerLapsOnAndShowsItsLastLap) {
+  Load({0, "TimeTrial", 0, 3, true});
+  ASSERT_TRUE(RunUntil([&] { return race() && race()->raceStarted; }, 60.0f));
+  EXPECT_EQ(Find("PreviousLapTime"), "Last --:--:--");
+  ASSERT_TRUE(RunUntil([&] { return player()->lap >= 2; }, 120.0f)) << Find("Lap");
+  Frames(2);
+  EXPECT_EQ(Find("Lap"), "Lap 2");
+  EXPECT_EQ(Find("PreviousLapTime"), "Last " + player()->prevLapTime);
+  EXPECT_NE(player()->prevLapTime, "");
+}
