@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/services/analytics.h"
 #include "engine/services/json_lines_analytics.h"
+#include "shell/services/push_notifications.h"
 
 namespace {
 // What the game talks to without consent: every event is dropped.
@@ -19,6 +20,7 @@ void AnalyticsEvents::Start(bool consent) {
   if (consent) {
     engine::Analytics::SetCurrent(std::make_unique<engine::JsonLinesAnalytics>());
     isReady = true;
+    PushNotifications::Init();
   } else {
     engine::Analytics::SetCurrent(std::make_unique<NoConsentAnalytics>());
     isReady = false;
@@ -29,6 +31,7 @@ void AnalyticsEvents::Start(bool consent) {
 void AnalyticsEvents::Reset() {
   engine::Analytics::SetCurrent(nullptr);
   isReady = false;
+  PushNotifications::Reset();
 }
 
 void AnalyticsEvents::Event(std::string_view name, std::string_view parameterName, std::string_view parameterValue) {
