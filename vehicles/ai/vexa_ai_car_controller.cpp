@@ -453,10 +453,13 @@ engine::Routine Vexa_AICarController::DifficultyRoutine(AiDifficulty d) {
                          gameObject()->name() + " keeps its tuning.");
     co_return;
   }
-  const std::optional<DifficultyTuning> tuning =
-      DrawDifficultyTuning(d, player->engineTorque, player->maxspeed);
-  if (!tuning) co_return;
-  car->engineTorque = tuning->engineTorque;
-  car->brakeTorque = tuning->brakeTorque;
-  car->maxspeed = tuning->maxspeed;
+  const std::optional<DifficultyTuning> cut =
+      DrawDifficultyTuning(d, player->tuning().engineTorque, player->tuning().maxspeed);
+  if (!cut) co_return;
+  // The vehicle's tuning is replaced as a whole, between two of its steps.
+  VexaCarTuning tuning = car->tuning();
+  tuning.engineTorque = cut->engineTorque;
+  tuning.brakeTorque = cut->brakeTorque;
+  tuning.maxspeed = cut->maxspeed;
+  car->SetTuning(tuning);
 }

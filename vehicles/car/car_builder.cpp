@@ -176,7 +176,7 @@ engine::GameObject* BuildVexaCar(engine::Scene& scene, const VexaCarBlueprint& b
   }
 
   auto* car = root->AddComponent<Vexa_CarControllerV3>();
-  static_cast<VexaCarTuning&>(*car) = bp.tuning;
+  car->SetTuning(bp.tuning);
   car->rigid = body;
   car->COM = com->transform();
   car->FrontLeftWheelCollider = made[0];

@@ -34,11 +34,11 @@ void CarCollisions::Create(Vexa_CarControllerV3& car) {
     go->transform()->SetParent(vehicle->transform(), false);
     holder = go->transform();
   }
-  if (!car.useDamage) return;
+  if (!car.tuning().useDamage) return;
   const Vexa_Settings& settings = car.VexaSettingsInstance();
   const EmitterLook look = settings.contactParticles.value_or(DefaultSparks());
   sparkBurst_ = look.burst > 0 ? look.burst : 12;
-  for (int i = 0; i < car.maximumContactSparkle; ++i) {
+  for (int i = 0; i < car.tuning().maximumContactSparkle; ++i) {
     engine::GameObject* go = engine::GameObject::Create("Contact Sparkle", *vehicle->scene());
     go->transform()->SetParent(holder, false);
     auto* emitter = go->AddComponent<engine::ParticleSystem>();
@@ -61,12 +61,12 @@ void CarCollisions::PlaySparks(const engine::Vector3& point) {
 
 bool CarCollisions::OnCollision(Vexa_CarControllerV3& car, const engine::Collision& c) {
   if (c.contacts.empty()) return false;
-  if (engine::Vec3::Magnitude(c.relativeVelocity) < car.minimumCollisionForce) return false;
+  if (engine::Vec3::Magnitude(c.relativeVelocity) < car.tuning().minimumCollisionForce) return false;
   if (Vexa_CarControllerV3::activePlayerVehicle.Get() == &car &&
       Vexa_CarControllerV3::OnVexaPlayerCollision.HasListeners())
     Vexa_CarControllerV3::OnVexaPlayerCollision.Invoke(&car, c);
-  if (!car.useDamage || !c.gameObject) return true;
-  if ((car.damageFilter & engine::Layers::Mask(c.gameObject->layer())) == 0) return true;
+  if (!car.tuning().useDamage || !c.gameObject) return true;
+  if ((car.tuning().damageFilter & engine::Layers::Mask(c.gameObject->layer())) == 0) return true;
   PlaySparks(c.contacts.front().point);
   const Vexa_Settings& settings = car.VexaSettingsInstance();
   const engine::Transform* parent = car.transform()->parent();

@@ -29,8 +29,8 @@ float StepTurboBoost(float turbo, float gas, float rpm, float maxRpm, float dt) 
 }
 
 void CarNitro::Step(Vexa_CarControllerV3& car, float dt) {
-  if (car.useNOS) StepNos(car, dt);
-  if (car.useTurbo) StepTurbo(car, dt);
+  if (car.tuning().useNOS) StepNos(car, dt);
+  if (car.tuning().useTurbo) StepTurbo(car, dt);
 }
 
 void CarNitro::BlowOff(const Vexa_CarControllerV3& car) {
@@ -42,11 +42,11 @@ void CarNitro::BlowOff(const Vexa_CarControllerV3& car) {
 void CarNitro::StepNos(Vexa_CarControllerV3& car, float dt) {
   if (!nosCreated_) {
     engine::GameObject& root = CarSound::AudioRoot(*car.gameObject());
-    nos_.Create(root, "NOS Sound AudioSource", VehicleClips::Get(car.NOSClip), 5, 10);
+    nos_.Create(root, "NOS Sound AudioSource", VehicleClips::Get(car.tuning().NOSClip), 5, 10);
     blow_.Create(root, "NOS Blow", nullptr, 1, 10);
     nosCreated_ = true;
   }
-  boosting_ = StepNitrousAmount(car.input.boostInput, car._gasInput(), car.NoS, car.NoSConsumption,
+  boosting_ = StepNitrousAmount(car.input.boostInput, car._gasInput(), car.NoS, car.tuning().NoSConsumption,
                                 car.NoSRegenerateTime, dt);
   if (boosting_) {
     nos_.Set(1.0f, 1.0f);
@@ -59,11 +59,11 @@ void CarNitro::StepNos(Vexa_CarControllerV3& car, float dt) {
 void CarNitro::StepTurbo(Vexa_CarControllerV3& car, float dt) {
   if (!turboCreated_) {
     engine::GameObject& root = CarSound::AudioRoot(*car.gameObject());
-    turbo_.Create(root, "Turbo Sound AudioSource", VehicleClips::Get(car.turboClip), 0.1f, 1.5f);
+    turbo_.Create(root, "Turbo Sound AudioSource", VehicleClips::Get(car.tuning().turboClip), 0.1f, 1.5f);
     if (!nosCreated_) blow_.Create(root, "NOS Blow", nullptr, 1, 10);
     turboCreated_ = true;
   }
-  car.turboBoost = StepTurboBoost(car.turboBoost, car._gasInput(), car.engineRPM, car.maxEngineRPM, dt);
+  car.turboBoost = StepTurboBoost(car.turboBoost, car._gasInput(), car.engineRPM, car.tuning().maxEngineRPM, dt);
   const float volume = Lerp(turbo_.volume(), car.turboBoost / 30.0f, 5.0f * dt);
   const float pitch = Lerp(Clamp(turbo_.pitch(), 2.0f, 3.0f), (car.turboBoost / 30.0f) * 2.0f, 5.0f * dt);
   turbo_.Set(volume, pitch);

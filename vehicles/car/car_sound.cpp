@@ -98,7 +98,7 @@ void CarSound::Create(Vexa_CarControllerV3& car) {
       {CarSoundId::EngineLowOff, "Engine Sound Low Off AudioSource", &VexaCarTuning::engineClipLowOff, 5, 50},
   };
   auto uses = [&](CarSoundId id) {
-    switch (car.audioType) {
+    switch (car.tuning().audioType) {
       case AudioType::OneSource: return id == CarSoundId::EngineHigh;
       case AudioType::TwoSource:
         return id != CarSoundId::EngineMedium && id != CarSoundId::EngineMediumOff;
@@ -108,10 +108,10 @@ void CarSound::Create(Vexa_CarControllerV3& car) {
     return false;
   };
   for (const SourceSpec& s : kEngine)
-    if (uses(s.id)) at(s.id).Create(root, s.name, VehicleClips::Get(car.*s.clip), s.minDistance, s.maxDistance);
-  at(CarSoundId::Reverse).Create(root, "Reverse Sound AudioSource", VehicleClips::Get(car.reversingClip), 1, 10);
-  at(CarSoundId::Wind).Create(root, "Wind Sound AudioSource", VehicleClips::Get(car.windClip), 1, 10);
-  at(CarSoundId::Brake).Create(root, "Brake Sound AudioSource", VehicleClips::Get(car.brakeClip), 1, 10);
+    if (uses(s.id)) at(s.id).Create(root, s.name, VehicleClips::Get(car.tuning().*s.clip), s.minDistance, s.maxDistance);
+  at(CarSoundId::Reverse).Create(root, "Reverse Sound AudioSource", VehicleClips::Get(car.tuning().reversingClip), 1, 10);
+  at(CarSoundId::Wind).Create(root, "Wind Sound AudioSource", VehicleClips::Get(car.tuning().windClip), 1, 10);
+  at(CarSoundId::Brake).Create(root, "Brake Sound AudioSource", VehicleClips::Get(car.tuning().brakeClip), 1, 10);
   if (car.VexaSettingsInstance().useSharedAudioSources)
     skid_.Create(root, "Skid Sound AudioSource", nullptr, 5, 50);
 }
@@ -128,15 +128,15 @@ void CarSound::UpdateSharedSkid(float volume, float pitch, engine::ClipPtr clip)
 
 void CarSound::UpdateEngine(const Vexa_CarControllerV3& car) {
   EngineSoundInputs in;
-  in.audioType = car.audioType;
+  in.audioType = car.tuning().audioType;
   in.engineRunning = car.engineRunning;
   in.engineRPM = car.engineRPM;
-  in.maxEngineRPM = car.maxEngineRPM;
+  in.maxEngineRPM = car.tuning().maxEngineRPM;
   in.gas = car._gasInput();
-  in.minEngineSoundPitch = car.minEngineSoundPitch;
-  in.maxEngineSoundPitch = car.maxEngineSoundPitch;
-  in.minEngineSoundVolume = car.minEngineSoundVolume;
-  in.maxEngineSoundVolume = car.maxEngineSoundVolume;
+  in.minEngineSoundPitch = car.tuning().minEngineSoundPitch;
+  in.maxEngineSoundPitch = car.tuning().maxEngineSoundPitch;
+  in.minEngineSoundVolume = car.tuning().minEngineSoundVolume;
+  in.maxEngineSoundVolume = car.tuning().maxEngineSoundVolume;
   const EngineSoundLevels l = EngineSoundMix(in);
   const std::pair<CarSoundId, float> levels[] = {
       {CarSoundId::EngineHigh, l.high},         {CarSoundId::EngineMedium, l.medium},

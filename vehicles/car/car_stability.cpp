@@ -95,9 +95,9 @@ void ApplyAntiRollBars(const Vexa_CarControllerV3& car, const CarStep& s) {
   const BarWheel fl = ReadBarWheel(s.frontLeft, s.up), fr = ReadBarWheel(s.frontRight, s.up);
   const BarWheel rl = ReadBarWheel(s.rearLeft, s.up), rr = ReadBarWheel(s.rearRight, s.up);
   BarPushes pushes;
-  PushPair(pushes, s.up, fl, fr, (fl.travel - fr.travel) * car.antiRollFrontHorizontal);
-  PushPair(pushes, s.up, rl, rr, (rl.travel - rr.travel) * car.antiRollRearHorizontal);
-  const float vertical = (fl.travel - rl.travel) * car.antiRollVertical;
+  PushPair(pushes, s.up, fl, fr, (fl.travel - fr.travel) * car.tuning().antiRollFrontHorizontal);
+  PushPair(pushes, s.up, rl, rr, (rl.travel - rr.travel) * car.tuning().antiRollRearHorizontal);
+  const float vertical = (fl.travel - rl.travel) * car.tuning().antiRollVertical;
   if (vertical != 0.0f) {
     PushPair(pushes, s.up, fl, rl, vertical);
     PushPair(pushes, s.up, fr, rr, vertical);
@@ -136,12 +136,12 @@ void ApplySteeringHelper(Vexa_CarControllerV3& car, const CarStep& s) {
   steer->SetLocalRotation(steerRot);
   const float sign = steerRot.y > velRot.y ? 1.0f : -1.0f;
   const float a = engine::Quat::Angle(velRot, steerRot);
-  const float yaw = car.steerHelperAngularVelStrength * sign * a * Clamp(forwardSpeed, -10.0f, 10.0f) / 600.0f;
+  const float yaw = car.tuning().steerHelperAngularVelStrength * sign * a * Clamp(forwardSpeed, -10.0f, 10.0f) / 600.0f;
   if (yaw != 0.0f) body.AddTorque(s.up * yaw, engine::ForceMode::VelocityChange);
   // The Euler yaw alone (the same value as eulerAngles().y).
   const float heading = engine::Quat::EulerYaw(self->rotation());
   if (std::fabs(car.oldRotation - heading) < 10.0f) {
-    const float turn = (heading - car.oldRotation) * car.steerHelperLinearVelStrength * 0.5f;
+    const float turn = (heading - car.oldRotation) * car.tuning().steerHelperLinearVelStrength * 0.5f;
     if (turn != 0.0f)
       body.SetVelocity(engine::Quat::Rotate(YawTurn(turn), body.velocity()));
   }
@@ -161,15 +161,15 @@ void ApplyTractionHelper(Vexa_CarControllerV3& car, const CarStep& s) {
     w->tractionHelpedSidewaysStiffness =
         car.angle * w->wheelCollider()->steerAngle >= 0.0f
             ? 1.0f
-            : 1.0f - Clamp01(car.tractionHelperStrength * std::fabs(car.angularVelo));
+            : 1.0f - Clamp01(car.tuning().tractionHelperStrength * std::fabs(car.angularVelo));
   }
 }
 
 void CheckStability(Vexa_CarControllerV3& car, const CarStep& s) {
   car.frontSlip = SidewaysSlip(s.frontLeft) + SidewaysSlip(s.frontRight);
   car.rearSlip = SidewaysSlip(s.rearLeft) + SidewaysSlip(s.rearRight);
-  car.underSteering = std::fabs(car.frontSlip) >= car.ESPThreshold;
-  car.overSteering = std::fabs(car.rearSlip) >= car.ESPThreshold;
+  car.underSteering = std::fabs(car.frontSlip) >= car.tuning().ESPThreshold;
+  car.overSteering = std::fabs(car.rearSlip) >= car.tuning().ESPThreshold;
   car.ESPAct = car.underSteering || car.overSteering;
 }
 

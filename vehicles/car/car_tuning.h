@@ -1,9 +1,12 @@
 #pragma once
 // The authored tuning of one vehicle: what a vehicle template sets on its
 // controller. The defaults are those a new controller starts with; a
-// template's JSON overrides any of them by field name. The controller
-// carries these fields itself (Vexa_CarControllerV3 derives from this
-// record), so the race, the drivers and the displays read them by name.
+// template's JSON overrides any of them by field name. The controller keeps
+// it as a read-only record (`tuning()`, replaced whole by `SetTuning`) apart
+// from its run-time state; a few fields are start values of that state
+// (`steerAngle`, `totalGears` and the gear tables, `NoS`,
+// `NoSRegenerateTime`, `fuelTank`, `engineHeat`, `permanentGas`,
+// `semiAutomaticGear`), copied when the vehicle wakes.
 //
 // Units: speeds km/h, torques N·m, angles degrees, times seconds.
 #include <cstdint>

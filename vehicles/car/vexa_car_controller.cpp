@@ -40,11 +40,11 @@ float Vexa_CarControllerV3::_brakeInput() const {
 }
 
 float Vexa_CarControllerV3::_boostInput() const {
-  return EffectiveBoost(input.boostInput, useNOS, NoS, _gasInput());
+  return EffectiveBoost(input.boostInput, tuning_.useNOS, NoS, _gasInput());
 }
 
 float Vexa_CarControllerV3::_counterSteerInput() const {
-  return applyCounterSteering ? driftAngle * counterSteeringFactor : 0.0f;
+  return tuning_.applyCounterSteering ? driftAngle * tuning_.counterSteeringFactor : 0.0f;
 }
 
 float Vexa_CarControllerV3::_fuelInput() {
@@ -109,7 +109,7 @@ engine::Routine Vexa_CarControllerV3::ShiftRoutine(int gear) {
     CarSound::PlayOneShot(*gameObject(), "Gear Shifting AudioSource",
                           VehicleClips::Random(settings.gearShiftingClips), 1, 5,
                           settings.maxGearShiftingSoundVolume);
-  co_await engine::WaitForSeconds(gearShiftingDelay);
+  co_await engine::WaitForSeconds(tuning_.gearShiftingDelay);
   if (gear == -1) {
     currentGear = 0;
     direction = NGear ? 0 : -1;
@@ -122,7 +122,7 @@ engine::Routine Vexa_CarControllerV3::ShiftRoutine(int gear) {
 
 engine::Routine Vexa_CarControllerV3::EngineStartRoutine() {
   engineRunning = false;
-  CarSound::PlayOneShot(*gameObject(), "Engine Start AudioSource", VehicleClips::Get(engineStartClip),
+  CarSound::PlayOneShot(*gameObject(), "Engine Start AudioSource", VehicleClips::Get(tuning_.engineStartClip),
                         5, 10, 1.0f);
   co_await engine::WaitForSeconds(1.0f);
   engineRunning = true;
@@ -144,7 +144,18 @@ void Vexa_CarControllerV3::Awake() {
   engine::Rigidbody* body = rigid.Get();
   if (body) body->maxAngularVelocity = settings.maxAngularVelocity;
   CollectWheels();
-  orgSteerAngle = steerAngle;
+  // The run-time state starts from the tuning.
+  steerAngle = orgSteerAngle = tuning_.steerAngle;
+  totalGears = tuning_.totalGears;
+  maxSpeedForGear = tuning_.maxSpeedForGear;
+  targetSpeedForGear = tuning_.targetSpeedForGear;
+  engineTorqueCurve = tuning_.engineTorqueCurve;
+  semiAutomaticGear = tuning_.semiAutomaticGear;
+  permanentGas = permanentGas || tuning_.permanentGas;
+  NoS = tuning_.NoS;
+  NoSRegenerateTime = tuning_.NoSRegenerateTime;
+  fuelTank = tuning_.fuelTank;
+  engineHeat = tuning_.engineHeat;
   if (engine::Transform* wheel = SteeringWheel.Get()) orgSteeringWheelRot = wheel->localRotation();
   collisions_->Create(*this);
   UpdateGearTables();
@@ -155,9 +166,25 @@ void Vexa_CarControllerV3::Awake() {
   }
   if (engine::GameObject* c = chassis.Get(); c && !c->GetComponent<Vexa_Chassis>())
     c->AddComponent<Vexa_Chassis>();
+  ApplyPreset(settings);
+}
+
+// The settings' behaviour preset reshapes the tuning once, as the vehicle
+// wakes; the Drift preset needs the rear wheels driven.
+void Vexa_CarControllerV3::ApplyPreset(const Vexa_Settings& settings) {
+  engine::Rigidbody* body = rigid.Get();
   float angularDrag = body ? body->angularDrag : 0.05f;
-  ApplyVehiclePreset(settings.behaviorType, *this, angularDrag);
+  VexaCarTuning shaped = tuning_;
+  ApplyVehiclePreset(settings.behaviorType, shaped, angularDrag);
   if (body) body->angularDrag = angularDrag;
+  if (settings.behaviorType == BehaviorType::Drift && shaped._wheelTypeChoise == WheelType::FWD &&
+      !allWheelColliders.empty()) {
+    engine::Log::Warning("Current behavior mode is ''Drift'', but your vehicle named " + name() +
+                         " was FWD. You have to use RWD, AWD, or BIASED to rear wheels. Setting it "
+                         "to *RWD* now. ");
+    shaped._wheelTypeChoise = WheelType::RWD;
+  }
+  tuning_ = shaped;
 }
 
 void Vexa_CarControllerV3::CollectWheels() {
@@ -222,9 +249,9 @@ void Vexa_CarControllerV3::UpdateVisuals() {
   Vexa_WheelCollider* frontLeft = FrontLeftWheelCollider.Get();
   if (!wheel || !frontLeft || !frontLeft->wheelCollider()) return;
   static const engine::Vector3 kAxes[] = {engine::Vec3::right, engine::Vec3::up, engine::Vec3::forward};
-  const float turn = frontLeft->wheelCollider()->steerAngle * steeringWheelAngleMultiplier;
+  const float turn = frontLeft->wheelCollider()->steerAngle * tuning_.steeringWheelAngleMultiplier;
   wheel->SetLocalRotation(orgSteeringWheelRot *
-                          engine::Quat::AngleAxis(turn, kAxes[static_cast<int>(steeringWheelRotateAround)]));
+                          engine::Quat::AngleAxis(turn, kAxes[static_cast<int>(tuning_.steeringWheelRotateAround)]));
 }
 
 // --- Each physics step ---
@@ -257,18 +284,18 @@ void Vexa_CarControllerV3::FixedUpdate() {
   }
   ApplyAntiRollBars(*this, step);
   UpdateDriftValues(*this, step);
-  cutGas = RevLimiterCut(cutGas, useRevLimiter, engineRPM, maxEngineRPM);
+  cutGas = RevLimiterCut(cutGas, tuning_.useRevLimiter, engineRPM, tuning_.maxEngineRPM);
   nitro_->Step(*this, step.dt);
-  if (useFuelConsumption) StepFuel(*this, step.dt);
-  if (useEngineHeat) StepEngineHeat(*this, step.dt);
+  if (tuning_.useFuelConsumption) StepFuel(*this, step.dt);
+  if (tuning_.useEngineHeat) StepEngineHeat(*this, step.dt);
   // The effective inputs are settled now (shift, rev cut, fuel, nitrous).
   step.gas = _gasInput();
   step.brake = _brakeInput();
   step.boost = _boostInput();
   step.steer = _steerInput();
-  if (steeringHelper) ApplySteeringHelper(*this, step);
-  if (tractionHelper) ApplyTractionHelper(*this, step);
-  if (ESP) CheckStability(*this, step);
+  if (tuning_.steeringHelper) ApplySteeringHelper(*this, step);
+  if (tuning_.tractionHelper) ApplyTractionHelper(*this, step);
+  if (tuning_.ESP) CheckStability(*this, step);
   if (step.settings->behaviorType == BehaviorType::Drift) ApplyDriftYaw(*this, step);
   if (engine::Transform* com = COM.Get()) {
     const engine::Vector3 local = transform()->InverseTransformPoint(com->position());
@@ -276,6 +303,22 @@ void Vexa_CarControllerV3::FixedUpdate() {
     if (engine::Vec3::SqrMagnitude(local - body.centerOfMass()) > 1e-8f) body.SetCenterOfMass(local);
   }
   if (isSleeping) return;
+  // What the wheels drive by, as it stands now.
+  step.tuning = &tuning_;
+  step.sidewaysSpeed = transform()->InverseTransformDirection(step.velocity).x;
+  step.handbrake = input.handbrakeInput;
+  step.speed = speed;
+  step.steerAngle = steerAngle;
+  step.clutch = clutchInput;
+  step.direction = direction;
+  step.engineRunning = engineRunning;
+  step.torqueCurve = currentGear >= 0 && currentGear < static_cast<int>(engineTorqueCurve.size())
+                         ? &engineTorqueCurve[static_cast<size_t>(currentGear)]
+                         : nullptr;
+  step.underSteering = underSteering;
+  step.overSteering = overSteering;
+  step.frontSlip = frontSlip;
+  step.rearSlip = rearSlip;
   StepWheels(step);
 }
 
@@ -285,7 +328,9 @@ void Vexa_CarControllerV3::StepWheels(const CarStep& step) {
   const Vexa_WheelCollider* loudestWheel = nullptr;
   auto run = [&](Vexa_WheelCollider* w, WheelCorner corner, Axle axle) {
     if (!w) return;
-    w->PhysicsStep(*this, step, corner, axle);
+    const WheelAssistReport report = w->PhysicsStep(step, corner, axle);
+    if (report.tcsRan) TCSAct = report.tcsAct;
+    if (report.absRan) ABSAct = report.absAct;
     if (w->effects().skidVolume() > loudest) {
       loudest = w->effects().skidVolume();
       pitch = w->effects().skidPitch();
@@ -320,22 +365,22 @@ void Vexa_CarControllerV3::UpdateGearTables() {
   const size_t gears = static_cast<size_t>(totalGears);
   maxSpeedForGear.resize(gears);
   for (int i = 0; i < totalGears; ++i)
-    maxSpeedForGear[i] = (maxspeed * 1.1f) * static_cast<float>(i + 1) / static_cast<float>(totalGears);
+    maxSpeedForGear[i] = (tuning_.maxspeed * 1.1f) * static_cast<float>(i + 1) / static_cast<float>(totalGears);
   // Authored shift points of the wrong length cannot be used: they are
   // generated like the automatic ones.
-  if (autoGenerateTargetSpeedsForChangingGear || targetSpeedForGear.size() != gears - 1) {
+  if (tuning_.autoGenerateTargetSpeedsForChangingGear || targetSpeedForGear.size() != gears - 1) {
     targetSpeedForGear.resize(gears - 1);
     for (int i = 0; i + 1 < totalGears; ++i)
       targetSpeedForGear[i] =
-          (maxspeed * gearShiftingThreshold) * static_cast<float>(i + 1) / static_cast<float>(totalGears);
+          (tuning_.maxspeed * tuning_.gearShiftingThreshold) * static_cast<float>(i + 1) / static_cast<float>(totalGears);
   }
-  const bool stale = orgMaxSpeed != maxspeed || orgGearShiftingThreshold != gearShiftingThreshold;
+  const bool stale = orgMaxSpeed != tuning_.maxspeed || orgGearShiftingThreshold != tuning_.gearShiftingThreshold;
   // A curve table that does not have one curve per gear is rebuilt too.
-  if ((autoGenerateGearCurves && stale) || engineTorqueCurve.size() != gears) {
-    engineTorqueCurve = BuildTorqueCurves(maxspeed, totalGears);
+  if ((tuning_.autoGenerateGearCurves && stale) || engineTorqueCurve.size() != gears) {
+    engineTorqueCurve = BuildTorqueCurves(tuning_.maxspeed, totalGears);
     currentGear = 0;
-    orgMaxSpeed = maxspeed;
-    orgGearShiftingThreshold = gearShiftingThreshold;
+    orgMaxSpeed = tuning_.maxspeed;
+    orgGearShiftingThreshold = tuning_.gearShiftingThreshold;
   }
   if (currentGear >= totalGears) currentGear = totalGears - 1;
 }
@@ -356,7 +401,7 @@ float MeanWheelSpeed(const engine::Ref<Vexa_WheelCollider>& a, const engine::Ref
 }  // namespace
 
 float Vexa_CarControllerV3::DriveWheelSpeed() const {
-  return _wheelTypeChoise == WheelType::FWD ? MeanWheelSpeed(FrontLeftWheelCollider, FrontRightWheelCollider)
+  return tuning_._wheelTypeChoise == WheelType::FWD ? MeanWheelSpeed(FrontLeftWheelCollider, FrontRightWheelCollider)
                                             : RearWheelSpeed();
 }
 
@@ -366,12 +411,12 @@ float Vexa_CarControllerV3::RearWheelSpeed() const {
 
 void Vexa_CarControllerV3::EngineStep(engine::Rigidbody& body, float dt) {
   speed = engine::Vec3::Magnitude(body.velocity()) * 3.6f;
-  const float steerT = highspeedsteerAngleAtspeed > 0.0f ? speed / highspeedsteerAngleAtspeed : 1.0f;
-  steerAngle = Lerp(orgSteerAngle, highspeedsteerAngle, steerT);
+  const float steerT = tuning_.highspeedsteerAngleAtspeed > 0.0f ? speed / tuning_.highspeedsteerAngleAtspeed : 1.0f;
+  steerAngle = Lerp(orgSteerAngle, tuning_.highspeedsteerAngle, steerT);
   const float fraction = EngineTargetFraction(clutchInput, DriveWheelSpeed(), direction,
                                               maxSpeedForGear[currentGear], _gasInput(), idleInput);
-  rawEngineRPM = StepRawEngineRpm(rawEngineRPM, maxEngineRPM, fraction, engineInertia, _fuelInput());
-  engineRPM = SmoothEngineRpm(engineRPM, rawEngineRPM, maxEngineRPM, dt);
+  rawEngineRPM = StepRawEngineRpm(rawEngineRPM, tuning_.maxEngineRPM, fraction, tuning_.engineInertia, _fuelInput());
+  engineRPM = SmoothEngineRpm(engineRPM, rawEngineRPM, tuning_.maxEngineRPM, dt);
   canGoReverseNow = CanGoReverse(canGoReverseNow, autoReverse(), _brakeInput(), speed, ForwardSpeedMs());
 }
 
@@ -398,14 +443,14 @@ void Vexa_CarControllerV3::GearboxStep(engine::Rigidbody& body) {
 }
 
 void Vexa_CarControllerV3::ClutchStep(float dt) {
-  idleInput = IdleInput(engineRunning, engineRPM, minEngineRPM);
+  idleInput = IdleInput(engineRunning, engineRPM, tuning_.minEngineRPM);
   ClutchState c;
   c.currentGear = currentGear;
-  c.useClutchMarginAtFirstGear = useClutchMarginAtFirstGear;
+  c.useClutchMarginAtFirstGear = tuning_.useClutchMarginAtFirstGear;
   c.launched = launched;
   c.rearWheelSpeed = RearWheelSpeed();
-  c.firstGearShiftSpeed = FirstGearShiftSpeed(targetSpeedForGear, maxspeed, gearShiftingThreshold);
-  c.clutchInertia = clutchInertia;
+  c.firstGearShiftSpeed = FirstGearShiftSpeed(targetSpeedForGear, tuning_.maxspeed, tuning_.gearShiftingThreshold);
+  c.clutchInertia = tuning_.clutchInertia;
   c.effectiveGas = _gasInput();
   c.speed = speed;
   c.changingGear = changingGear;

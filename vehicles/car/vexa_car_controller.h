@@ -44,12 +44,20 @@
 
 class Vexa_WheelCollider;
 
-class Vexa_CarControllerV3 final : public engine::Behaviour, public VexaCarTuning, public RaceVehicle {
+class Vexa_CarControllerV3 final : public engine::Behaviour, public RaceVehicle {
   ENGINE_COMPONENT(Vexa_CarControllerV3)
  public:
   Vexa_CarControllerV3() = default;
   Vexa_CarControllerV3(const Vexa_CarControllerV3& other) = default;
   ~Vexa_CarControllerV3() override = default;
+
+  // --- Tuning: the vehicle's authored settings (car_tuning.h), read-only
+  // while it drives. The builder sets it before the vehicle wakes; the
+  // behaviour preset reshapes it once when the vehicle wakes, and the
+  // opponent's difficulty replaces it once at the start. The run-time state
+  // below starts from it (`steerAngle`, the gear tables, `NoS`, fuel, heat).
+  const VexaCarTuning& tuning() const { return tuning_; }
+  void SetTuning(const VexaCarTuning& tuning) { tuning_ = tuning; }
 
   // --- Links (scene data; the builder fills them) ---
   engine::Ref<engine::Rigidbody> rigid;  // found on this object when unset
@@ -75,9 +83,17 @@ class Vexa_CarControllerV3 final : public engine::Behaviour, public VexaCarTunin
   float engineRPM = 0.0f;
   float orgMaxSpeed = 0.0f;
   float orgGearShiftingThreshold = 0.0f;
-  float orgSteerAngle = 40.0f;
+  float orgSteerAngle = 40.0f;  // the tuning's low-speed maximum
+  float steerAngle = 40.0f;     // the maximum wheel angle now, by speed
   float speed = 0.0f;  // km/h: body speed × 3.6
   float resetTime = 0.0f;
+  int totalGears = 6;  // the tuning's, at least 1
+  // Top speed and shift point per gear and the torque curves, generated
+  // from the tuning (or its authored tables) and kept up to date.
+  std::vector<float> maxSpeedForGear;
+  std::vector<float> targetSpeedForGear;
+  std::vector<TorqueCurve> engineTorqueCurve;
+  bool semiAutomaticGear = false;
   int currentGear = 0;  // 0-based forward gear; reverse is gear 0 with direction -1
   bool changingGear = false;
   bool NGear = false;
@@ -85,6 +101,7 @@ class Vexa_CarControllerV3 final : public engine::Behaviour, public VexaCarTunin
   float launched = 0.0f;
   // The driver's raw inputs, written before the vehicle's step reads them.
   VehicleInput input;
+  bool permanentGas = false;  // gas held at 1 (the touch panel's auto acceleration)
   float clutchInput = 0.0f;
   bool cutGas = false;
   float idleInput = 0.0f;
@@ -99,6 +116,11 @@ class Vexa_CarControllerV3 final : public engine::Behaviour, public VexaCarTunin
   float driftAngle = 0.0f;
   float frontSlip = 0.0f, rearSlip = 0.0f;
   float turboBoost = 0.0f;  // 0..30, sound only
+  // Nitrous, fuel and heat, from the tuning's start values.
+  float NoS = 100.0f;               // amount 0..100
+  float NoSRegenerateTime = 10.0f;  // seconds since the last use
+  float fuelTank = 62.0f;
+  float engineHeat = 15.0f;
   // Lights.
   bool lowBeamHeadLightsOn = false, highBeamHeadLightsOn = false;
   IndicatorsOn indicatorsOn = IndicatorsOn::Off;
@@ -183,6 +205,7 @@ class Vexa_CarControllerV3 final : public engine::Behaviour, public VexaCarTunin
 
  private:
   void CollectWheels();
+  void ApplyPreset(const Vexa_Settings& settings);
 
   void UpdateGearTables();
   void StepWheels(const CarStep& step);
@@ -201,4 +224,5 @@ class Vexa_CarControllerV3 final : public engine::Behaviour, public VexaCarTunin
   engine::NotCopied<CarNitro> nitro_;
   engine::NotCopied<CarCollisions> collisions_;
   engine::NotCopied<bool> muted_;
+  VexaCarTuning tuning_;
 };

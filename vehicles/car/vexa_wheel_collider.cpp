@@ -41,12 +41,6 @@ void Vexa_WheelCollider::Start() {
                    wc->forceAppPointDistance);
   wc->forwardFriction = forwardFrictionCurve;
   wc->sidewaysFriction = sidewaysFrictionCurve;
-  if (settings.behaviorType == BehaviorType::Drift && car->_wheelTypeChoise == WheelType::FWD) {
-    engine::Log::Warning("Current behavior mode is ''Drift'', but your vehicle named " + car->name() +
-                         " was FWD. You have to use RWD, AWD, or BIASED to rear wheels. Setting it "
-                         "to *RWD* now. ");
-    car->_wheelTypeChoise = WheelType::RWD;
-  }
   if (const engine::Rigidbody* body = rigid.Get(); body && settings.useFixedWheelColliders)
     wc->mass = body->mass / 20.0f;
   if (!settings.dontUseSkidmarks && !skidmarks) {
@@ -97,67 +91,74 @@ void Vexa_WheelCollider::RefreshGround() {
   audioClip = VehicleClips::Get(table.Surface(index).groundSound);
 }
 
-void Vexa_WheelCollider::PhysicsStep(Vexa_CarControllerV3& car, const CarStep& step, WheelCorner corner,
-                                     Axle axle) {
+WheelAssistReport Vexa_WheelCollider::PhysicsStep(const CarStep& step, WheelCorner corner, Axle axle) {
+  WheelAssistReport report;
   engine::WheelCollider* wc = wheelCollider();
-  if (!wc) return;
+  if (!wc) return report;
   wheelRPMToSpeed = wc->rpm() * wc->radius / 2.9f * step.body->transform()->lossyScale().y;
-  Drive(car, step, *wc, axle, corner);
-  ApplyGroundFriction(car, step, *wc, axle == Axle::Front, axle != Axle::Front);
-  effects_->Step(*this, car, step);
+  Drive(step, *wc, axle, corner, report);
+  ApplyGroundFriction(step, *wc, axle == Axle::Front, axle != Axle::Front);
+  effects_->Step(*this, step);
+  return report;
 }
 
-void Vexa_WheelCollider::Drive(Vexa_CarControllerV3& car, const CarStep& step, engine::WheelCollider& wc,
-                               Axle axle, WheelCorner corner) {
-  if (const auto share = DriveShare(car._wheelTypeChoise, axle, car.biasedWheelTorque,
-                                    car.applyEngineTorqueToExtraRearWheelColliders))
-    ApplyMotorTorque(car, step, wc, car.engineTorque * *share);
+void Vexa_WheelCollider::Drive(const CarStep& step, engine::WheelCollider& wc, Axle axle, WheelCorner corner,
+                               WheelAssistReport& report) {
+  const VexaCarTuning& t = *step.tuning;
+  if (const auto share = DriveShare(t._wheelTypeChoise, axle, t.biasedWheelTorque,
+                                    t.applyEngineTorqueToExtraRearWheelColliders))
+    ApplyMotorTorque(step, wc, t.engineTorque * *share, report);
   if (axle == Axle::Front)
-    wc.steerAngle = Clamp(car.steerAngle * step.steer, -car.steerAngle, car.steerAngle);
-  if (const auto pedal = PedalBrakeTorque(axle, car.brakeTorque, step.brake, car.input.handbrakeInput))
-    ApplyBrakeTorque(car, wc, *pedal);
-  if (car.ESP && car.input.handbrakeInput < 0.5f) {
-    if (const auto esp = StabilityBrake(corner, car.underSteering, car.overSteering, car.frontSlip,
-                                        car.rearSlip, car.brakeTorque, car.ESPStrength))
-      ApplyBrakeTorque(car, wc, *esp);
+    wc.steerAngle = Clamp(step.steerAngle * step.steer, -step.steerAngle, step.steerAngle);
+  if (const auto pedal = PedalBrakeTorque(axle, t.brakeTorque, step.brake, step.handbrake))
+    ApplyBrakeTorque(step, wc, *pedal, report);
+  if (t.ESP && step.handbrake < 0.5f) {
+    if (const auto esp = StabilityBrake(corner, step.underSteering, step.overSteering, step.frontSlip,
+                                        step.rearSlip, t.brakeTorque, t.ESPStrength))
+      ApplyBrakeTorque(step, wc, *esp, report);
   }
 }
 
-void Vexa_WheelCollider::ApplyMotorTorque(Vexa_CarControllerV3& car, const CarStep& step,
-                                          engine::WheelCollider& wc, float torque) {
-  if (car.TCS)
-    torque = TractionControl(torque, wc.rpm(), hit_->forwardSlip, startSlipValue, car.TCSStrength,
-                             car.engineTorque, car.TCSAct);
+void Vexa_WheelCollider::ApplyMotorTorque(const CarStep& step, engine::WheelCollider& wc, float torque,
+                                          WheelAssistReport& report) {
+  const VexaCarTuning& t = *step.tuning;
+  if (t.TCS) {
+    report.tcsRan = true;
+    torque = TractionControl(torque, wc.rpm(), hit_->forwardSlip, startSlipValue, t.TCSStrength,
+                             t.engineTorque, report.tcsAct);
+  }
   MotorInputs in;
-  in.engineRunning = car.engineRunning;
-  in.speed = car.speed;
-  in.maxspeed = car.maxspeed;
-  in.clutchInput = car.clutchInput;
+  in.engineRunning = step.engineRunning;
+  in.speed = step.speed;
+  in.maxspeed = t.maxspeed;
+  in.clutchInput = step.clutch;
   in.effectiveBoost = step.boost;
   in.effectiveGas = step.gas;
-  in.direction = car.direction;
-  const int gear = car.currentGear;
-  in.curveValue = gear >= 0 && gear < static_cast<int>(car.engineTorqueCurve.size())
-                      ? car.engineTorqueCurve[gear].Evaluate(wheelRPMToSpeed * static_cast<float>(car.direction))
+  in.direction = step.direction;
+  in.curveValue = step.torqueCurve
+                      ? step.torqueCurve->Evaluate(wheelRPMToSpeed * static_cast<float>(step.direction))
                       : 0.0f;
   wc.motorTorque = WheelMotorTorque(torque, in);
 }
 
-void Vexa_WheelCollider::ApplyBrakeTorque(Vexa_CarControllerV3& car, engine::WheelCollider& wc,
-                                          float torque) {
-  if (car.ABS && car.input.handbrakeInput <= 0.1f)
-    torque = AntiLock(torque, hit_->forwardSlip, car.ABSThreshold, car.ABSAct);
+void Vexa_WheelCollider::ApplyBrakeTorque(const CarStep& step, engine::WheelCollider& wc, float torque,
+                                          WheelAssistReport& report) {
+  const VexaCarTuning& t = *step.tuning;
+  if (t.ABS && step.handbrake <= 0.1f) {
+    report.absRan = true;
+    torque = AntiLock(torque, hit_->forwardSlip, t.ABSThreshold, report.absAct);
+  }
   wc.brakeTorque = torque;
 }
 
-void Vexa_WheelCollider::ApplyGroundFriction(const Vexa_CarControllerV3& car, const CarStep& step,
-                                             engine::WheelCollider& wc, bool front, bool rear) {
+void Vexa_WheelCollider::ApplyGroundFriction(const CarStep& step, engine::WheelCollider& wc, bool front,
+                                             bool rear) {
   const GroundFriction& surface = Vexa_GroundMaterials::Instance().Surface(*surfaceIndex_);
   forwardFrictionCurve.stiffness = surface.forwardStiffness;
-  const float handbrakeGrip = rear && car.input.handbrakeInput > 0.75f ? 0.75f : 1.0f;
+  const float handbrakeGrip = rear && step.handbrake > 0.75f ? 0.75f : 1.0f;
   sidewaysFrictionCurve.stiffness = surface.sidewaysStiffness * tractionHelpedSidewaysStiffness * handbrakeGrip;
   if (step.settings->behaviorType == BehaviorType::Drift) {
-    const float sideways = car.transform()->InverseTransformDirection(step.velocity).x;
+    const float sideways = step.sidewaysSpeed;
     const DriftStiffnessBounds bounds{minForwardStiffness, maxForwardStiffness, minSidewaysStiffness,
                                       maxSidewaysStiffness};
     ApplyDriftFriction(front, sideways, hit_->forwardSlip, bounds, forwardFrictionCurve,

@@ -71,8 +71,10 @@ class Vexa_WheelCollider final : public engine::Behaviour, public VexaWheelTunin
   const WheelEffects& effects() const { return *effects_; }
 
   // Drive, brakes, steering, ground friction and effects for this physics
-  // step; the controller calls it with the wheel's place on the car.
-  void PhysicsStep(Vexa_CarControllerV3& car, const CarStep& step, WheelCorner corner, Axle axle);
+  // step; the controller calls it with the wheel's place on the car. The
+  // wheel reads its vehicle only through `step` (its state and tuning) and
+  // answers what its assists did.
+  WheelAssistReport PhysicsStep(const CarStep& step, WheelCorner corner, Axle axle);
   // The surface-drag check, every 0.5 s.
   void SurfaceDragCheck();
 
@@ -81,13 +83,13 @@ class Vexa_WheelCollider final : public engine::Behaviour, public VexaWheelTunin
   void Update() override;
 
  private:
-  void Drive(Vexa_CarControllerV3& car, const CarStep& step, engine::WheelCollider& wc, Axle axle,
-             WheelCorner corner);
-  void ApplyMotorTorque(Vexa_CarControllerV3& car, const CarStep& step, engine::WheelCollider& wc,
-                        float torque);
-  void ApplyBrakeTorque(Vexa_CarControllerV3& car, engine::WheelCollider& wc, float torque);
-  void ApplyGroundFriction(const Vexa_CarControllerV3& car, const CarStep& step,
-                           engine::WheelCollider& wc, bool front, bool rear);
+  void Drive(const CarStep& step, engine::WheelCollider& wc, Axle axle, WheelCorner corner,
+             WheelAssistReport& report);
+  void ApplyMotorTorque(const CarStep& step, engine::WheelCollider& wc, float torque,
+                        WheelAssistReport& report);
+  void ApplyBrakeTorque(const CarStep& step, engine::WheelCollider& wc, float torque,
+                        WheelAssistReport& report);
+  void ApplyGroundFriction(const CarStep& step, engine::WheelCollider& wc, bool front, bool rear);
   void SetUpPivot();
 
   engine::NotCopied<engine::WheelHit> hit_;

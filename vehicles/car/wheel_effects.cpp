@@ -28,7 +28,7 @@ void WheelEffects::Create(Vexa_WheelCollider& wheel, const Vexa_Settings& settin
   if (!settings.useSharedAudioSources) ownSound_.Create(*go, "Skid Sound AudioSource", nullptr, 5, 50);
 }
 
-void WheelEffects::Step(Vexa_WheelCollider& wheel, const Vexa_CarControllerV3&, const CarStep& step) {
+void WheelEffects::Step(Vexa_WheelCollider& wheel, const CarStep& step) {
   const Vexa_Settings& settings = *step.settings;
   // Particles and marks only show; without visuals (a headless race) they
   // are left be, the slip values the sound and the race read are kept.

@@ -27,7 +27,7 @@ class WheelEffects {
   void Create(Vexa_WheelCollider& wheel, const Vexa_Settings& settings,
               const Vexa_GroundMaterials& table);
   // After the wheel's friction step.
-  void Step(Vexa_WheelCollider& wheel, const Vexa_CarControllerV3& car, const CarStep& step);
+  void Step(Vexa_WheelCollider& wheel, const CarStep& step);
 
   // This step's skid sound wish: volume 0 when not sliding.
   float skidVolume() const { return skidVolume_; }

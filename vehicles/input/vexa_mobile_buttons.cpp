@@ -172,7 +172,7 @@ void Vexa_MobileButtons::LateUpdate() {
 }
 
 void Vexa_MobileButtons::Feed(Vexa_CarControllerV3& car) {
-  canUseNos = car.useNOS;
+  canUseNos = car.tuning().useNOS;
   if (!car.canControl || car.externalController) return;
   // Permanent gas holds whatever the buttons say (auto acceleration).
   car.input = VehicleInput{car.permanentGas ? 1.0f : gasInput, brakeInput, steer_, handbrakeInput, NOSInput};

@@ -386,13 +386,17 @@ TEST_P(DifficultyOnTheCar, TuningIsSetBelowThePlayersHalfASecondLater) {
     AddGround(s);
     if (c.withPlayer) {
       Vexa_CarControllerV3* player = AddCar(s, {10, 0.0f, 0}, 0.0f, "Player", "Player");
-      player->engineTorque = 1000.0f;
-      player->maxspeed = 200.0f;
+      VexaCarTuning t = player->tuning();
+      t.engineTorque = 1000.0f;
+      t.maxspeed = 200.0f;
+      player->SetTuning(t);
     }
     opponent = AddCar(s, {0, 0.0f, 0});
-    opponent->engineTorque = 1500.0f;
-    opponent->brakeTorque = 2500.0f;
-    opponent->maxspeed = 240.0f;
+    VexaCarTuning t = opponent->tuning();
+    t.engineTorque = 1500.0f;
+    t.brakeTorque = 2500.0f;
+    t.maxspeed = 240.0f;
+    opponent->SetTuning(t);
     driver = AddDriver(opponent);
     AddRoute(s, StraightRoute(30.0f, 3));
   });
@@ -400,20 +404,20 @@ TEST_P(DifficultyOnTheCar, TuningIsSetBelowThePlayersHalfASecondLater) {
   driver->SetAiDifficulty(c.difficulty);
   EXPECT_EQ(driver->difficulty, c.difficulty);
   Seconds(0.4f);
-  EXPECT_EQ(opponent->engineTorque, 1500.0f);
+  EXPECT_EQ(opponent->tuning().engineTorque, 1500.0f);
   Seconds(0.2f);
   if (c.maxCut == 0.0f) {
-    EXPECT_EQ(opponent->engineTorque, 1500.0f);
-    EXPECT_EQ(opponent->brakeTorque, 2500.0f);
-    EXPECT_EQ(opponent->maxspeed, 240.0f);
+    EXPECT_EQ(opponent->tuning().engineTorque, 1500.0f);
+    EXPECT_EQ(opponent->tuning().brakeTorque, 2500.0f);
+    EXPECT_EQ(opponent->tuning().maxspeed, 240.0f);
     EXPECT_EQ(log.Contains("keeps its tuning"), !c.withPlayer);
     return;
   }
-  EXPECT_GE(opponent->engineTorque, 1000.0f * (1.0f - c.maxCut / 100.0f) - 1e-3f);
-  EXPECT_LE(opponent->engineTorque, 1000.0f * (1.0f - c.minCut / 100.0f) + 1e-3f);
-  EXPECT_EQ(opponent->brakeTorque, opponent->engineTorque);
-  EXPECT_GE(opponent->maxspeed, 200.0f * (1.0f - c.maxCut / 100.0f) - 1e-3f);
-  EXPECT_LE(opponent->maxspeed, 200.0f * (1.0f - c.minCut / 100.0f) + 1e-3f);
+  EXPECT_GE(opponent->tuning().engineTorque, 1000.0f * (1.0f - c.maxCut / 100.0f) - 1e-3f);
+  EXPECT_LE(opponent->tuning().engineTorque, 1000.0f * (1.0f - c.minCut / 100.0f) + 1e-3f);
+  EXPECT_EQ(opponent->tuning().brakeTorque, opponent->tuning().engineTorque);
+  EXPECT_GE(opponent->tuning().maxspeed, 200.0f * (1.0f - c.maxCut / 100.0f) - 1e-3f);
+  EXPECT_LE(opponent->tuning().maxspeed, 200.0f * (1.0f - c.minCut / 100.0f) + 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(

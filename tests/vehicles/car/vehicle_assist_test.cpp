@@ -42,7 +42,7 @@ class VehicleAssistTest : public VehicleTest {
     const engine::WheelCollider& wc = Wheel(car->RearRightWheelCollider);
     const float wheelSpeed = rpmBefore * wc.radius / 2.9f;
     const float curve = car->engineTorqueCurve[car->currentGear].Evaluate(wheelSpeed * car->direction);
-    return car->engineTorque * (1.0f - car->clutchInput) * car->_boostInput() * car->_gasInput() * curve *
+    return car->tuning().engineTorque * (1.0f - car->clutchInput) * car->_boostInput() * car->_gasInput() * curve *
            static_cast<float>(car->direction);
   }
   static auto Strong(bool tcs) {
@@ -71,7 +71,7 @@ TEST_F(VehicleAssistTest, TractionControlCutsTorqueOfASpinningWheelAndIgnoresSlo
     } else if (before.slip > car->RearRightWheelCollider->startSlipValue) {
       ++cuts;
       EXPECT_TRUE(car->TCSAct) << "step " << i;
-      const float kept = 1.0f - std::min(before.slip * car->TCSStrength, 1.0f);
+      const float kept = 1.0f - std::min(before.slip * car->tuning().TCSStrength, 1.0f);
       EXPECT_NEAR(motor, Untouched(car, before.rpm) * kept, 2.0f) << "step " << i;
     }
   }
@@ -107,11 +107,11 @@ TEST_F(VehicleAssistTest, AntiLockReleasesALockingBrakeForThatStep) {
       Pedals(car, 0.0f, 1.0f);
       engine::FrameLoop::Frame(0.02f);
       const float brake = Wheel(car->FrontLeftWheelCollider).brakeTorque;
-      if (std::fabs(before.slip) >= car->ABSThreshold && abs) {
+      if (std::fabs(before.slip) >= car->tuning().ABSThreshold && abs) {
         EXPECT_EQ(brake, 0.0f);
         ++released;
       } else {
-        EXPECT_FLOAT_EQ(brake, car->brakeTorque);
+        EXPECT_FLOAT_EQ(brake, car->tuning().brakeTorque);
       }
       if (Wheel(car->FrontLeftWheelCollider).rpm() == 0.0f) ++lockedSteps;
     }
@@ -133,11 +133,11 @@ TEST_F(VehicleAssistTest, TheHandbrakeBrakesOnlyTheRearWheels) {
   Until([&] { return car->speed > 60.0f; }, 20.0f, [&] { Pedals(car, 1.0f, 0.0f); });
   Seconds(0.3f, [&] { Pedals(car, 0.0f, 0.3f); });  // a light brake first
   const float frontBefore = Wheel(car->FrontLeftWheelCollider).brakeTorque;
-  ASSERT_FLOAT_EQ(frontBefore, 0.3f * car->brakeTorque);
+  ASSERT_FLOAT_EQ(frontBefore, 0.3f * car->tuning().brakeTorque);
   const float start = car->speed;
   Seconds(1.0f, [&] { Pedals(car, 0.0f, 0.0f, 0.0f, 1.0f); });
-  EXPECT_FLOAT_EQ(Wheel(car->RearLeftWheelCollider).brakeTorque, car->brakeTorque);
-  EXPECT_FLOAT_EQ(Wheel(car->RearRightWheelCollider).brakeTorque, car->brakeTorque);
+  EXPECT_FLOAT_EQ(Wheel(car->RearLeftWheelCollider).brakeTorque, car->tuning().brakeTorque);
+  EXPECT_FLOAT_EQ(Wheel(car->RearRightWheelCollider).brakeTorque, car->tuning().brakeTorque);
   EXPECT_FLOAT_EQ(Wheel(car->FrontLeftWheelCollider).brakeTorque, frontBefore) << "kept";
   EXPECT_FLOAT_EQ(Wheel(car->FrontRightWheelCollider).brakeTorque, frontBefore) << "kept";
   EXPECT_EQ(car->clutchInput, 1.0f) << "the handbrake opens the clutch";

@@ -36,12 +36,12 @@ TEST_F(VehicleDriveTest, ReachesItsTopSpeedOnTheFlatAndTheMotorTorqueIsZeroAbove
     Pedals(car, 1.0f, 0.0f);
     top = std::max(top, car->speed);
     // `speed` was measured in the last physics step, before the wheels' torque.
-    if (car->speed > car->maxspeed) {
+    if (car->speed > car->tuning().maxspeed) {
       ++stepsAbove;
       for (const auto& w : car->allWheelColliders) EXPECT_EQ(w->wheelCollider()->motorTorque, 0.0f);
     }
   });
-  EXPECT_NEAR(top, car->maxspeed, 0.05f * car->maxspeed);
+  EXPECT_NEAR(top, car->tuning().maxspeed, 0.05f * car->tuning().maxspeed);
   EXPECT_GT(stepsAbove, 0) << "the car touched its top speed";
   EXPECT_EQ(car->currentGear, car->totalGears - 1);
 }
@@ -72,7 +72,7 @@ TEST_F(VehicleDriveTest, HoldingBrakeAtRestEngagesReverseAndReleasingItLeaves) {
   const float engaged = Until([&] { return car->direction == -1; }, 3.0f,
                               [&] { Pedals(car, 0.0f, 1.0f); });
   EXPECT_EQ(car->direction, -1);
-  EXPECT_NEAR(engaged, car->gearShiftingDelay, 0.05f);
+  EXPECT_NEAR(engaged, car->tuning().gearShiftingDelay, 0.05f);
   // The brake pedal now drives backwards.
   Seconds(2.0f, [&] { Pedals(car, 0.0f, 1.0f); });
   EXPECT_LT(car->ForwardSpeedMs(), -1.0f);
@@ -106,7 +106,7 @@ TEST_F(VehicleDriveTest, AFinishedRacerHoldsFullBrakeAndIgnoresThePlayersKeys) {
   EXPECT_EQ(car->input.gasInput, 0.0f) << "the stop released the gas and the held key is no longer read";
   EXPECT_EQ(car->direction, 1) << "no reverse while uncontrolled";
   const float front = Wheel(car->FrontLeftWheelCollider).brakeTorque;
-  EXPECT_FLOAT_EQ(front, car->brakeTorque);
+  EXPECT_FLOAT_EQ(front, car->tuning().brakeTorque);
   engine::InputSimulator::ClearAxis("Vertical");
 }
 
@@ -117,8 +117,8 @@ TEST_F(VehicleDriveTest, WithoutControlTheCarHoldsItsHandbrakeOnTheRearWheelsOnl
   Seconds(0.5f);
   EXPECT_EQ(car->input.gasInput, 0.0f);
   EXPECT_EQ(car->input.handbrakeInput, 1.0f);
-  EXPECT_FLOAT_EQ(Wheel(car->RearLeftWheelCollider).brakeTorque, car->brakeTorque);
-  EXPECT_FLOAT_EQ(Wheel(car->RearRightWheelCollider).brakeTorque, car->brakeTorque);
+  EXPECT_FLOAT_EQ(Wheel(car->RearLeftWheelCollider).brakeTorque, car->tuning().brakeTorque);
+  EXPECT_FLOAT_EQ(Wheel(car->RearRightWheelCollider).brakeTorque, car->tuning().brakeTorque);
   EXPECT_EQ(Wheel(car->FrontLeftWheelCollider).brakeTorque, 0.0f) << "front keeps its previous brake";
   Seconds(5.0f);
   EXPECT_LT(car->speed, 0.5f);

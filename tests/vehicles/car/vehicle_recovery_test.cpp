@@ -78,7 +78,7 @@ TEST_F(VehicleRecoveryTest, AHardHitThrowsSparksPlaysACrashAndTellsListenersAbou
         EXPECT_FALSE(c.contacts.empty());
         ++hits;
       });
-  ASSERT_EQ(static_cast<int>(car->collisions().sparks().size()), car->maximumContactSparkle);
+  ASSERT_EQ(static_cast<int>(car->collisions().sparks().size()), car->tuning().maximumContactSparkle);
   Until([&] { return car->collisions().sparkBursts() > 0; }, 10.0f, [&] { Pedals(car, 1.0f, 0.0f); });
   Vexa_CarControllerV3::OnVexaPlayerCollision.Unsubscribe(id);
   EXPECT_GT(car->collisions().sparkBursts(), 0);
@@ -87,7 +87,7 @@ TEST_F(VehicleRecoveryTest, AHardHitThrowsSparksPlaysACrashAndTellsListenersAbou
   EXPECT_NE(car->transform()->Find("Crash Sound AudioSource"), nullptr);
   int showing = 0;
   for (const auto& s : car->collisions().sparks()) showing += s->particleCount() > 0;
-  EXPECT_EQ(showing, car->maximumContactSparkle) << "every idle emitter of the pool plays";
+  EXPECT_EQ(showing, car->tuning().maximumContactSparkle) << "every idle emitter of the pool plays";
 }
 
 TEST_F(VehicleRecoveryTest, AGentleTouchIsNotACollision) {
@@ -147,11 +147,11 @@ TEST_F(VehicleRecoveryTest, TheDriftPresetTurnsAFrontDrivenCarIntoARearDrivenOne
     bp.name = "Hatch";
     bp.tuning._wheelTypeChoise = WheelType::FWD;
   });
-  EXPECT_EQ(car->_wheelTypeChoise, WheelType::RWD);
+  EXPECT_EQ(car->tuning()._wheelTypeChoise, WheelType::RWD);
   EXPECT_EQ(log.Count("Current behavior mode is ''Drift'', but your vehicle named Hatch was FWD. You have to "
                       "use RWD, AWD, or BIASED to rear wheels. Setting it to *RWD* now. "),
             1);
-  EXPECT_FALSE(car->ABS);
+  EXPECT_FALSE(car->tuning().ABS);
 }
 
 TEST_F(VehicleRecoveryTest, SlidingDriftsAndLaysSkidMarksOnlyOnTheGround) {

@@ -73,14 +73,18 @@ TEST_F(TouchPanelTest, HoldingTheGasMovesTheCarOnTouchScreensAndDesktopsAlike) {
 TEST_F(TouchPanelTest, TheNosButtonsShowOnlyForAVehicleWithNitrousAndBoostIsStillWritten) {
   Panel();
   PlayerCar();
-  car->useNOS = false;
+  VexaCarTuning noNitrous = car->tuning();
+  noNitrous.useNOS = false;
+  car->SetTuning(noNitrous);
   car->input.boostInput = 2.0f;
   Frames(2);
   EXPECT_FALSE(Shown(panel->NOSButton));
   EXPECT_FALSE(Shown(panel->NOSButtonSteeringWheel));
   EXPECT_FLOAT_EQ(car->input.boostInput, 1.0f) << "no NOS button held writes 1";
 
-  car->useNOS = true;
+  VexaCarTuning nitrous = car->tuning();
+  nitrous.useNOS = true;
+  car->SetTuning(nitrous);
   Frames(2);
   EXPECT_TRUE(Shown(panel->NOSButton));
   EXPECT_FALSE(Shown(panel->NOSButtonSteeringWheel));
