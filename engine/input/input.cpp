@@ -27,6 +27,8 @@ void RebuildAxes(std::vector<InputAxis> defs) {
 
 bool KeyHeld(KeyCode k) { return k != KeyCode::None && S().keys[static_cast<size_t>(k)]; }
 
+bool PhysicalKeyHeld(KeyCode k) { return k != KeyCode::None && S().physicalKeys[static_cast<size_t>(k)]; }
+
 bool PadHeld(GamepadButton b) { return PadBit(S().padHeld, b); }
 
 bool PadBit(const std::bitset<kButtons>& bits, GamepadButton b) {
@@ -174,6 +176,11 @@ bool Input::GetKey(KeyCode key) {
   Install();
   return KeyBit(S().keys, key);
 }
+
+bool Input::GetPhysicalKey(KeyCode key) {
+  Install();
+  return KeyBit(S().physicalKeys, key);
+}
 bool Input::GetKeyDown(KeyCode key) {
   Install();
   return KeyBit(S().keysDown, key);
@@ -185,6 +192,10 @@ bool Input::GetKeyUp(KeyCode key) {
 bool Input::GetKey(std::string_view name) {
   auto k = NamedKey(name);
   return k && GetKey(*k);
+}
+bool Input::GetPhysicalKey(std::string_view name) {
+  auto k = NamedKey(name);
+  return k && GetPhysicalKey(*k);
 }
 bool Input::GetKeyDown(std::string_view name) {
   auto k = NamedKey(name);

@@ -44,6 +44,13 @@ class Input {
   static bool GetKey(std::string_view name);
   static bool GetKeyDown(std::string_view name);
   static bool GetKeyUp(std::string_view name);
+  // Held, by the key's place on the keyboard: `key` names the place by what a
+  // US layout prints there, so W/A/S/D are the same four keys on an AZERTY
+  // keyboard (where they print Z/Q/S/D). Driving controls read keys so, and
+  // so do the key sources of the named axes; shortcuts and text read what the
+  // layout says (GetKey, text events).
+  static bool GetPhysicalKey(KeyCode key);
+  static bool GetPhysicalKey(std::string_view name);
   static bool anyKey();      // a key, mouse button or controller button held
   static bool anyKeyDown();  // one went down this frame
 

@@ -76,16 +76,20 @@ Pad* FindPad(int64_t device) {
 
 bool ApplyKey(const InputEvent& e) {
   State& s = S();
-  if (e.code <= 0 || e.code >= static_cast<int>(kKeys)) return true;
-  const auto k = static_cast<size_t>(e.code);
-  if (e.down) {
-    if (!s.keys[k]) s.keysDown[k] = true;
-    s.keys[k] = true;
-  } else if (s.keys[k]) {
-    if (s.keysDown[k]) return false;
-    s.keys[k] = false;
-    s.keysUp[k] = true;
+  if (e.code > 0 && e.code < static_cast<int>(kKeys)) {
+    const auto k = static_cast<size_t>(e.code);
+    if (e.down) {
+      if (!s.keys[k]) s.keysDown[k] = true;
+      s.keys[k] = true;
+    } else if (s.keys[k]) {
+      // Released in the frame it went down: the release waits a frame.
+      if (s.keysDown[k]) return false;
+      s.keys[k] = false;
+      s.keysUp[k] = true;
+    }
   }
+  if (e.physical > 0 && e.physical < static_cast<int>(kKeys))
+    s.physicalKeys[static_cast<size_t>(e.physical)] = e.down;
   return true;
 }
 
@@ -179,8 +183,8 @@ bool Apply(const InputEvent& e) {
 float DigitalTarget(const InputAxis& def) {
   int sum = 0;
   for (const AxisSource& src : def.sources) {
-    if (src.kind == AxisSource::Kind::Keys)
-      sum += (KeyHeld(src.positiveKey) ? 1 : 0) - (KeyHeld(src.negativeKey) ? 1 : 0);
+    if (src.kind == AxisSource::Kind::Keys)  // by place: W/A/S/D on any layout
+      sum += (PhysicalKeyHeld(src.positiveKey) ? 1 : 0) - (PhysicalKeyHeld(src.negativeKey) ? 1 : 0);
     else if (src.kind == AxisSource::Kind::GamepadButtons)
       sum += (PadHeld(src.positiveButton) ? 1 : 0) - (PadHeld(src.negativeButton) ? 1 : 0);
   }

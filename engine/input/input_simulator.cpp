@@ -15,6 +15,8 @@ void Send(InputEvent::Type type, int code = 0, bool down = false, int64_t device
   e.device = device;
   e.position = position;
   e.value = value;
+  // A scripted key sits where a US layout has it.
+  if (type == InputEvent::Type::Key) e.physical = code;
   input_detail::Queue(std::move(e));
 }
 }  // namespace

@@ -46,6 +46,7 @@ struct FingerKey {
 
 struct State {
   std::bitset<kKeys> keys, keysDown, keysUp;
+  std::bitset<kKeys> physicalKeys;  // held, by place on the keyboard
   std::array<bool, kMouseButtons> mouse{}, mouseDown{}, mouseUp{};
   Vector2 mousePos{0.0f}, mouseDelta{0.0f};
   float wheel = 0.0f;
@@ -85,6 +86,7 @@ void RebuildAxes(std::vector<InputAxis> defs);
 void BeginFrame();
 
 bool KeyHeld(KeyCode k);
+bool PhysicalKeyHeld(KeyCode k);
 bool PadHeld(GamepadButton b);
 bool PadBit(const std::bitset<kButtons>& bits, GamepadButton b);
 float PadAxis(GamepadAxis axis);

@@ -109,6 +109,36 @@ KeyCode MapKey(SDL_Keycode k) {
   }
 }
 
+// The key a US layout prints at a place on the keyboard: what the game's
+// driving keys are named by, whatever the layout (an AZERTY keyboard's "Q"
+// sits where a US one has "A"). Keys that print nothing carry the same code
+// on every layout.
+SDL_Keycode UsLayoutKey(SDL_Scancode sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return SDLK_a + (sc - SDL_SCANCODE_A);
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return SDLK_1 + (sc - SDL_SCANCODE_1);
+  switch (sc) {
+    case SDL_SCANCODE_0: return SDLK_0;
+    case SDL_SCANCODE_SPACE: return SDLK_SPACE;
+    case SDL_SCANCODE_RETURN: return SDLK_RETURN;
+    case SDL_SCANCODE_ESCAPE: return SDLK_ESCAPE;
+    case SDL_SCANCODE_BACKSPACE: return SDLK_BACKSPACE;
+    case SDL_SCANCODE_TAB: return SDLK_TAB;
+    case SDL_SCANCODE_DELETE: return SDLK_DELETE;
+    case SDL_SCANCODE_MINUS: return SDLK_MINUS;
+    case SDL_SCANCODE_EQUALS: return SDLK_EQUALS;
+    case SDL_SCANCODE_COMMA: return SDLK_COMMA;
+    case SDL_SCANCODE_PERIOD: return SDLK_PERIOD;
+    case SDL_SCANCODE_SLASH: return SDLK_SLASH;
+    case SDL_SCANCODE_SEMICOLON: return SDLK_SEMICOLON;
+    case SDL_SCANCODE_APOSTROPHE: return SDLK_QUOTE;
+    case SDL_SCANCODE_LEFTBRACKET: return SDLK_LEFTBRACKET;
+    case SDL_SCANCODE_RIGHTBRACKET: return SDLK_RIGHTBRACKET;
+    case SDL_SCANCODE_BACKSLASH: return SDLK_BACKSLASH;
+    case SDL_SCANCODE_GRAVE: return SDLK_BACKQUOTE;
+    default: return SDL_SCANCODE_TO_KEYCODE(sc);
+  }
+}
+
 // Window points to drawable pixels, with y flipped to a bottom-left origin.
 Vector2 ToPixels(Uint32 windowId, float x, float y, bool normalized) {
   SDL_Window* w = windowId ? SDL_GetWindowFromID(windowId) : SDL_GetMouseFocus();
@@ -183,9 +213,13 @@ void Translate(const SDL_Event& ev) {
     case SDL_KEYUP: {
       if (ev.key.repeat) return;
       const KeyCode k = MapKey(ev.key.keysym.sym);
-      if (k == KeyCode::None) return;
+      // An event without a place (a synthetic one) sits where its key is named.
+      const SDL_Scancode place = ev.key.keysym.scancode;
+      const KeyCode at = place == SDL_SCANCODE_UNKNOWN ? k : MapKey(UsLayoutKey(place));
+      if (k == KeyCode::None && at == KeyCode::None) return;
       e.type = InputEvent::Type::Key;
       e.code = static_cast<int>(k);
+      e.physical = static_cast<int>(at);
       e.down = ev.type == SDL_KEYDOWN;
       break;
     }

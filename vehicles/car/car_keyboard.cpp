@@ -16,9 +16,9 @@ VehicleInput ReadKeyboardDriving(const Vexa_Settings& s) {
   VehicleInput in;
   in.gasInput = vertical;
   in.brakeInput = engine::Mathf::Clamp01(-vertical);
-  in.handbrakeInput = Input::GetKey(s.handbrakeKB) ? 1.0f : 0.0f;
+  in.handbrakeInput = Input::GetPhysicalKey(s.handbrakeKB) ? 1.0f : 0.0f;
   in.steerInput = Input::GetAxis(s.horizontalInput);
-  in.boostInput = Input::GetKey(s.boostKB) ? 2.5f : 1.0f;
+  in.boostInput = Input::GetPhysicalKey(s.boostKB) ? 2.5f : 1.0f;
   return in;
 }
 

@@ -101,3 +101,51 @@ TEST_F(SdlInputTest, AControllerPluggedInWhileRunningIsReadAndUnplugged) {
   EXPECT_TRUE(framesUntil([] { return Input::connectedGamepads() == 0; }));
   EXPECT_FALSE(Input::GetGamepadButton(GamepadButton::A));
 }
+
+// An AZERTY keyboard: the keys where a US layout has W, A, S and D print Z,
+// Q, S and D. Driving reads them by place, so they steer and drive as W/A/S/D
+// do; shortcuts still see what the layout prints.
+TEST_F(SdlInputTest, AzertyKeysDriveByTheirPlaceAndKeepTheirLayoutName) {
+  struct Case {
+    const char* what;
+    SDL_Keycode printed;  // what the AZERTY layout says the key is
+    SDL_Scancode place;
+    KeyCode layoutKey, physicalKey;
+    const char* axis;
+    float raw;
+  };
+  const Case cases[] = {
+      {"Z where W is: gas", SDLK_z, SDL_SCANCODE_W, KeyCode::Z, KeyCode::W, "Vertical", 1.0f},
+      {"Q where A is: left", SDLK_q, SDL_SCANCODE_A, KeyCode::Q, KeyCode::A, "Horizontal", -1.0f},
+      {"S: brake", SDLK_s, SDL_SCANCODE_S, KeyCode::S, KeyCode::S, "Vertical", -1.0f},
+      {"D: right", SDLK_d, SDL_SCANCODE_D, KeyCode::D, KeyCode::D, "Horizontal", 1.0f},
+      // The key that prints "é" has no name of its own: its place still counts.
+      {"é where 2 is", 0xE9, SDL_SCANCODE_2, KeyCode::None, KeyCode::Alpha2, nullptr, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = c.printed;
+    e.key.keysym.scancode = c.place;
+    Push(e);
+    Frame();
+    EXPECT_TRUE(Input::GetPhysicalKey(c.physicalKey));
+    if (c.layoutKey != KeyCode::None) {
+      EXPECT_TRUE(Input::GetKey(c.layoutKey));
+    }
+    if (c.physicalKey != c.layoutKey) {
+      EXPECT_FALSE(Input::GetKey(c.physicalKey)) << "a shortcut sees the layout";
+    }
+    if (c.axis) {
+      EXPECT_EQ(Input::GetAxisRaw(c.axis), c.raw);
+    }
+    e.type = SDL_KEYUP;
+    Push(e);
+    Frame();
+    EXPECT_FALSE(Input::GetPhysicalKey(c.physicalKey));
+    if (c.axis) {
+      EXPECT_EQ(Input::GetAxisRaw(c.axis), 0.0f);
+    }
+  }
+}
