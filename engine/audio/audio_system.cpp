@@ -9,6 +9,7 @@
 #include "engine/audio/audio_capture.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
 #include "engine/scene/scene.h"
@@ -73,6 +74,13 @@ AudioSystem& AudioSystem::Instance() {
     gSystem = s;
     FrameLoop::AddSystem(s);
     std::atexit([] { gSystem->Close(); });
+    // An engine context that ends closes the output and puts the listener
+    // back, so the next one starts silent and unpaused.
+    EngineContext::RegisterService(s, [] {
+      gSystem->Close();
+      AudioListener::volume = 1.0f;
+      AudioListener::pause = false;
+    });
     return s;
   }();
   return *system;

@@ -4,6 +4,8 @@
 // measure what was mixed.
 #include <gtest/gtest.h>
 
+#include "tests/support/engine_test.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -32,11 +34,9 @@ inline engine::ClipPtr Tone(float hz, float seconds, const std::string& name = "
   return engine::AudioClip::FromFloat(name, s, kRate);
 }
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public EngineTest {
  protected:
   void SetUp() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
     engine::SceneManager::RegisterScene("Test", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("Test");
     engine::AudioListener::volume = 1.0f;
@@ -47,10 +47,6 @@ class AudioTest : public ::testing::Test {
   }
   void TearDown() override {
     capture.reset();
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
-    engine::AudioListener::volume = 1.0f;
-    engine::AudioListener::pause = false;
   }
 
   void Frames(int n, float dt = kFrame) {

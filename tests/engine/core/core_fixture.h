@@ -3,22 +3,18 @@
 // scene named "Test" loaded and running.
 #include <gtest/gtest.h>
 
+#include "tests/support/engine_test.h"
+
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
 #include "engine/time/time.h"
 
-class CoreTest : public ::testing::Test {
+class CoreTest : public EngineTest {
  protected:
   void SetUp() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
     engine::SceneManager::RegisterScene("Test", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("Test");
-  }
-  void TearDown() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
   }
   engine::Scene& scene() { return *engine::SceneManager::GetActiveScene(); }
   void Frames(int n, float dt = 0.02f) {

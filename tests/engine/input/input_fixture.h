@@ -2,19 +2,19 @@
 // Clean input state and clocks for each test; frames of 20 ms.
 #include <gtest/gtest.h>
 
+#include "tests/support/engine_test.h"
+
 #include "engine/input/input.h"
 #include "engine/input/input_simulator.h"
 #include "engine/time/frame_loop.h"
 
-class InputTest : public ::testing::Test {
+class InputTest : public EngineTest {
  protected:
   void SetUp() override {
-    engine::FrameLoop::Reset();
     engine::Input::Reset();
   }
   void TearDown() override {
     engine::Input::Reset();
-    engine::FrameLoop::Reset();
   }
   static void Frames(int n = 1, float dt = 0.02f) {
     for (int i = 0; i < n; ++i) engine::FrameLoop::Frame(dt);

@@ -4,6 +4,8 @@
 // separate sections (as the track builder makes them), an island.
 #include <gtest/gtest.h>
 
+#include "tests/support/engine_test.h"
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -105,15 +107,9 @@ inline engine::GameObject* AddSource(engine::Scene& scene, const std::string& na
 }
 
 // A fresh engine per test; Load() builds and starts a scene "NavTest".
-class NavTest : public ::testing::Test {
+class NavTest : public EngineTest {
  protected:
-  void SetUp() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
-  }
   void TearDown() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
   }
   void Load(std::function<void(engine::Scene&)> build) {
     engine::SceneManager::RegisterScene("NavTest", std::move(build));

@@ -3,6 +3,8 @@
 // layer matrix and gravity, and helpers for ground, boxes and steps.
 #include <gtest/gtest.h>
 
+#include "tests/support/engine_test.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -38,18 +40,15 @@ inline std::shared_ptr<engine::Mesh> FlatMesh(float size, float y = 0.0f, float 
   return mesh;
 }
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public EngineTest {
  protected:
   void SetUp() override {
-    engine::FrameLoop::Reset();
     engine::Physics::ResetLayerCollisionMatrix();
     engine::Physics::gravity = {0.0f, -9.81f, 0.0f};
     engine::SceneManager::RegisterScene("PhysicsTest", [](engine::Scene&) {});
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("PhysicsTest"));
   }
   void TearDown() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
     engine::Physics::ResetLayerCollisionMatrix();
   }
 

@@ -312,6 +312,7 @@ TEST_F(WheelTest, RandomTorquesBrakesAndSteeringNeverBreakTheRig) {
 TEST_F(WheelTest, RunsAreRepeatable) {
   auto run = [&] {
     test::PhysicsTest::TearDown();
+    RestartEngine();
     test::PhysicsTest::SetUp();
     Ground();
     CarRig a = BuildCarRig({0.0f, CarRig::kRestHeight, 0.0f}, "A");

@@ -3,25 +3,23 @@
 // screen; particles are simulated although no renderer draws them.
 #include <gtest/gtest.h>
 
+#include "tests/support/engine_test.h"
+
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public EngineTest {
  protected:
   void SetUp() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
     engine::SceneManager::RegisterScene("Render", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("Render");
     engine::Screen::SetSize(1280, 720);
     engine::Renderer::visualsWithoutRenderer = true;
   }
   void TearDown() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
     engine::Renderer::visualsWithoutRenderer = false;
   }
   static void Frames(int n, float dt = 0.02f) {

@@ -4,6 +4,8 @@
 // route of nodes, walls and brake zones. A fresh engine per test.
 #include <gtest/gtest.h>
 
+#include "tests/support/engine_test.h"
+
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -123,17 +125,11 @@ inline Vexa_AICarController* AddDriver(Vexa_CarControllerV3* car) {
   return car->gameObject()->AddComponent<Vexa_AICarController>();
 }
 
-class AiDriverTest : public ::testing::Test {
+class AiDriverTest : public EngineTest {
  protected:
   void SetUp() override {
     setenv("RACER_AUDIO", "null", 0);
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
     engine::Random::InitState(1);
-  }
-  void TearDown() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
   }
   // Builds the scene "AiTest" with `build` and starts it.
   void Load(std::function<void(engine::Scene&)> build) {

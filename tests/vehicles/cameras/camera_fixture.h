@@ -4,6 +4,8 @@
 // frames of 0.02 s (one physics step each).
 #include <gtest/gtest.h>
 
+#include "tests/support/engine_test.h"
+
 #include <cstdlib>
 #include <functional>
 
@@ -21,12 +23,10 @@
 #include "vehicles/car/vexa_ground_materials.h"
 #include "vehicles/car/vexa_settings.h"
 
-class CameraTest : public ::testing::Test {
+class CameraTest : public EngineTest {
  protected:
   void SetUp() override {
     setenv("RACER_AUDIO", "null", 0);
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
     engine::Input::Reset();
     RaceEvents::ClearAll();
     engine::SceneManager::RegisterScene("CameraTest", [](engine::Scene&) {});
@@ -40,8 +40,6 @@ class CameraTest : public ::testing::Test {
     CameraManager::replayPlaying = {};
   }
   void TearDown() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
     engine::Input::Reset();
     RaceEvents::ClearAll();
     Vexa_Settings::Reset();

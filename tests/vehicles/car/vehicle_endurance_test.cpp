@@ -113,6 +113,7 @@ namespace {
 TEST_F(VehicleEnduranceTest, TheSameScriptGivesTheSameCarTwice) {
   auto run = [&] {
     TearDown();
+    RestartEngine();
     SetUp();
     vehicle_test::Loop loop;
     vehicle_test::LoopTrack(scene(), loop, "Asphalt");

@@ -4,6 +4,8 @@
 // materials; helpers to build a car, drive it and step the loop.
 #include <gtest/gtest.h>
 
+#include "tests/support/engine_test.h"
+
 #include <cstdlib>
 #include <functional>
 
@@ -20,12 +22,10 @@
 #include "vehicles/car/vexa_settings.h"
 #include "vehicles/car/vexa_wheel_collider.h"
 
-class VehicleTest : public ::testing::Test {
+class VehicleTest : public EngineTest {
  protected:
   void SetUp() override {
     setenv("RACER_AUDIO", "null", 0);
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
     engine::Input::Reset();
     engine::SceneManager::RegisterScene("VehicleTest", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("VehicleTest");
@@ -36,8 +36,6 @@ class VehicleTest : public ::testing::Test {
     Vexa_CarControllerV3::activePlayerVehicle = nullptr;
   }
   void TearDown() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
     Vexa_Settings::Reset();
     Vexa_GroundMaterials::Reset();
   }

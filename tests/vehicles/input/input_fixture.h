@@ -6,6 +6,8 @@
 // scripted fingers.
 #include <gtest/gtest.h>
 
+#include "tests/support/engine_test.h"
+
 #include <cstdlib>
 #include <functional>
 
@@ -32,17 +34,15 @@
 #include "vehicles/input/vexa_mobile_buttons.h"
 #include "vehicles/input/vexa_scene_manager.h"
 
-class InputTest : public ::testing::Test {
+class InputTest : public EngineTest {
  protected:
   void SetUp() override {
     setenv("RACER_AUDIO", "null", 0);
-    engine::FrameLoop::Reset();
     engine::Input::Reset();
     engine::EventSystem::Reset();
     engine::PlayerPrefs::UseMemory();
     engine::Screen::SetSize(1920, 1080);
     RaceEvents::ClearAll();
-    engine::SceneManager::ClearRegistry();
     engine::SceneManager::RegisterScene("InputTest", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("InputTest");
     Vexa_Settings::SetInstance(Vexa_Settings{});
@@ -52,8 +52,6 @@ class InputTest : public ::testing::Test {
     engine::Time::timeScale = 1.0f;
   }
   void TearDown() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
     engine::Input::Reset();
     engine::EventSystem::Reset();
     RaceEvents::ClearAll();

@@ -1,0 +1,26 @@
+#pragma once
+// The base of the tests' fixtures: a fresh engine for each test. The
+// engine context is made before the fixture's SetUp (clocks at zero, no
+// scenes, no routines, no scene builders) and ends after its TearDown (every
+// scene unloaded, routines stopped, the audio system closed, clocks back).
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/core/engine_context.h"
+
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest() { context_.emplace(); }
+  ~EngineTest() override { context_.reset(); }
+  engine::EngineContext& engine() { return *context_; }
+  // Ends the engine and starts a fresh one inside a test (a second run of
+  // the same scenario).
+  void RestartEngine() {
+    context_.reset();
+    context_.emplace();
+  }
+
+ private:
+  std::optional<engine::EngineContext> context_;
+};
