@@ -16,16 +16,15 @@
 #include "engine/render/window.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
+#include "tests/support/engine_test.h"
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public EngineTest {
  protected:
   static constexpr int kWidth = 320;
   static constexpr int kHeight = 240;
 
   void SetUp() override {
     if (!engine::DisplayAvailable()) GTEST_SKIP() << "no display: run under xvfb-run";
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
     engine::SceneManager::RegisterScene("Screen", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("Screen");
     engine::WindowOptions o;
@@ -40,8 +39,6 @@ class ScreenTest : public ::testing::Test {
   }
   void TearDown() override {
     window_.reset();
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
   }
 
   engine::Bitmap Capture() { return window_->renderer().Capture(); }
