@@ -40,6 +40,18 @@ void DrawList2D::AddQuad(const Vector2 p[4], const Vector2 uv[4], const Color c[
   for (uint32_t i : idx) indices_.push_back(base + i);
 }
 
+void DrawList2D::AddQuads(const Vertex2D* v, size_t quadCount, const TexturePtr& texture) {
+  if (quadCount == 0) return;
+  Begin(texture, static_cast<uint32_t>(quadCount * 6));
+  const auto base = static_cast<uint32_t>(vertices_.size());
+  vertices_.insert(vertices_.end(), v, v + quadCount * 4);
+  indices_.reserve(indices_.size() + quadCount * 6);
+  for (uint32_t q = 0; q < quadCount; ++q) {
+    const uint32_t b = base + q * 4;
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(b + i);
+  }
+}
+
 void DrawList2D::AddRect(const Rect& r, const Color& color, const TexturePtr& texture,
                          const Rect& uv) {
   const Vector2 p[4] = {

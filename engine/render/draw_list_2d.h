@@ -35,6 +35,9 @@ class DrawList2D {
                const TexturePtr& texture);
   void AddRect(const Rect& r, const Color& color, const TexturePtr& texture = nullptr,
                const Rect& uv = Rect{0.0f, 0.0f, 1.0f, 1.0f});
+  // Quads already in screen pixels, four vertices each (bl, br, tr, tl), all
+  // with one texture: cached text glyphs appended without recomputing.
+  void AddQuads(const Vertex2D* vertices, size_t quadCount, const TexturePtr& texture);
   // A fan of triangles around points[0] (convex polygon).
   void AddConvex(const std::vector<Vector2>& points, const std::vector<Vector2>& uvs,
                  const Color& color, const TexturePtr& texture);

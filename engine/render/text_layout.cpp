@@ -1,5 +1,7 @@
 #include "engine/render/text_layout.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cmath>
 
@@ -110,7 +112,14 @@ std::vector<Line> BreakLines(const std::vector<Char>& chars, float maxWidth, boo
 
 }  // namespace
 
+namespace {
+std::atomic<uint64_t> gLayouts{0};
+}  // namespace
+
+uint64_t TextLayoutCount() { return gLayouts.load(std::memory_order_relaxed); }
+
 TextLayout LayoutText(Font& font, std::string_view text, const TextSettings& s, const Rect& box) {
+  gLayouts.fetch_add(1, std::memory_order_relaxed);
   TextLayout out;
   const float scale = s.rasterScale > 0.0f ? s.rasterScale : 1.0f;
   const std::vector<TextRun> runs = ParseRichText(text, s.base, s.richText);

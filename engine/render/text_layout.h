@@ -4,6 +4,7 @@
 // glyph a quad in the font atlas. Layout units are whatever the caller uses
 // (canvas units for the UI, metres for 3D text); glyphs are drawn at
 // fontSize × rasterScale pixels so they stay sharp on screen.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +54,9 @@ struct TextLayout {
 // `box` is the rectangle to fill (lower-left corner and size).
 TextLayout LayoutText(Font& font, std::string_view text, const TextSettings& settings,
                       const Rect& box);
+// How many layouts LayoutText has made since the process started: tests and
+// benchmarks check that texts which did not change make none.
+uint64_t TextLayoutCount();
 // Size of the text without wrapping.
 Vector2 MeasureText(Font& font, std::string_view text, const TextSettings& settings);
 

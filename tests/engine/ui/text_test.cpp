@@ -2,6 +2,10 @@
 #include "engine/render/font.h"
 #include "engine/render/rich_text.h"
 #include "engine/render/text_layout.h"
+
+#include <functional>
+
+#include "engine/render/draw_list_2d.h"
 #include "ui_fixture.h"
 
 using namespace engine;
@@ -159,4 +163,59 @@ TEST_F(UiTest, TextsAreReadByObjectName) {
   EXPECT_EQ(UiQuery::TextOf("FinishedText"), "<size=60>比赛完成</size>");
   EXPECT_EQ(UiQuery::FindText("FinishedText")->displayedText(), "比赛完成");
   EXPECT_EQ(UiQuery::TextOf("NoSuchText"), "");
+}
+
+// A text that does not change is not laid out again, and what it draws from
+// its cache is what a fresh layout draws; each change that moves glyphs
+// makes exactly one new layout.
+TEST_F(UiTest, UnchangedTextsMakeNoLayoutAndChangesMakeOne) {
+  if (!Font::Default()) GTEST_SKIP() << "no default font";
+  auto* go = Widget("Position", {300, 600}, {400, 80});
+  Text* t = go->AddComponent<Text>();
+  t->text = "名次 3/8";
+  t->fontSize = 40;
+  auto* other = Widget("Lap", {300, 500}, {400, 80});
+  other->AddComponent<Text>()->text = "圈数 1/3";
+  Frames();
+  DrawList2D first;
+  UiQuery::BuildDrawList(first);
+  const uint64_t before = TextLayoutCount();
+  DrawList2D again;
+  for (int i = 0; i < 5; ++i) {
+    Frames();
+    UiQuery::BuildDrawList(again);
+  }
+  EXPECT_EQ(TextLayoutCount(), before) << "five frames, nothing changed";
+  ASSERT_EQ(again.vertices().size(), first.vertices().size());
+  for (size_t i = 0; i < first.vertices().size(); ++i)
+    EXPECT_EQ(again.vertices()[i].position, first.vertices()[i].position);
+
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+    uint64_t layouts;
+  };
+  auto* rt = go->GetComponent<RectTransform>();
+  const Change changes[] = {
+      {"string", [&] { t->text = "名次 2/8"; }, 1},
+      {"size", [&] { t->fontSize = 44; }, 1},
+      {"rectangle", [&] { rt->sizeDelta = {420, 80}; }, 1},
+      {"position only", [&] { rt->anchoredPosition += Vector2(10, 0); }, 0},
+      {"colour only", [&] { t->color = {1, 0, 0, 1}; }, 0},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    const uint64_t n = TextLayoutCount();
+    c.apply();
+    DrawList2D list;
+    UiQuery::BuildDrawList(list);
+    UiQuery::BuildDrawList(list);
+    EXPECT_EQ(TextLayoutCount() - n, c.layouts);
+  }
+  // The moved, recoloured text draws where and how it now is.
+  DrawList2D list;
+  UiQuery::BuildDrawList(list);
+  bool red = false;
+  for (const Vertex2D& v : list.vertices()) red = red || (v.color.g == 0.0f && v.color.r == 1.0f);
+  EXPECT_TRUE(red);
 }
