@@ -21,7 +21,7 @@ std::string OutOfRange(const CommandLine::Flag& f, const std::string& text) {
 }
 
 std::string Malformed(const CommandLine::Flag& f, const std::string& text) {
-  const std::string what = !f.expects.empty()              ? f.expects
+  const std::string what = !f.expects.empty()                     ? f.expects
                            : f.kind == CommandLine::Kind::Integer ? std::string("a whole number")
                                                                   : std::string("a number");
   return "--" + f.name + " expects " + what + ", got '" + text + "'";

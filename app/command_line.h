@@ -22,10 +22,10 @@ class CommandLine {
 
   // One flag of a command.
   struct Flag {
-    std::string name;          // without the leading "--"
+    std::string name;  // without the leading "--"
     Kind kind = Kind::Switch;
     double min = 0.0, max = 0.0;  // Integer and Number: the accepted range, inclusive
-    std::string expects;       // what a value is, in errors: "seconds"; empty: from the kind
+    std::string expects;          // what a value is, in errors: "seconds"; empty: from the kind
   };
   using Grammar = std::vector<Flag>;
 

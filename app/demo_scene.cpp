@@ -31,19 +31,20 @@ class DemoDirector : public Behaviour {
   Routine SpawnAndClear() {
     for (int wave = 1; wave <= 3; ++wave) {
       for (int i = 0; i < 4; ++i) {
-        GameObject* go = GameObject::Create("marker " + std::to_string(wave) + "." + std::to_string(i));
+        GameObject* go =
+            GameObject::Create("marker " + std::to_string(wave) + "." + std::to_string(i));
         markers_.emplace_back(go->AddComponent<Marker>());
       }
-      Log::Info("demo: wave " + std::to_string(wave) + " spawned 4 markers at t=" +
-                std::to_string(Time::time));
+      Log::Info("demo: wave " + std::to_string(wave) +
+                " spawned 4 markers at t=" + std::to_string(Time::time));
       co_await WaitForSeconds(0.5f);
       for (auto& m : markers_)
         if (m) Destroy(m->gameObject());
       co_await NextFrame();
       int alive = 0;
       for (auto& m : markers_) alive += m ? 1 : 0;
-      Log::Info("demo: wave " + std::to_string(wave) + " destroyed, handles alive: " +
-                std::to_string(alive));
+      Log::Info("demo: wave " + std::to_string(wave) +
+                " destroyed, handles alive: " + std::to_string(alive));
       markers_.clear();
     }
     Log::Info("demo: done");

@@ -10,11 +10,6 @@
 #include "app/race_command.h"
 #include "app/replay_command.h"
 #include "app/tournament_command.h"
-#include "tournament/screens/tournament_screens.h"
-#include "menu/menu_scene.h"
-#include "menu/race_paint.h"
-#include "shell/game/game_manager.h"
-#include "shell/start/start_scenes.h"
 #include "engine/app/data_directory.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -22,6 +17,11 @@
 #include "engine/render/window.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
+#include "menu/menu_scene.h"
+#include "menu/race_paint.h"
+#include "shell/game/game_manager.h"
+#include "shell/start/start_scenes.h"
+#include "tournament/screens/tournament_screens.h"
 
 using namespace engine;
 
@@ -115,8 +115,8 @@ int DemoMain(const std::vector<std::string>& args) {
   return 0;
 }
 
-// The game: the consent screen, the splash and the menu scene in a window, races started from it driven by
-// the player with keys or a gamepad. Without a display, the headless race.
+// The game: the consent screen, the splash and the menu scene in a window, races started from it
+// driven by the player with keys or a gamepad. Without a display, the headless race.
 int GameMain(std::vector<std::string> args) {
   std::string error;
   WindowOptions window;
@@ -129,7 +129,8 @@ int GameMain(std::vector<std::string> args) {
                            C::Switch("headless"), C::Switch("help")};
   auto line = CommandLine::Parse(args, grammar, error);
   if (!line || line->Has("help") || !line->command().empty()) {
-    if (!line) std::fprintf(stderr, "racer: %s\n", error.c_str());
+    if (!line)
+      std::fprintf(stderr, "racer: %s\n", error.c_str());
     else if (!line->command().empty())
       std::fprintf(stderr, "racer: unknown command '%s'\n", line->command().c_str());
     Usage(line && line->Has("help") ? stdout : stderr);
@@ -142,7 +143,8 @@ int GameMain(std::vector<std::string> args) {
   Log::SetStderrLevel(LogLevel::Warning);
   if (line->Has("headless") || !DisplayAvailable()) {
     if (!line->Has("headless"))
-      std::printf("No display: running a headless race (the player's car driven by the computer).\n");
+      std::printf(
+          "No display: running a headless race (the player's car driven by the computer).\n");
     return RunRaceCommand(options);
   }
   Random::InitState(static_cast<uint64_t>(options.seed));
@@ -153,7 +155,9 @@ int GameMain(std::vector<std::string> args) {
   RegisterMenuScene();
   RegisterStartScenes();
   InstallRacePaint();
-  std::printf("Arrow keys or W/A/S/D to drive, Space for the handbrake, Shift for nitro, Escape to pause.\n");
+  std::printf(
+      "Arrow keys or W/A/S/D to drive, Space for the handbrake, Shift for nitro, Escape to "
+      "pause.\n");
   // Consent (first run), the splash, then the menu.
   if (!SceneManager::LoadSceneNow(kConsentSceneName)) return 1;
   const int code = RunWindowed(window);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "app/race_results.h"
@@ -13,14 +13,15 @@
 #include "app/temporary_store.h"
 #include "content/builder/scene/game_content.h"
 #include "content/builder/scene/race_scene.h"
-#include "engine/app/data_directory.h"
 #include "engine/app/application.h"
+#include "engine/app/data_directory.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/window.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/find.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
 #include "engine/time/time.h"
@@ -31,7 +32,6 @@
 #include "race_ui/race_ui.h"
 #include "vehicles/ai/computer_driver.h"
 #include "vehicles/cameras/vexa_camera.h"
-#include "engine/scene/find.h"
 
 using namespace engine;
 
@@ -67,8 +67,10 @@ bool ReadRaceCommandOptions(const CommandLine& line, RaceCommandOptions& o, std:
   if (auto v = line.Number("time-limit")) o.timeLimit = *v;
   if (auto t = line.Value("type")) {
     if (!ParseRaceType(*t)) {
-      error = "--type must be one of Circuit, LapKnockout, TimeTrial, SpeedTrap, Checkpoints, "
-              "Elimination, Drift (got '" + *t + "')";
+      error =
+          "--type must be one of Circuit, LapKnockout, TimeTrial, SpeedTrap, Checkpoints, "
+          "Elimination, Drift (got '" +
+          *t + "')";
       return false;
     }
     o.type = *t;
@@ -106,7 +108,6 @@ void WriteRaceSetup(const RaceCommandOptions& o, const content::CatalogueTrack& 
 }
 
 namespace {
-
 
 // Watches a race shown in a window, once a frame, and ends the loop when
 // the race is over.
@@ -160,11 +161,12 @@ void PrintFrameTimes(std::vector<double> seconds) {
   if (seconds.empty()) return;
   std::sort(seconds.begin(), seconds.end());
   auto at = [&](double p) {
-    const size_t i = std::min(seconds.size() - 1,
-                              static_cast<size_t>(p * static_cast<double>(seconds.size() - 1) + 0.5));
+    const size_t i = std::min(
+        seconds.size() - 1, static_cast<size_t>(p * static_cast<double>(seconds.size() - 1) + 0.5));
     return seconds[i] * 1000.0;
   };
-  std::fprintf(stderr, "frames drawn: %zu, frame time median %.2f ms, 99th percentile %.2f ms (%.0f fps)\n",
+  std::fprintf(stderr,
+               "frames drawn: %zu, frame time median %.2f ms, 99th percentile %.2f ms (%.0f fps)\n",
                seconds.size() + 1, at(0.5), at(0.99), at(0.5) > 0.0 ? 1000.0 / at(0.5) : 0.0);
 }
 
@@ -216,7 +218,8 @@ int RunRaceCommand(const RaceCommandOptions& options, const WindowOptions* windo
   auto& game = content::GameContent::Instance();
   const auto& catalogue = game.catalogue();
   if (o.track < 1 || o.track > static_cast<int>(catalogue.tracks.size())) {
-    std::fprintf(stderr, "racer race: --track must be between 1 and %zu\n", catalogue.tracks.size());
+    std::fprintf(stderr, "racer race: --track must be between 1 and %zu\n",
+                 catalogue.tracks.size());
     return 2;
   }
   if (o.vehicle < 1 || o.vehicle > static_cast<int>(catalogue.vehicles.size())) {
@@ -227,8 +230,8 @@ int RunRaceCommand(const RaceCommandOptions& options, const WindowOptions* windo
   const auto& track = catalogue.tracks[static_cast<size_t>(o.track - 1)];
   const auto& vehicle = catalogue.vehicles[static_cast<size_t>(o.vehicle - 1)];
   // A broken item keeps its number; choosing it is refused with its fault.
-  for (const content::LoadError* fault : {track.fault ? &*track.fault : nullptr,
-                                          vehicle.fault ? &*vehicle.fault : nullptr}) {
+  for (const content::LoadError* fault :
+       {track.fault ? &*track.fault : nullptr, vehicle.fault ? &*vehicle.fault : nullptr}) {
     if (!fault) continue;
     std::fprintf(stderr, "racer race: %s\n", fault->ToString().c_str());
     return 2;
@@ -356,8 +359,9 @@ int RunRaceCommand(const RaceCommandOptions& options, const WindowOptions* windo
   RaceEvents::raceStarted.Unsubscribe(nullptr);
   FrameLoop::Reset();
   // A window closed early, or a screenshot run, ends as the window says.
-  if (o.window && windowOptions && (windowCode != 0 || !windowOptions->screenshotPath.empty() ||
-                                    windowOptions->maxFrames > 0 || !results.complete))
+  if (o.window && windowOptions &&
+      (windowCode != 0 || !windowOptions->screenshotPath.empty() || windowOptions->maxFrames > 0 ||
+       !results.complete))
     return windowCode;
   return results.complete && (o.saveReplay.empty() || results.error.empty()) ? 0 : 1;
 }

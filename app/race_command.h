@@ -11,23 +11,23 @@ struct WindowOptions;
 }
 
 struct RaceCommandOptions {
-  int track = 1;          // 1-based, the career order ("Track #1" ...)
-  std::string type;       // race type name; empty: the track's career type
-  int opponents = -1;     // -1: the track's career count
-  int laps = -1;          // -1: the track's career laps
+  int track = 1;           // 1-based, the career order ("Track #1" ...)
+  std::string type;        // race type name; empty: the track's career type
+  int opponents = -1;      // -1: the track's career count
+  int laps = -1;           // -1: the track's career laps
   std::string difficulty;  // "Easy", "Medium", "Hard" or "Custom"; empty: career
-  int vehicle = 1;        // 1-based, catalogue order
+  int vehicle = 1;         // 1-based, catalogue order
   long long seed = 1;
   bool json = false;
-  bool verbose = false;   // the race's own info lines on stderr too
-  std::string dataDir;    // empty: a temporary store
-  bool window = false;    // show the race in a window
+  bool verbose = false;  // the race's own info lines on stderr too
+  std::string dataDir;   // empty: a temporary store
+  bool window = false;   // show the race in a window
   // The race screen in a race without a window (tests: the race must come
   // out the same with it); a windowed race always has it.
   bool raceScreen = false;
   bool computerDrivesPlayer = true;  // false: the player drives (the game)
-  double timeLimit = 0;   // simulated seconds before giving up; 0: from the track
-  std::string saveReplay;  // write the race's recording to this file; empty: none
+  double timeLimit = 0;              // simulated seconds before giving up; 0: from the track
+  std::string saveReplay;            // write the race's recording to this file; empty: none
   // `racer replay`: the recording to play instead of racing, at this speed
   // (1, 2 or 4). Null: a race.
   const struct ReplayRecording* playback = nullptr;

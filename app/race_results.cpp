@@ -79,9 +79,9 @@ std::string FormatResultsTable(const RaceResults& results) {
     out += line;
     for (const RacerResult& r : results.racers) {
       out += Cell(r.name + (r.isPlayer ? " *" : ""), 24) + " ";
-      std::snprintf(line, sizeof line, "%-10s %-10s %-9s %s\n",
-                    FormatN0(r.driftPoints).c_str(), FormatN0(r.bestDrift).c_str(),
-                    (ShortTime(r.longestDrift) + " s").c_str(), r.medal.c_str());
+      std::snprintf(line, sizeof line, "%-10s %-10s %-9s %s\n", FormatN0(r.driftPoints).c_str(),
+                    FormatN0(r.bestDrift).c_str(), (ShortTime(r.longestDrift) + " s").c_str(),
+                    r.medal.c_str());
       out += line;
     }
   }

@@ -160,7 +160,8 @@ RaceResults RaceWatch::CollectLive() const {
     if (race && race->timerType == TimerType::CountUp)
       row.bestLap = s->bestLapCounter;
     else
-      row.bestLap = r.lapTimes.empty() ? 0.0f : *std::min_element(r.lapTimes.begin(), r.lapTimes.end());
+      row.bestLap =
+          r.lapTimes.empty() ? 0.0f : *std::min_element(r.lapTimes.begin(), r.lapTimes.end());
     row.lapTimes = r.lapTimes;
     row.totalTime = s->totalTimeCounter;
     row.respawns = r.respawns;

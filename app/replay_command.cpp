@@ -25,7 +25,9 @@ int RunReplayCommand(const std::vector<std::string>& args, engine::WindowOptions
   }
   // racer replay FILE [flags]
   if (rest.size() < 2 || rest[1].rfind("--", 0) == 0) {
-    std::fprintf(stderr, "racer replay: which replay file? (racer replay FILE [--window] [--speed 1|2|4])\n");
+    std::fprintf(
+        stderr,
+        "racer replay: which replay file? (racer replay FILE [--window] [--speed 1|2|4])\n");
     return 2;
   }
   const std::string file = rest[1];
@@ -43,7 +45,8 @@ int RunReplayCommand(const std::vector<std::string>& args, engine::WindowOptions
     std::fprintf(stderr, "racer replay: --speed must be 1, 2 or 4 (got '3')\n");
     return 2;
   }
-  engine::Log::SetStderrLevel(line->Has("verbose") ? engine::LogLevel::Info : engine::LogLevel::Warning);
+  engine::Log::SetStderrLevel(line->Has("verbose") ? engine::LogLevel::Info
+                                                   : engine::LogLevel::Warning);
 
   const std::optional<ReplayRecording> replay = LoadReplay(file, error);
   if (!replay) {

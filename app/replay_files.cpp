@@ -93,8 +93,8 @@ void ReplayPlayer::Begin() {
   std::vector<engine::GameObject*> racers;
   for (Statistics* s : engine::FindObjectsOfType<Statistics>()) racers.push_back(s->gameObject());
   if (racers.size() != recording_.racers.size()) {
-    error_ = "the replay holds " + std::to_string(recording_.racers.size()) + " racers, the race spawned " +
-             std::to_string(racers.size());
+    error_ = "the replay holds " + std::to_string(recording_.racers.size()) +
+             " racers, the race spawned " + std::to_string(racers.size());
     return;
   }
   std::vector<FrameTrack> tracks;
@@ -109,11 +109,13 @@ void ReplayPlayer::Begin() {
   }
   // Nobody drives: the recording does.
   for (engine::GameObject* racer : racers)
-    for (RacerControl* control : racer->GetComponents<RacerControl>()) control->SetControlEnabled(false);
+    for (RacerControl* control : racer->GetComponents<RacerControl>())
+      control->SetControlEnabled(false);
   replay->poseOnly = !watched_;
   // Nobody sees a headless replay: its screen is not laid out frame by frame.
   if (!watched_)
-    for (engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>()) canvas->SetEnabled(false);
+    for (engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>())
+      canvas->SetEnabled(false);
   replay->LoadRecording(racers, std::move(tracks));
   replay->PlayFromStart();
   // Faster: more physics steps per frame, each playing one recorded frame,

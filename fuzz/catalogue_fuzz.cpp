@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   content::Loaded<content::Json> json = content::ParseJsonText(text, "catalogue.json");
   if (!json) return 0;
-  content::Loaded<content::Catalogue> catalogue = content::ParseCatalogue(json.value(), "catalogue.json");
+  content::Loaded<content::Catalogue> catalogue =
+      content::ParseCatalogue(json.value(), "catalogue.json");
   (void)catalogue;
   return 0;
 }

@@ -46,8 +46,8 @@ void WriteRows(const std::filesystem::path& file, const uint8_t* data, size_t si
                "NULL) WITHOUT ROWID",
                nullptr, nullptr, nullptr);
   sqlite3_stmt* put = nullptr;
-  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1, &put,
-                     nullptr);
+  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1,
+                     &put, nullptr);
   size_t at = 0;
   auto take = [&](size_t n) {
     const size_t k = std::min(n, size - at);
@@ -68,10 +68,18 @@ void WriteRows(const std::filesystem::path& file, const uint8_t* data, size_t si
     for (size_t i = 0; i < value.size() && i < 8; ++i)
       number = (number << 8) | static_cast<unsigned char>(value[i]);
     switch (type) {
-      case 0: sqlite3_bind_int64(put, 3, number); break;
-      case 1: sqlite3_bind_double(put, 3, static_cast<double>(number) / 7.0); break;
-      case 2: sqlite3_bind_text(put, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT); break;
-      default: sqlite3_bind_blob(put, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT); break;
+      case 0:
+        sqlite3_bind_int64(put, 3, number);
+        break;
+      case 1:
+        sqlite3_bind_double(put, 3, static_cast<double>(number) / 7.0);
+        break;
+      case 2:
+        sqlite3_bind_text(put, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        break;
+      default:
+        sqlite3_bind_blob(put, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        break;
     }
     sqlite3_step(put);
     sqlite3_reset(put);
@@ -93,8 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
     std::filesystem::remove_all(entry.path(), ec);
   if (data[0] == 0) {
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data + 1),
-                                                static_cast<std::streamsize>(size - 1));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
   } else {
     WriteRows(file, data + 1, size - 1);
   }

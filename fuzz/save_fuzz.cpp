@@ -31,7 +31,8 @@ std::filesystem::path Folder() {
 
 // A file whose field `which` holds the raw bytes, with a matching digest.
 std::string WithField(int which, const std::string& bytes) {
-  static const char* kFields[] = {"Level", "Coins", "language", "dailyRewardsData", "rewards", "name"};
+  static const char* kFields[] = {"Level",   "Coins", "language", "dailyRewardsData",
+                                  "rewards", "name"};
   const std::string field = kFields[which % 6];
   SaveData data;
   data.dailyRewardsData = Zenn_DailyRewardsSaveableData{{{"Day 1", true}}, "2027-01-01T00:00:00"};

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   content::Loaded<content::Json> json = content::ParseJsonText(text, "fuzz.json");
   if (!json) return 0;
-  content::Loaded<content::TrackData> track = content::ParseTrackData(json.value(), "fuzz.json", "fuzz");
+  content::Loaded<content::TrackData> track =
+      content::ParseTrackData(json.value(), "fuzz.json", "fuzz");
   if (!track) return 0;
   content::Loaded<content::TrackLayout> layout = content::BuildTrackLayout(track.value());
   if (!layout) return 0;

@@ -1,8 +1,8 @@
 #include "menu/menu_camera.h"
 
-#include "engine/input/input.h"
 #include <algorithm>
 
+#include "engine/input/input.h"
 #include "engine/math/mathf.h"
 #include "engine/render/screen.h"
 #include "engine/time/time.h"
@@ -54,12 +54,14 @@ void MenuCamera::LateUpdate() {
   y = ClampAngle(y, yMinLimit, yMaxLimit);
   velY = ClampAngle(velY, yMinLimit, yMaxLimit);
   const engine::Quaternion rotation = engine::Quat::Euler(y, x, 0.0f);
-  newDistance = engine::Mathf::Clamp(newDistance, distanceMin, distanceMax) - Input::mouseScrollDelta() * zoomMultiplier;
+  newDistance = engine::Mathf::Clamp(newDistance, distanceMin, distanceMax) -
+                Input::mouseScrollDelta() * zoomMultiplier;
   distance = engine::Mathf::Lerp(distance, newDistance, dt);
   framing += (framingGoal - framing) * engine::Mathf::Clamp01(3.0f * dt);
   transform()->SetRotation(rotation);
   // Narrower screens than 16:9 step back, so the car keeps its width on screen.
   const float aspect = engine::Screen::aspect();
   const float back = aspect > 0.0f ? std::max(1.0f, (16.0f / 9.0f) / aspect) : 1.0f;
-  transform()->SetPosition(rotation * (engine::Vector3(0.0f, 0.0f, -distance * back) + framing) + t->position());
+  transform()->SetPosition(rotation * (engine::Vector3(0.0f, 0.0f, -distance * back) + framing) +
+                           t->position());
 }

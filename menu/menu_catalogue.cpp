@@ -13,19 +13,23 @@ namespace {
 
 // The showroom model of vehicle i: copies of the template's "Model" and
 // "WheelModels", standing on the root's origin.
-engine::GameObject* ShowroomModel(engine::GameObject& showroom, engine::GameObject* templ, const std::string& name) {
+engine::GameObject* ShowroomModel(engine::GameObject& showroom, engine::GameObject* templ,
+                                  const std::string& name) {
   engine::GameObject* root = engine::GameObject::Create(name, *showroom.scene());
   root->transform()->SetParent(showroom.transform(), false);
   if (!templ) return root;
   for (const char* part : {"Model", "WheelModels"})
-    if (engine::Transform* t = templ->transform()->Find(part)) engine::Instantiate(t->gameObject(), root->transform());
+    if (engine::Transform* t = templ->transform()->Find(part))
+      engine::Instantiate(t->gameObject(), root->transform());
   engine::Bounds box;
   bool any = false;
   for (auto* r : root->GetComponentsInChildren<engine::MeshRenderer>(true)) {
     engine::Bounds b;
     if (!r->GetWorldBounds(b)) continue;
-    if (!any) box = b;
-    else box.Encapsulate(b);
+    if (!any)
+      box = b;
+    else
+      box.Encapsulate(b);
     any = true;
   }
   // The tyres stand on the turntable.
@@ -51,7 +55,8 @@ engine::SpritePtr TrackMapSprite(const std::vector<engine::Vector3>& line, int s
     }
     const float span = std::max({maxX - minX, maxZ - minZ, 1.0f});
     const float margin = size * 0.1f, scale = (size - 2.0f * margin) / span;
-    const float offX = (size - (maxX - minX) * scale) * 0.5f, offZ = (size - (maxZ - minZ) * scale) * 0.5f;
+    const float offX = (size - (maxX - minX) * scale) * 0.5f,
+                offZ = (size - (maxZ - minZ) * scale) * 0.5f;
     const float radius = std::max(2.0f, size / 64.0f);
     auto plot = [&](float cx, float cy, const engine::Color& c) {
       for (int y = static_cast<int>(cy - radius); y <= static_cast<int>(cy + radius); ++y)
@@ -70,7 +75,8 @@ engine::SpritePtr TrackMapSprite(const std::vector<engine::Vector3>& line, int s
       float x0, y0, x1, y1;
       at(line[i], x0, y0);
       at(line[(i + 1) % line.size()], x1, y1);
-      const int steps = std::max(1, static_cast<int>(std::hypot(x1 - x0, y1 - y0) / (radius * 0.5f)));
+      const int steps =
+          std::max(1, static_cast<int>(std::hypot(x1 - x0, y1 - y0) / (radius * 0.5f)));
       for (int s = 0; s <= steps; ++s) {
         const float f = static_cast<float>(s) / steps;
         plot(x0 + (x1 - x0) * f, y0 + (y1 - y0) * f, engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
@@ -107,8 +113,8 @@ void FillMenuCatalogue(MenuManager& menu, engine::GameObject& showroom) {
     v.handling = e.handling;
     v.braking = e.braking;
     v.available = catalogue.vehicles[i].usable();
-    engine::GameObject* model = ShowroomModel(showroom, i < templates.size() ? templates[i].Get() : nullptr,
-                                              "Showroom " + e.name);
+    engine::GameObject* model = ShowroomModel(
+        showroom, i < templates.size() ? templates[i].Get() : nullptr, "Showroom " + e.name);
     const content::VehicleMaterials& stock = game.materials(i);
     const PaintMaterials own = GivePaintMaterials(*model, stock.body, stock.rims);
     v.vehicleBody = own.body;
@@ -137,7 +143,8 @@ void FillMenuCatalogue(MenuManager& menu, engine::GameObject& showroom) {
     t.image = TrackMapSprite(line);
     menu.menuTracks.push_back(std::move(t));
   }
-  auto options = [&](const std::vector<content::PaintOption>& from, std::vector<VisualUpgrade>& into) {
+  auto options = [&](const std::vector<content::PaintOption>& from,
+                     std::vector<VisualUpgrade>& into) {
     into.clear();
     for (const content::PaintOption& o : from) {
       VisualUpgrade u;
@@ -145,7 +152,8 @@ void FillMenuCatalogue(MenuManager& menu, engine::GameObject& showroom) {
       u.ID = o.ID;
       u.price = o.price;
       const engine::TexturePtr texture = PaintTexture(o.color);
-      for (const content::CatalogueVehicle& cv : catalogue.vehicles) u.visualUpgrade.push_back({cv.entry.name, texture});
+      for (const content::CatalogueVehicle& cv : catalogue.vehicles)
+        u.visualUpgrade.push_back({cv.entry.name, texture});
       into.push_back(std::move(u));
     }
   };

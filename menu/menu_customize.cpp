@@ -26,28 +26,34 @@ const char* CurrentPrefix(bool rim) { return rim ? "CurrentRim" : "CurrentBodyCo
 
 bool MenuManager::OptionTexture(const std::vector<VisualUpgrade>& list, int index, int vehicle,
                                 engine::TexturePtr& out, const char* what, bool asError) const {
-  const bool ok = index >= 0 && index < static_cast<int>(list.size()) && vehicle >= 0 &&
-                  vehicle < static_cast<int>(list[static_cast<size_t>(index)].visualUpgrade.size()) &&
-                  list[static_cast<size_t>(index)].visualUpgrade[static_cast<size_t>(vehicle)].texture;
+  const bool ok =
+      index >= 0 && index < static_cast<int>(list.size()) && vehicle >= 0 &&
+      vehicle < static_cast<int>(list[static_cast<size_t>(index)].visualUpgrade.size()) &&
+      list[static_cast<size_t>(index)].visualUpgrade[static_cast<size_t>(vehicle)].texture;
   if (ok) {
     out = list[static_cast<size_t>(index)].visualUpgrade[static_cast<size_t>(vehicle)].texture;
     return true;
   }
-  const std::string message = std::string("You haven't properly configured ") + what +
-                              " customizations for this vehicle! Ensure you have assigned a material for your "
-                              "vehicle and the index [" +
-                              std::to_string(index) + "] of this customization exists or isn't null.";
-  if (asError) engine::Log::Error(message);
-  else engine::Log::Info(message);
+  const std::string message =
+      std::string("You haven't properly configured ") + what +
+      " customizations for this vehicle! Ensure you have assigned a material for your "
+      "vehicle and the index [" +
+      std::to_string(index) + "] of this customization exists or isn't null.";
+  if (asError)
+    engine::Log::Error(message);
+  else
+    engine::Log::Info(message);
   return false;
 }
 
-bool MenuManager::OptionOwned(const VisualUpgrade& option, const char* keyPrefix, int vehicle) const {
+bool MenuManager::OptionOwned(const VisualUpgrade& option, const char* keyPrefix,
+                              int vehicle) const {
   if (vehicle < 0 || vehicle >= static_cast<int>(menuVehicles.size())) return false;
   // A free option is owned from the start, like a vehicle configured as
   // unlocked; otherwise it could never be applied.
   return option.price == 0 ||
-         PlayerPrefs::GetInt(keyPrefix + std::to_string(option.ID) + menuVehicles[static_cast<size_t>(vehicle)].name) == 1;
+         PlayerPrefs::GetInt(keyPrefix + std::to_string(option.ID) +
+                             menuVehicles[static_cast<size_t>(vehicle)].name) == 1;
 }
 
 void MenuManager::CheckForUnlockedCustomizations() {
@@ -82,7 +88,8 @@ void MenuManager::Preview(bool rim, int id) {
     (rim ? selectedRimID : selectedColorID) = static_cast<int>(i);
     (rim ? rimPrice : bodyColPrice) = list[i].unlocked ? 0 : list[i].price;
     engine::TexturePtr texture;
-    if (OptionTexture(list, static_cast<int>(i), vehicleIndex, texture, rim ? "rim" : "color", false))
+    if (OptionTexture(list, static_cast<int>(i), vehicleIndex, texture, rim ? "rim" : "color",
+                      false))
       material->mainTexture = texture;
   }
   UpdateUI();
@@ -93,9 +100,11 @@ void MenuManager::SelectRim(int r) { Preview(true, r); }
 
 bool MenuManager::ApplyOption(bool rim, int index, int v) {
   std::vector<VisualUpgrade>& list = rim ? rims : bodyColors;
-  if (index < 0 || index >= static_cast<int>(list.size()) || v < 0 || v >= static_cast<int>(menuVehicles.size())) {
-    engine::Log::Error(std::string("No ") + (rim ? "rim" : "colour") + " option " + std::to_string(index) +
-                       " for vehicle " + std::to_string(v) + "; nothing applied.");
+  if (index < 0 || index >= static_cast<int>(list.size()) || v < 0 ||
+      v >= static_cast<int>(menuVehicles.size())) {
+    engine::Log::Error(std::string("No ") + (rim ? "rim" : "colour") + " option " +
+                       std::to_string(index) + " for vehicle " + std::to_string(v) +
+                       "; nothing applied.");
     return false;
   }
   VisualUpgrade& option = list[static_cast<size_t>(index)];
@@ -106,8 +115,10 @@ bool MenuManager::ApplyOption(bool rim, int index, int v) {
   PlayerPrefs::SetInt(CurrentPrefix(rim) + vehicle.name, index);
   const engine::MaterialPtr& material = rim ? vehicle.VehicleRims : vehicle.vehicleBody;
   engine::TexturePtr texture;
-  if (!material) OptionTexture(list, -1, v, texture, rim ? "rim" : "color", true);
-  else if (OptionTexture(list, index, v, texture, rim ? "rim" : "color", true)) material->mainTexture = texture;
+  if (!material)
+    OptionTexture(list, -1, v, texture, rim ? "rim" : "color", true);
+  else if (OptionTexture(list, index, v, texture, rim ? "rim" : "color", true))
+    material->mainTexture = texture;
   if (v == vehicleIndex) {
     // The applied texture is no longer a preview.
     (rim ? lastRimTex : lastColTex) = nullptr;
@@ -116,8 +127,12 @@ bool MenuManager::ApplyOption(bool rim, int index, int v) {
   return true;
 }
 
-void MenuManager::ApplyColorCustomization(int bodyCol, int tovehicleIndex) { ApplyOption(false, bodyCol, tovehicleIndex); }
-void MenuManager::ApplyRimCustomization(int rimIndex, int tovehicleIndex) { ApplyOption(true, rimIndex, tovehicleIndex); }
+void MenuManager::ApplyColorCustomization(int bodyCol, int tovehicleIndex) {
+  ApplyOption(false, bodyCol, tovehicleIndex);
+}
+void MenuManager::ApplyRimCustomization(int rimIndex, int tovehicleIndex) {
+  ApplyOption(true, rimIndex, tovehicleIndex);
+}
 
 void MenuManager::ApplyCustomizationChanges() {
   ButtonSFX();
@@ -154,11 +169,14 @@ void MenuManager::LoadCustomizations() {
       // A shorter option list, or a value not written by the garage: the
       // stored choice is left alone and the stock paint stays.
       if (index < 0 || index >= static_cast<int>(list.size())) {
-        engine::Log::Warning("\"" + key + "\" = " + std::to_string(index) + " is not an option of this garage; ignored.");
+        engine::Log::Warning("\"" + key + "\" = " + std::to_string(index) +
+                             " is not an option of this garage; ignored.");
         continue;
       }
-      if (!OptionOwned(list[static_cast<size_t>(index)], OwnershipPrefix(rim), static_cast<int>(i))) {
-        engine::Log::Warning("\"" + key + "\" names an option not owned for " + menuVehicles[i].name + "; ignored.");
+      if (!OptionOwned(list[static_cast<size_t>(index)], OwnershipPrefix(rim),
+                       static_cast<int>(i))) {
+        engine::Log::Warning("\"" + key + "\" names an option not owned for " +
+                             menuVehicles[i].name + "; ignored.");
         continue;
       }
       ApplyOption(rim, index, static_cast<int>(i));
@@ -171,9 +189,11 @@ void MenuManager::UpdateCustomize() {
   for (auto* list : {&bodyColors, &rims})
     for (const VisualUpgrade& o : *list)
       if (engine::GameObject* go = o.priceText.Get())
-        if (auto* t = go->GetComponentInChildren<engine::Text>(true)) t->text = o.unlocked ? "Owned" : N0(o.price);
+        if (auto* t = go->GetComponentInChildren<engine::Text>(true))
+          t->text = o.unlocked ? "Owned" : N0(o.price);
   SetActive(colorsPanel, true);
-  SetActive(apply, incartCr <= 0 && (selectedColorID >= 0 || selectedRimID >= 0 || selectedUpgradeID >= 0));
+  SetActive(apply, incartCr <= 0 &&
+                       (selectedColorID >= 0 || selectedRimID >= 0 || selectedUpgradeID >= 0));
   SetActive(buy, incartCr > 0);
   SetActive(customizationPriceTag, true);
   if (engine::GameObject* tag = customizationPriceTag.Get())

@@ -104,10 +104,12 @@ void MenuManager::UpdateVehicleSelect() {
   const MenuVehicle& v = menuVehicles[static_cast<size_t>(vehicleIndex)];
   std::string name = v.name;
   if (engine::Transform* model = v.vehicle.Get())
-    if (auto* stats = model->gameObject()->GetComponent<Statistics>()) name = stats->racerDetails.vehicleName;
+    if (auto* stats = model->gameObject()->GetComponent<Statistics>())
+      name = stats->racerDetails.vehicleName;
   // The name types in over a second when a car comes on the turntable.
   const std::string shown = v.available ? name : name + " (unavailable)";
-  if (engine::Text* t = vehicleName.Get(); t && (typedVehicle_ != vehicleIndex || t->text.empty())) {
+  if (engine::Text* t = vehicleName.Get();
+      t && (typedVehicle_ != vehicleIndex || t->text.empty())) {
     typedVehicle_ = vehicleIndex;
     engine::Tween::KillAll(t);
     t->text.clear();
@@ -142,7 +144,8 @@ void MenuManager::UpdateTrackSelect() {
   SetActive(raceButton, t.unlocked && t.available);
   SetActive(buyTrackButton, !t.unlocked && t.available);
   const std::string key = "BestTime" + t.sceneName;
-  SetText(bestTime, PlayerPrefs::HasKey(key) ? PlayerPrefs::GetString(key) : std::string("--:--:--"));
+  SetText(bestTime,
+          PlayerPrefs::HasKey(key) ? PlayerPrefs::GetString(key) : std::string("--:--:--"));
 }
 
 // ---- buying ----
@@ -182,7 +185,8 @@ void MenuManager::CreatePromptPanel(const std::string& title, const std::string&
   if (engine::GameObject* panel = promptPanel.Get()) {
     engine::EventSystem::PopFocusScope(panel);
     engine::EventSystem::PushFocusScope(panel);
-    if (engine::Button* a = accept.Get()) engine::EventSystem::SetSelectedGameObject(a->gameObject());
+    if (engine::Button* a = accept.Get())
+      engine::EventSystem::SetSelectedGameObject(a->gameObject());
   }
 }
 
@@ -190,13 +194,15 @@ void MenuManager::Buy() {
   ButtonSFX();
   sale_ = Sale::None;
   const char* what = nullptr;
-  if (state == State::VehicleSelect && vehicleIndex >= 0 && vehicleIndex < static_cast<int>(menuVehicles.size()) &&
+  if (state == State::VehicleSelect && vehicleIndex >= 0 &&
+      vehicleIndex < static_cast<int>(menuVehicles.size()) &&
       menuVehicles[static_cast<size_t>(vehicleIndex)].available) {
     sale_ = Sale::Vehicle;
     saleIndex_ = vehicleIndex;
     salePrice_ = menuVehicles[static_cast<size_t>(vehicleIndex)].price;
     what = "buy this vehicle";
-  } else if (state == State::TrackSelect && trackIndex >= 0 && trackIndex < static_cast<int>(menuTracks.size()) &&
+  } else if (state == State::TrackSelect && trackIndex >= 0 &&
+             trackIndex < static_cast<int>(menuTracks.size()) &&
              menuTracks[static_cast<size_t>(trackIndex)].available) {
     sale_ = Sale::Track;
     saleIndex_ = trackIndex;
@@ -212,7 +218,8 @@ void MenuManager::Buy() {
   }
   if (PlayerData::currency < salePrice_) {
     sale_ = Sale::None;
-    OpenPrompt("NOT ENOUGH CURRENCY", std::string("You do not have enough currency to ") + what, false);
+    OpenPrompt("NOT ENOUGH CURRENCY", std::string("You do not have enough currency to ") + what,
+               false);
     return;
   }
   const char* confirm = sale_ == Sale::Vehicle ? "Do you really want to purchase this vehicle?"
@@ -229,9 +236,11 @@ void MenuManager::AcceptPrompt() {
   if (sale == Sale::None) return ClosePromptPanel();
   if (!PlayerData::DeductCurrency(salePrice_)) {
     // The balance changed since the dialog opened (or the store refused).
-    const char* what = sale == Sale::Vehicle ? "buy this vehicle" : sale == Sale::Track ? "buy this track"
-                                                                                       : "make this purchase";
-    OpenPrompt("NOT ENOUGH CURRENCY", std::string("You do not have enough currency to ") + what, false);
+    const char* what = sale == Sale::Vehicle ? "buy this vehicle"
+                       : sale == Sale::Track ? "buy this track"
+                                             : "make this purchase";
+    OpenPrompt("NOT ENOUGH CURRENCY", std::string("You do not have enough currency to ") + what,
+               false);
     return;
   }
   if (sale == Sale::Vehicle) {
@@ -276,7 +285,8 @@ void MenuManager::ShowWelcomeRewardDialog() {
 void MenuManager::CloseWelcomeRewardDialog() {
   ButtonSFX();
   SetActive(welcomeRewardPanel, false);
-  if (engine::GameObject* panel = welcomeRewardPanel.Get()) engine::EventSystem::PopFocusScope(panel);
+  if (engine::GameObject* panel = welcomeRewardPanel.Get())
+    engine::EventSystem::PopFocusScope(panel);
   focusedState_ = -1;
   FocusScreen();
 }
@@ -308,7 +318,8 @@ void MenuManager::RotateVehicle() {
       Input::touchCount() > 0 ? Input::GetTouch(0).position : Input::mousePosition();
   // The primary button: the left mouse button, or a finger on a touch screen.
   const bool finger = Input::touchCount() > 0 && !Input::GetTouch(0).fromMouse;
-  const bool down = Input::GetMouseButtonDown(0) || (finger && Input::GetTouch(0).phase == engine::TouchPhase::Began);
+  const bool down = Input::GetMouseButtonDown(0) ||
+                    (finger && Input::GetTouch(0).phase == engine::TouchPhase::Began);
   const bool up = Input::GetMouseButtonUp(0) ||
                   (finger && (Input::GetTouch(0).phase == engine::TouchPhase::Ended ||
                               Input::GetTouch(0).phase == engine::TouchPhase::Canceled));
@@ -321,8 +332,10 @@ void MenuManager::RotateVehicle() {
     for (auto* r : model->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
       engine::Bounds b;
       if (!r->GetWorldBounds(b)) continue;
-      if (!any) box = b;
-      else box.Encapsulate(b);
+      if (!any)
+        box = b;
+      else
+        box.Encapsulate(b);
       any = true;
     }
     onModel = any && RayHitsBox(ray, box);
@@ -335,13 +348,16 @@ void MenuManager::RotateVehicle() {
       if (autoRotateMemory_) autoRotate_ = true;
     }
   } else if (up) {
-    const float vx = engine::Screen::width() > 0 ? pointer.x / static_cast<float>(engine::Screen::width()) : 0.5f;
+    const float vx = engine::Screen::width() > 0
+                         ? pointer.x / static_cast<float>(engine::Screen::width())
+                         : 0.5f;
     if (raycastTarget) rotateDir = vx < 0.5f ? 1.0f : -1.0f;
     if (autoRotateMemory_) autoRotate_ = true;
     raycastTarget = false;
   } else if (raycastTarget && Input::touchCount() > 0) {
     const engine::Touch t = Input::GetTouch(0);
-    if (t.phase == engine::TouchPhase::Moved) model->Rotate(engine::Vector3(0.0f, -t.deltaPosition.x, 0.0f));
+    if (t.phase == engine::TouchPhase::Moved)
+      model->Rotate(engine::Vector3(0.0f, -t.deltaPosition.x, 0.0f));
   }
   // A drag of the car turns the car, not the camera.
   if (MenuCamera* cam = menuCamera.Get()) cam->holdOrbit = raycastTarget;
@@ -354,5 +370,6 @@ void MenuManager::LerpStats() {
   const std::pair<engine::Ref<engine::Image>*, float> bars[] = {
       {&speed, v.speed}, {&accel, v.acceleration}, {&handling, v.handling}, {&braking, v.braking}};
   for (const auto& [bar, value] : bars)
-    if (engine::Image* image = bar->Get()) image->SetFillAmount(engine::Mathf::Lerp(image->fillAmount(), value, k));
+    if (engine::Image* image = bar->Get())
+      image->SetFillAmount(engine::Mathf::Lerp(image->fillAmount(), value, k));
 }

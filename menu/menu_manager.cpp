@@ -58,21 +58,27 @@ void MenuManager::OnDestroy() {
 
 void MenuManager::OnBackKey() {
   // The dialogs close first, as their own buttons would.
-  if (promptPanel && promptPanel->activeSelf()) ClosePromptPanel();
-  else if (welcomeRewardPanel && welcomeRewardPanel->activeSelf()) CloseWelcomeRewardDialog();
-  else Back();
+  if (promptPanel && promptPanel->activeSelf())
+    ClosePromptPanel();
+  else if (welcomeRewardPanel && welcomeRewardPanel->activeSelf())
+    CloseWelcomeRewardDialog();
+  else
+    Back();
 }
 
 // The keyboard and controller start each screen on its main button.
 void MenuManager::FocusScreen() {
   engine::GameObject* dialog = nullptr;
-  if (promptPanel && promptPanel->activeSelf()) dialog = promptPanel.Get();
-  else if (welcomeRewardPanel && welcomeRewardPanel->activeSelf()) dialog = welcomeRewardPanel.Get();
+  if (promptPanel && promptPanel->activeSelf())
+    dialog = promptPanel.Get();
+  else if (welcomeRewardPanel && welcomeRewardPanel->activeSelf())
+    dialog = welcomeRewardPanel.Get();
   if (dialog) return;  // the open dialog holds the focus
   const int key = static_cast<int>(state);
   if (key == focusedState_ && engine::EventSystem::currentSelected()) return;
   focusedState_ = key;
-  auto first = [](const std::initializer_list<const engine::Ref<engine::GameObject>*> refs) -> engine::GameObject* {
+  auto first = [](const std::initializer_list<const engine::Ref<engine::GameObject>*> refs)
+      -> engine::GameObject* {
     for (const auto* r : refs)
       if (engine::GameObject* go = r->Get(); go && go->activeInHierarchy()) return go;
     return nullptr;
@@ -99,8 +105,10 @@ void MenuManager::FocusScreen() {
       engine::EventSystem::SetSelectedGameObject(nullptr);
       return;
   }
-  if (target) engine::EventSystem::SetSelectedGameObject(target);
-  else if (!panel || !engine::EventSystem::SelectFirst(panel)) engine::EventSystem::SelectFirst(nullptr);
+  if (target)
+    engine::EventSystem::SetSelectedGameObject(target);
+  else if (!panel || !engine::EventSystem::SelectFirst(panel))
+    engine::EventSystem::SelectFirst(nullptr);
 }
 
 void MenuManager::LoadValues() {
@@ -255,15 +263,18 @@ void MenuManager::SelectMode(int mode) {
 void MenuManager::SelectTrack(int track_index) { trackIndex = track_index; }
 
 void MenuManager::SelectRaceType(int race_type) {
-  const char* name = race_type == 2 ? "LapKnockout" : race_type == 3 ? "Elimination" : race_type == 4 ? "Checkpoints"
-                                                                                                       : "Circuit";
+  const char* name = race_type == 2   ? "LapKnockout"
+                     : race_type == 3 ? "Elimination"
+                     : race_type == 4 ? "Checkpoints"
+                                      : "Circuit";
   PlayerPrefs::SetString("RaceType", name);
   UpdateUI();
 }
 
 void MenuManager::AdjustRaceType(int val) {
   raceTypeIndex = engine::Mathf::Clamp(raceTypeIndex + val, 1, raceTypes);
-  if (trackIndex >= 0 && trackIndex < static_cast<int>(menuTracks.size()) && raceTypeIndex >= 1 && raceTypeIndex <= 7)
+  if (trackIndex >= 0 && trackIndex < static_cast<int>(menuTracks.size()) && raceTypeIndex >= 1 &&
+      raceTypeIndex <= 7)
     menuTracks[static_cast<size_t>(trackIndex)].raceType = static_cast<RaceType>(raceTypeIndex - 1);
   UpdateUI();
 }
@@ -287,7 +298,8 @@ void MenuManager::AdjustAiCount(int val) {
 void MenuManager::AdjustAiDifficulty(int val) {
   aiDiffIndex = engine::Mathf::Clamp(aiDiffIndex + val, 1, 4);
   if (trackIndex >= 0 && trackIndex < static_cast<int>(menuTracks.size()))
-    menuTracks[static_cast<size_t>(trackIndex)].aiDifficulty = static_cast<AiDifficulty>(aiDiffIndex - 1);
+    menuTracks[static_cast<size_t>(trackIndex)].aiDifficulty =
+        static_cast<AiDifficulty>(aiDiffIndex - 1);
   UpdateUI();
 }
 
@@ -310,7 +322,8 @@ void MenuManager::Play() {
 
 bool MenuManager::ShownItemsOwned(bool needTrack) {
   // The arrows and SelectTrack reach locked items; only owned ones race.
-  const bool vehicleOk = vehicleIndex >= 0 && vehicleIndex < static_cast<int>(menuVehicles.size()) &&
+  const bool vehicleOk = vehicleIndex >= 0 &&
+                         vehicleIndex < static_cast<int>(menuVehicles.size()) &&
                          menuVehicles[static_cast<size_t>(vehicleIndex)].unlocked &&
                          menuVehicles[static_cast<size_t>(vehicleIndex)].available;
   const bool trackOk = trackIndex >= 0 && trackIndex < static_cast<int>(menuTracks.size()) &&
@@ -350,7 +363,9 @@ void MenuManager::PlayFreeMode() {
   PlayerPrefs::SetInt("PlayerVehicleIndex", vehicleIndex);
   PlayerPrefs::SetString("PlayerVehicle", v.resourceName);
   const int difficulty = aiDifficultyDropdown ? aiDifficultyDropdown->value() : 0;
-  PlayerPrefs::SetString("AiDifficulty", difficulty == 1 ? "Medium" : difficulty == 2 ? "Hard" : "Easy");
+  PlayerPrefs::SetString("AiDifficulty", difficulty == 1   ? "Medium"
+                                         : difficulty == 2 ? "Hard"
+                                                           : "Easy");
   PlayerPrefs::SetInt("Opponents", (aiCountDropdown ? aiCountDropdown->value() : 0) + 1);
   PlayerPrefs::SetInt("Laps", (lapCountDropdown ? lapCountDropdown->value() : 0) + 1);
   PlayerPrefs::SetInt("CoinsRewardOnRaceComplete", 100);
@@ -387,11 +402,13 @@ void MenuManager::BeginRace(const char* analyticsEvent) {
 
 void MenuManager::SetLoadingProgress(float p) {
   const double now = engine::Time::WallClockSeconds();
-  if (lastLoadingUpdate_ > 0.0) longestLoadingGap = std::max(longestLoadingGap, now - lastLoadingUpdate_);
+  if (lastLoadingUpdate_ > 0.0)
+    longestLoadingGap = std::max(longestLoadingGap, now - lastLoadingUpdate_);
   lastLoadingUpdate_ = now;
   if (engine::Image* bar = loadingBar.Get()) bar->SetFillAmount(p);
   if (engine::Image* slider = loadingSlider.Get()) slider->SetFillAmount(p);
-  if (engine::Text* t = loadingPercent.Get()) t->text = std::to_string(static_cast<int>(p * 100.0f)) + "%";
+  if (engine::Text* t = loadingPercent.Get())
+    t->text = std::to_string(static_cast<int>(p * 100.0f)) + "%";
 }
 
 engine::Routine MenuManager::LoadScene() {
@@ -456,7 +473,8 @@ void MenuManager::UpdateUI() {
 }
 
 void MenuManager::ShowOnly(engine::GameObject* panel) {
-  for (auto* ref : {&mainPanel, &vehicleSelectPanel, &trackSelectPanel, &customizePanel, &settingsPanel, &loadingPanel})
+  for (auto* ref : {&mainPanel, &vehicleSelectPanel, &trackSelectPanel, &customizePanel,
+                    &settingsPanel, &loadingPanel})
     if (engine::GameObject* go = ref->Get()) go->SetActive(go == panel);
 }
 
@@ -490,18 +508,21 @@ void MenuManager::UpdateCommon() {
   ShowOnly(shown);
   // The track card and the paint card stand on the right: the car moves left.
   if (MenuCamera* cam = menuCamera.Get())
-    cam->framingGoal = state == State::TrackSelect || state == State::Customize ? engine::Vector3(1.1f, 0.0f, 0.0f)
-                                                                                : engine::Vector3(0.0f);
+    cam->framingGoal = state == State::TrackSelect || state == State::Customize
+                           ? engine::Vector3(1.1f, 0.0f, 0.0f)
+                           : engine::Vector3(0.0f);
   SetActive(tournamentButton, static_cast<bool>(openTournaments));
   SetActive(titleGroup, state != State::Main && state != State::Loading);
   SetActive(careerSetup, GameManager::Instance().currentGameMode != GameMode::FREE);
   // What a free race will take: the stored type, which may be a career
   // race's (Drift, ...) until a type is picked here.
   if (engine::Dropdown* d = freeRaceType.Get())
-    if (engine::Text* t = d->captionText.Get()) t->text = PlayerPrefs::GetString("RaceType", "Circuit");
+    if (engine::Text* t = d->captionText.Get())
+      t->text = PlayerPrefs::GetString("RaceType", "Circuit");
   // The free-mode options only on the free-mode track list.
-  SetActive(trackSelectFreeModePanel,
-            state == State::TrackSelect && GameManager::Instance().currentGameMode == GameMode::FREE);
+  SetActive(
+      trackSelectFreeModePanel,
+      state == State::TrackSelect && GameManager::Instance().currentGameMode == GameMode::FREE);
   if (state == State::Main) {
     SetActive(vehicleItemPriceTag, false);
     SetActive(trackItemPriceTag, false);

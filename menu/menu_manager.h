@@ -22,13 +22,20 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "menu/menu_records.h"
 #include "menu/menu_camera.h"
+#include "menu/menu_records.h"
 
 class MenuManager final : public engine::Behaviour {
   ENGINE_COMPONENT(MenuManager)
  public:
-  enum class State { Main = 0, VehicleSelect = 1, TrackSelect = 2, Customize = 3, Settings = 4, Loading = 5 };
+  enum class State {
+    Main = 0,
+    VehicleSelect = 1,
+    TrackSelect = 2,
+    Customize = 3,
+    Settings = 4,
+    Loading = 5
+  };
 
   static inline engine::Ref<MenuManager> instance;
 
@@ -39,8 +46,9 @@ class MenuManager final : public engine::Behaviour {
   std::vector<VisualUpgrade> bodyColors;
   std::vector<VisualUpgrade> rims;
 
-  engine::Ref<engine::GameObject> mainPanel, vehicleSelectPanel, trackSelectPanel, customizePanel, settingsPanel,
-      loadingPanel, trackSelectFreeModePanel, promptPanel, vehicleStats, welcomeRewardPanel, colorsPanel;
+  engine::Ref<engine::GameObject> mainPanel, vehicleSelectPanel, trackSelectPanel, customizePanel,
+      settingsPanel, loadingPanel, trackSelectFreeModePanel, promptPanel, vehicleStats,
+      welcomeRewardPanel, colorsPanel;
   engine::Ref<engine::Text> menuState;
   engine::Ref<engine::GameObject> nextArrow, prevArrow;
   engine::Ref<engine::Image> cart, locked;
@@ -62,8 +70,8 @@ class MenuManager final : public engine::Behaviour {
   engine::Ref<engine::GameObject> selectVehicleButton, buyVehicleButton, customizeButton;
   engine::Ref<engine::Image> speed, accel, handling, braking;
   engine::Ref<engine::GameObject> vehicleLockedImage;
-  engine::Ref<engine::Text> levelNoText, trackName, raceType, lapCount, aiCount, aiDifficulty, bestTime,
-      trackLength, coinsRewardText, modeTitle;
+  engine::Ref<engine::Text> levelNoText, trackName, raceType, lapCount, aiCount, aiDifficulty,
+      bestTime, trackLength, coinsRewardText, modeTitle;
   engine::Ref<engine::Image> trackImage;
   engine::Ref<engine::GameObject> raceButton, buyTrackButton, trackLockedImage;
   engine::Ref<engine::Text> promptTitle, promptText;
@@ -185,8 +193,8 @@ class MenuManager final : public engine::Behaviour {
   void OpenPrompt(const std::string& title, const std::string& text, bool confirm);
   // The option's texture for the vehicle; logs the configuration message
   // (as an error when applying) and gives false when there is none.
-  bool OptionTexture(const std::vector<VisualUpgrade>& list, int index, int vehicle, engine::TexturePtr& out,
-                     const char* what, bool asError) const;
+  bool OptionTexture(const std::vector<VisualUpgrade>& list, int index, int vehicle,
+                     engine::TexturePtr& out, const char* what, bool asError) const;
   bool OptionOwned(const VisualUpgrade& option, const char* keyPrefix, int vehicle) const;
   void Preview(bool rim, int id);
   bool ApplyOption(bool rim, int index, int tovehicleIndex);

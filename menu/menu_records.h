@@ -17,8 +17,8 @@ class Transform;
 }
 
 struct MenuVehicle {
-  std::string name;          // display name and unlock key
-  std::string resourceName;  // stored as "PlayerVehicle"
+  std::string name;                        // display name and unlock key
+  std::string resourceName;                // stored as "PlayerVehicle"
   engine::Ref<engine::Transform> vehicle;  // the showroom model
   int price = 0;
   bool unlocked = false;  // configured owned; afterwards mirrors the store
@@ -52,7 +52,7 @@ struct CustomizeItem {
   int ID = 0;  // identity in the ownership keys
   int price = 0;
   engine::Ref<engine::GameObject> priceText;  // an object with a Text: price or "Owned"
-  bool unlocked = false;  // owned for the vehicle on display
+  bool unlocked = false;                      // owned for the vehicle on display
 };
 
 struct BodyColorAndRims {

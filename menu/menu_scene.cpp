@@ -19,7 +19,8 @@
 namespace {
 
 engine::GameObject* Solid(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
-                          engine::MeshPtr mesh, const engine::MaterialPtr& material, engine::Vector3 position,
+                          engine::MeshPtr mesh, const engine::MaterialPtr& material,
+                          engine::Vector3 position,
                           engine::Quaternion rotation = engine::Quaternion(1, 0, 0, 0)) {
   engine::GameObject* go = scene.CreateGameObject(name);
   if (parent) go->transform()->SetParent(parent->transform(), false);
@@ -82,19 +83,21 @@ engine::GameObject* BuildGarage(engine::Scene& scene) {
     for (float y : {4.6f, 5.0f})
       Solid(scene, std::string(w.name) + " Strip", hall, engine::Primitives::Box(stripSize), strip,
             engine::Vector3(w.at.x, y, w.at.z) + inward);
-    Solid(scene, std::string(w.name) + " Floor Light", hall, engine::Primitives::Box(stripSize), warm,
-          engine::Vector3(w.at.x, 0.12f, w.at.z) + inward);
+    Solid(scene, std::string(w.name) + " Floor Light", hall, engine::Primitives::Box(stripSize),
+          warm, engine::Vector3(w.at.x, 0.12f, w.at.z) + inward);
   }
   // Pillars with upright light bars between the panels of the back wall.
   for (float x : {-7.0f, -3.5f, 3.5f, 7.0f}) {
-    Solid(scene, "Pillar", hall, engine::Primitives::Box({0.6f, height, 0.6f}), wall, {x, height * 0.5f, half - 0.5f});
-    Solid(scene, "Pillar Light", hall, engine::Primitives::Box({0.08f, height - 1.6f, 0.05f}), strip,
-          {x, height * 0.5f, half - 0.82f});
+    Solid(scene, "Pillar", hall, engine::Primitives::Box({0.6f, height, 0.6f}), wall,
+          {x, height * 0.5f, half - 0.5f});
+    Solid(scene, "Pillar Light", hall, engine::Primitives::Box({0.08f, height - 1.6f, 0.05f}),
+          strip, {x, height * 0.5f, half - 0.82f});
   }
 
   // The turntable: a dark disc on an orange glowing ring.
   const engine::Quaternion upright = engine::Quat::Euler(0.0f, 0.0f, 90.0f);
-  Solid(scene, "Turntable Ring", hall, engine::Primitives::Cylinder(3.35f, 0.06f, 64), warm, {0, 0.03f, 0}, upright);
+  Solid(scene, "Turntable Ring", hall, engine::Primitives::Cylinder(3.35f, 0.06f, 64), warm,
+        {0, 0.03f, 0}, upright);
   Solid(scene, "Turntable", hall, engine::Primitives::Cylinder(3.2f, 0.16f, 64),
         Surface({0.16f, 0.165f, 0.18f, 1.0f}, 0.45f, 0.7f), {0, 0.08f, 0}, upright);
   Solid(scene, "Turntable Rim", hall, engine::Primitives::Cylinder(2.9f, 0.17f, 64),
@@ -128,7 +131,8 @@ MenuCamera* BuildCamera(engine::Scene& scene) {
   // Placed at once, so the first frame is already framed.
   const engine::Quaternion r = engine::Quat::Euler(orbit->y, orbit->x, 0.0f);
   go->transform()->SetRotation(r);
-  go->transform()->SetPosition(r * engine::Vector3(0, 0, -orbit->distance) + centre->transform()->position());
+  go->transform()->SetPosition(r * engine::Vector3(0, 0, -orbit->distance) +
+                               centre->transform()->position());
   return orbit;
 }
 
@@ -159,6 +163,7 @@ void BuildMenuScene(engine::Scene& scene) {
 }
 
 void RegisterMenuScene() {
-  engine::SceneManager::RegisterScene(kMenuSceneName, [](engine::Scene& scene) { BuildMenuScene(scene); });
+  engine::SceneManager::RegisterScene(kMenuSceneName,
+                                      [](engine::Scene& scene) { BuildMenuScene(scene); });
   content::RegisterRaceScenes();
 }

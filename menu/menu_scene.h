@@ -31,7 +31,8 @@ inline constexpr const char* kMenuSceneName = "BikeMenu";
 // What modules built on the menu add to its scene (the tournament's manager
 // and selection panel), once the screens are built. Unset: nothing.
 struct MenuSceneLinks {
-  static inline std::function<void(engine::Scene&, engine::GameObject& canvas, MenuManager&)> addSceneParts;
+  static inline std::function<void(engine::Scene&, engine::GameObject& canvas, MenuManager&)>
+      addSceneParts;
 };
 // Currency given by the one-time welcome dialog.
 inline constexpr int kWelcomeReward = 2500;

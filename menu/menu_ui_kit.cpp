@@ -21,9 +21,9 @@ void Palette::FromTheme() {
   track = theme.color("track");
 }
 
-engine::GameObject* Rect(engine::GameObject* parent, const std::string& name, engine::Vector2 anchorMin,
-                         engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 position,
-                         engine::Vector2 size) {
+engine::GameObject* Rect(engine::GameObject* parent, const std::string& name,
+                         engine::Vector2 anchorMin, engine::Vector2 anchorMax,
+                         engine::Vector2 pivot, engine::Vector2 position, engine::Vector2 size) {
   engine::GameObject* go = engine::GameObject::Create(name, *parent->scene());
   go->transform()->SetParent(parent->transform(), false);
   auto* rt = go->AddComponent<engine::RectTransform>();
@@ -35,9 +35,11 @@ engine::GameObject* Rect(engine::GameObject* parent, const std::string& name, en
   return go;
 }
 
-engine::GameObject* Fill(engine::GameObject* parent, const std::string& name, engine::Vector4 insets) {
+engine::GameObject* Fill(engine::GameObject* parent, const std::string& name,
+                         engine::Vector4 insets) {
   // Stretched: the size beyond the anchors is minus the insets.
-  return Rect(parent, name, {0, 0}, {1, 1}, {0, 0}, {insets.x, insets.y}, {-insets.x - insets.z, -insets.y - insets.w});
+  return Rect(parent, name, {0, 0}, {1, 1}, {0, 0}, {insets.x, insets.y},
+              {-insets.x - insets.z, -insets.y - insets.w});
 }
 
 engine::Image* Paint(engine::GameObject* go, engine::Color color, bool raycast) {
@@ -47,8 +49,8 @@ engine::Image* Paint(engine::GameObject* go, engine::Color color, bool raycast) 
   return image;
 }
 
-engine::Text* Label(engine::GameObject* parent, const std::string& name, const std::string& text, float size,
-                    engine::TextAnchor align, engine::Color color, bool bold) {
+engine::Text* Label(engine::GameObject* parent, const std::string& name, const std::string& text,
+                    float size, engine::TextAnchor align, engine::Color color, bool bold) {
   engine::GameObject* go = Fill(parent, name);
   auto* t = go->AddComponent<engine::Text>();
   t->text = text;
@@ -66,7 +68,9 @@ engine::Button* MakeButton(engine::GameObject* go, const std::string& label, eng
   Paint(go, color);
   auto* button = go->AddComponent<engine::Button>();
   if (onClick) button->onClick.AddListener(std::move(onClick));
-  if (!label.empty()) Label(go, go->name() + " Label", label, fontSize, engine::TextAnchor::MiddleCenter, textColor, true);
+  if (!label.empty())
+    Label(go, go->name() + " Label", label, fontSize, engine::TextAnchor::MiddleCenter, textColor,
+          true);
   return button;
 }
 

@@ -39,12 +39,15 @@ void RacePaint::PaintSpawnedPlayer() {
   if (!color && !rim) return;
   const content::VehicleMaterials& stock = game.materials(static_cast<size_t>(index));
   const PaintMaterials own = GivePaintMaterials(*car, stock.body, stock.rims);
-  if (color && own.body) own.body->mainTexture = PaintTexture(catalogue.bodyColors[static_cast<size_t>(*color)].color);
-  if (rim && own.rims) own.rims->mainTexture = PaintTexture(catalogue.rims[static_cast<size_t>(*rim)].color);
+  if (color && own.body)
+    own.body->mainTexture = PaintTexture(catalogue.bodyColors[static_cast<size_t>(*color)].color);
+  if (rim && own.rims)
+    own.rims->mainTexture = PaintTexture(catalogue.rims[static_cast<size_t>(*rim)].color);
 }
 
 void InstallRacePaint() {
   if (Installed().Get()) return;
-  engine::GameObject* go = engine::GameObject::Create("Garage Paint", engine::SceneManager::PersistentScene());
+  engine::GameObject* go =
+      engine::GameObject::Create("Garage Paint", engine::SceneManager::PersistentScene());
   Installed() = go->AddComponent<RacePaint>();
 }

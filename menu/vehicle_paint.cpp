@@ -47,7 +47,8 @@ std::optional<int> StoredOwnedOption(bool rim, const std::string& vehicleName,
   if (!engine::PlayerPrefs::HasKey(key)) return std::nullopt;
   const int index = engine::PlayerPrefs::GetInt(key);
   if (index < 0 || index >= static_cast<int>(options.size())) {
-    engine::Log::Warning("\"" + key + "\" = " + std::to_string(index) + " is not an option of this garage; ignored.");
+    engine::Log::Warning("\"" + key + "\" = " + std::to_string(index) +
+                         " is not an option of this garage; ignored.");
     return std::nullopt;
   }
   const content::PaintOption& o = options[static_cast<size_t>(index)];

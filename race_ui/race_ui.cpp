@@ -103,7 +103,8 @@ void RaceUI::Awake() {
   // The direction arrow rides on the player's car, not on its ghost (the
   // copy would turn the same arrow over itself).
   RaceEvents::ghostMade.Subscribe(this, [](GameObject* ghost) {
-    if (WaypointArrow* arrow = ghost ? ghost->GetComponent<WaypointArrow>() : nullptr) arrow->SetEnabled(false);
+    if (WaypointArrow* arrow = ghost ? ghost->GetComponent<WaypointArrow>() : nullptr)
+      arrow->SetEnabled(false);
   });
   RaceEvents::racersSpawned.Subscribe(this, [this] {
     lookForPlayerIn_ = 0;

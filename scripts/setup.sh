@@ -12,6 +12,7 @@ packages=(
   libssl-dev libsqlite3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri mesa-utils python3 tesseract-ocr xdotool
+  clang-format
 )
 
 # scripts/fuzz.sh also needs clang and its libFuzzer runtime.

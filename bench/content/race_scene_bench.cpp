@@ -53,7 +53,8 @@ void BM_LoadRaceScene(benchmark::State& state, const std::string& sceneName) {
 
 void BM_BuildTrackData(benchmark::State& state, size_t index) {
   Quiet quiet;
-  const content::TrackLayout& layout = content::GameContent::Instance().catalogue().tracks[index].layout;
+  const content::TrackLayout& layout =
+      content::GameContent::Instance().catalogue().tracks[index].layout;
   for (auto _ : state) {
     content::BuiltTrack built = content::BuildTrack(layout);
     benchmark::DoNotOptimize(built.meshes.sections.size());
@@ -66,10 +67,12 @@ const bool kRegistered = [] {
   Quiet quiet;
   const content::ContentCatalogue& c = content::GameContent::Instance().catalogue();
   for (size_t i = 0; i < c.tracks.size(); ++i)
-    benchmark::RegisterBenchmark(("BM_BuildTrackData/" + c.tracks[i].entry.sceneName).c_str(), BM_BuildTrackData, i)
+    benchmark::RegisterBenchmark(("BM_BuildTrackData/" + c.tracks[i].entry.sceneName).c_str(),
+                                 BM_BuildTrackData, i)
         ->Unit(benchmark::kMillisecond);
   for (const content::RaceScenePlan& plan : content::RaceScenePlans())
-    benchmark::RegisterBenchmark(("BM_LoadRaceScene/" + plan.sceneName).c_str(), BM_LoadRaceScene, plan.sceneName)
+    benchmark::RegisterBenchmark(("BM_LoadRaceScene/" + plan.sceneName).c_str(), BM_LoadRaceScene,
+                                 plan.sceneName)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
   return true;

@@ -47,7 +47,8 @@ struct Quiet {
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+  return v[std::min(v.size() - 1,
+                    static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
 }
 
 void BM_LoadMenuScene(benchmark::State& state) {
@@ -59,7 +60,8 @@ void BM_LoadMenuScene(benchmark::State& state) {
   // car templates.
   const auto t0 = std::chrono::steady_clock::now();
   engine::SceneManager::LoadSceneNow(kMenuSceneName);
-  state.counters["first_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  state.counters["first_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   for (auto _ : state) engine::SceneManager::LoadSceneNow(kMenuSceneName);
   engine::FrameLoop::Reset();
 }
@@ -152,6 +154,12 @@ void BM_MenuFrame(benchmark::State& state) {
 
 BENCHMARK(BM_LoadMenuScene)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_LoadingBarGap)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_MenuFrame)->ArgName("msaa")->Arg(0)->Arg(4)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFrame)
+    ->ArgName("msaa")
+    ->Arg(0)
+    ->Arg(4)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -114,13 +114,14 @@ RaceRun RunRace(const content::CatalogueTrack& track, size_t trackIndex, int lap
   RaceRun run;
   if (!engine::SceneManager::LoadSceneNow(track.entry.sceneName)) return run;
   bool handed = false;
-  RaceEvents::racersSpawned.Subscribe(nullptr, [&handed] { handed = handed || HandPlayerToComputer(); });
+  RaceEvents::racersSpawned.Subscribe(nullptr,
+                                      [&handed] { handed = handed || HandPlayerToComputer(); });
   handed = HandPlayerToComputer();
   // A lap at 8 m/s on average, plus the grid and the countdown.
   const double limit = 60.0 + laps * track.layout.length() / 8.0;
   RaceEnd end;
-  run.stats = engine::FrameLoop::RunHeadless(static_cast<uint64_t>(limit / kFrameSeconds) + 1, kFrameSeconds,
-                                             [&end, &handed] {
+  run.stats = engine::FrameLoop::RunHeadless(static_cast<uint64_t>(limit / kFrameSeconds) + 1,
+                                             kFrameSeconds, [&end, &handed] {
                                                handed = handed || HandPlayerToComputer();
                                                return end.Over();
                                              });
@@ -130,12 +131,12 @@ RaceRun RunRace(const content::CatalogueTrack& track, size_t trackIndex, int lap
   return run;
 }
 
-void BM_Race(benchmark::State& state, size_t trackIndex, int laps,
-             engine::PhysicsPieces pieces) {
+void BM_Race(benchmark::State& state, size_t trackIndex, int laps, engine::PhysicsPieces pieces) {
   Quiet quiet;
   const engine::PhysicsPieces kept = engine::Physics::pieces;
   engine::Physics::pieces = pieces;
-  const content::CatalogueTrack& track = content::GameContent::Instance().catalogue().tracks[trackIndex];
+  const content::CatalogueTrack& track =
+      content::GameContent::Instance().catalogue().tracks[trackIndex];
   double simulated = 0.0, wall = 0.0;
   uint64_t steps = 0;
   bool finished = true;
@@ -148,7 +149,8 @@ void BM_Race(benchmark::State& state, size_t trackIndex, int laps,
     finished = finished && run.finished;
   }
   state.counters["ratio"] = wall > 0.0 ? simulated / wall : 0.0;
-  state.counters["us_per_car_step"] = steps > 0 ? wall * 1e6 / static_cast<double>(steps * kCars) : 0.0;
+  state.counters["us_per_car_step"] =
+      steps > 0 ? wall * 1e6 / static_cast<double>(steps * kCars) : 0.0;
   state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
   state.counters["all_finished"] = finished ? 1 : 0;
   engine::Physics::pieces = kept;
@@ -159,7 +161,8 @@ const bool kRegistered = [] {
   Quiet quiet;
   const auto& tracks = content::GameContent::Instance().catalogue().tracks;
   auto add = [&](size_t i, int laps) {
-    const std::string name = "BM_Race/" + tracks[i].entry.sceneName + "/laps:" + std::to_string(laps);
+    const std::string name =
+        "BM_Race/" + tracks[i].entry.sceneName + "/laps:" + std::to_string(laps);
     benchmark::RegisterBenchmark(name.c_str(), BM_Race, i, laps, engine::PhysicsPieces{})
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)

@@ -8,7 +8,6 @@
 //   seconds per wall second from the start line to the last frame (the
 //   target is at least 1000).
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -118,9 +117,9 @@ BENCHMARK(BM_Record)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations
 
 void BM_ReplayPlayback(benchmark::State& state) {
   Quiet quiet;
-  const std::string file =
-      (std::filesystem::temp_directory_path() / ("racer-bench-" + std::to_string(::getpid()) + ".replay"))
-          .string();
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("racer-bench-" + std::to_string(::getpid()) + ".replay"))
+                               .string();
   // The race, saved.
   if (!LoadRace()) {
     state.SkipWithError("the race scene did not load");
@@ -153,7 +152,8 @@ void BM_ReplayPlayback(benchmark::State& state) {
     }
     engine::FrameLoop::RunHeadless(20000, kFrame, [&] { return player.started(); });
     const double t0 = engine::Time::time;
-    const engine::RunStats run = engine::FrameLoop::RunHeadless(20000, kFrame, [&] { return player.Done(); });
+    const engine::RunStats run =
+        engine::FrameLoop::RunHeadless(20000, kFrame, [&] { return player.Done(); });
     state.SetIterationTime(run.wallSeconds);
     simulated += engine::Time::time - t0;
     wall += run.wallSeconds;

@@ -53,7 +53,8 @@ void BM_LoadProgress(benchmark::State& state) {
   engine::Log::SetStderrEnabled(false);
   Zenn_SaveLoad::SaveProgress();
   for (auto _ : state) {
-    if (Zenn_SaveLoad::LoadProgress() != SaveLoadResult::Loaded) state.SkipWithError("the load failed");
+    if (Zenn_SaveLoad::LoadProgress() != SaveLoadResult::Loaded)
+      state.SkipWithError("the load failed");
   }
   engine::Log::SetStderrEnabled(true);
 }

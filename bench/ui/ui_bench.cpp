@@ -73,7 +73,8 @@ Hud BuildHud() {
   Hud hud;
   const char* lines[] = {"名次 3/8", "圈数 2/3", "00:42:17", "最佳 01:05:33", "186", "4"};
   for (int i = 0; i < 6; ++i) {
-    auto* go = Widget(safe, "Line " + std::to_string(i), {0, 1}, {20, -20.0f - 44.0f * i}, {360, 40});
+    auto* go =
+        Widget(safe, "Line " + std::to_string(i), {0, 1}, {20, -20.0f - 44.0f * i}, {360, 40});
     hud.texts.push_back(AddText(go, lines[i], 32));
   }
   hud.clock = hud.texts[2];
@@ -85,16 +86,23 @@ Hud BuildHud() {
     row->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
     auto* h = row->AddComponent<HorizontalLayoutGroup>();
     h->childControlWidth = h->childForceExpandWidth = true;
-    hud.texts.push_back(AddText(Widget(row, "Place", {0, 0}, {0, 0}, {40, 36}), std::to_string(r + 1), 24));
-    hud.texts.push_back(AddText(Widget(row, "Name", {0, 0}, {0, 0}, {200, 36}), "车手 " + std::to_string(r), 24));
-    hud.texts.push_back(AddText(Widget(row, "Gap", {0, 0}, {0, 0}, {120, 36}), "+0" + std::to_string(r) + ".25", 24));
+    hud.texts.push_back(
+        AddText(Widget(row, "Place", {0, 0}, {0, 0}, {40, 36}), std::to_string(r + 1), 24));
+    hud.texts.push_back(
+        AddText(Widget(row, "Name", {0, 0}, {0, 0}, {200, 36}), "车手 " + std::to_string(r), 24));
+    hud.texts.push_back(AddText(Widget(row, "Gap", {0, 0}, {0, 0}, {120, 36}),
+                                "+0" + std::to_string(r) + ".25", 24));
   }
-  hud.texts.push_back(AddText(Widget(safe, "Message", {0.5f, 0.5f}, {0, 120}, {800, 80}), "最后一圈", 56));
-  hud.texts.push_back(AddText(Widget(safe, "Countdown", {0.5f, 0.5f}, {0, 0}, {300, 200}), "3", 120));
-  hud.texts.push_back(AddText(Widget(safe, "Wrong way", {0.5f, 0.5f}, {0, -120}, {500, 60}), "逆行!", 40));
+  hud.texts.push_back(
+      AddText(Widget(safe, "Message", {0.5f, 0.5f}, {0, 120}, {800, 80}), "最后一圈", 56));
+  hud.texts.push_back(
+      AddText(Widget(safe, "Countdown", {0.5f, 0.5f}, {0, 0}, {300, 200}), "3", 120));
+  hud.texts.push_back(
+      AddText(Widget(safe, "Wrong way", {0.5f, 0.5f}, {0, -120}, {500, 60}), "逆行!", 40));
   for (int i = 0; i < 12; ++i) {
-    auto* img = Widget(safe, "Gauge " + std::to_string(i), {1, 0}, {-20.0f - 30.0f * i, 20}, {24, 120})
-                    ->AddComponent<Image>();
+    auto* img =
+        Widget(safe, "Gauge " + std::to_string(i), {1, 0}, {-20.0f - 30.0f * i, 20}, {24, 120})
+            ->AddComponent<Image>();
     img->type = ImageType::Filled;
     img->fillMethod = FillMethod::Vertical;
     img->SetFillAmount(0.5f);
@@ -128,9 +136,8 @@ void Run(benchmark::State& state, int changing) {
     vertices = list.vertices().size();
     benchmark::DoNotOptimize(list.vertices().data());
   }
-  state.counters["layouts/frame"] =
-      benchmark::Counter(static_cast<double>(TextLayoutCount() - layouts0),
-                         benchmark::Counter::kAvgIterations);
+  state.counters["layouts/frame"] = benchmark::Counter(
+      static_cast<double>(TextLayoutCount() - layouts0), benchmark::Counter::kAvgIterations);
   state.counters["vertices"] = static_cast<double>(vertices);
   state.counters["texts"] = static_cast<double>(hud.texts.size());
   FrameLoop::Reset();

@@ -103,10 +103,14 @@ void Run(benchmark::State& state, int cars, int stepsPerFrame) {
   engine::SceneManager::ClearRegistry();
 }
 
-void BM_VehiclePhysicsStep(benchmark::State& state) { Run(state, static_cast<int>(state.range(0)), 5); }
+void BM_VehiclePhysicsStep(benchmark::State& state) {
+  Run(state, static_cast<int>(state.range(0)), 5);
+}
 BENCHMARK(BM_VehiclePhysicsStep)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
 
-void BM_VehicleHeadlessFrame(benchmark::State& state) { Run(state, static_cast<int>(state.range(0)), 1); }
+void BM_VehicleHeadlessFrame(benchmark::State& state) {
+  Run(state, static_cast<int>(state.range(0)), 1);
+}
 BENCHMARK(BM_VehicleHeadlessFrame)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -61,8 +61,9 @@ int main(int argc, char** argv) {
     engine::SceneManager::RegisterScene("Picture", [&](engine::Scene& scene) {
       content::BuildLevelObject(scene, track, "Level");
       content::AddPictureLight(scene);
-      content::AddTopDownCamera(scene, track.layout,
-                                static_cast<float>(options.width) / static_cast<float>(options.height));
+      content::AddTopDownCamera(
+          scene, track.layout,
+          static_cast<float>(options.width) / static_cast<float>(options.height));
     });
     engine::SceneManager::LoadSceneNow("Picture");
     ok = Shoot(*window, out + "/" + c.tracks[i].entry.sceneName + ".png") && ok;
@@ -76,13 +77,16 @@ int main(int argc, char** argv) {
     const content::Station st = track.layout.At(30.0f);
     const auto& templates = content.playerTemplates();
     for (size_t k = 0; k < templates.size(); ++k) {
-      const float across = (static_cast<float>(k) - 0.5f * static_cast<float>(templates.size() - 1)) * 2.6f;
+      const float across =
+          (static_cast<float>(k) - 0.5f * static_cast<float>(templates.size() - 1)) * 2.6f;
       engine::GameObject* car = engine::Instantiate(templates[k].Get(), scene);
-      car->transform()->SetPositionAndRotation(st.center + st.right * across + st.forward * (-1.5f * k),
-                                               engine::Quat::LookRotation(st.forward, st.up));
+      car->transform()->SetPositionAndRotation(
+          st.center + st.right * across + st.forward * (-1.5f * k),
+          engine::Quat::LookRotation(st.forward, st.up));
     }
     engine::GameObject* go = scene.CreateGameObject("Camera");
-    go->transform()->SetPosition(st.center + st.forward * 9.0f - st.right * 6.0f + engine::Vec3::up * 4.0f);
+    go->transform()->SetPosition(st.center + st.forward * 9.0f - st.right * 6.0f +
+                                 engine::Vec3::up * 4.0f);
     go->transform()->LookAt(st.center + st.forward * -3.0f);
     go->AddComponent<engine::Camera>()->fieldOfView = 50.0f;
   });

@@ -54,7 +54,8 @@ bool SpawnDetached(const std::vector<std::string>& argv, std::string& error) {
   posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
 
   pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, args[0], &setup.actions, &setup.attributes, args.data(), environ);
+  const int rc =
+      posix_spawnp(&pid, args[0], &setup.actions, &setup.attributes, args.data(), environ);
   if (rc != 0) {
     error = std::strerror(rc);
     return false;

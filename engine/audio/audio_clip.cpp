@@ -8,7 +8,10 @@
 namespace engine {
 
 AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int frequency, int channels)
-    : name_(std::move(name)), data_(std::move(samples)), frequency_(frequency), channels_(channels) {}
+    : name_(std::move(name)),
+      data_(std::move(samples)),
+      frequency_(frequency),
+      channels_(channels) {}
 
 AudioClip::~AudioClip() { AudioSystem::ForgetClip(this); }
 

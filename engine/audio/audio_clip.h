@@ -18,7 +18,8 @@ class AudioClip {
   static std::shared_ptr<const AudioClip> Create(std::string name, std::vector<int16_t> samples,
                                                  int frequency, int channels = 1);
   // From float samples in -1..1 (values beyond are clipped).
-  static std::shared_ptr<const AudioClip> FromFloat(std::string name, const std::vector<float>& samples,
+  static std::shared_ptr<const AudioClip> FromFloat(std::string name,
+                                                    const std::vector<float>& samples,
                                                     int frequency, int channels = 1);
 
   ~AudioClip();

@@ -36,7 +36,8 @@ AudioSource::~AudioSource() {
 bool AudioSource::CanPlay(const char* what) const {
   const GameObject* go = gameObject();
   if (isActiveAndEnabled() && go->scene() && go->scene()->running()) return true;
-  Log::Warning(std::string("Cannot ") + what + " an audio source that is not active: '" + name() + "'");
+  Log::Warning(std::string("Cannot ") + what + " an audio source that is not active: '" + name() +
+               "'");
   return false;
 }
 
@@ -103,7 +104,8 @@ float AudioSource::time() const {
 
 void AudioSource::SetTime(float seconds) {
   AudioVoice& v = *main_;
-  if (!clip || v.clip != clip || v.state == AudioVoice::State::Stopped || !Mathf::IsFinite(seconds)) return;
+  if (!clip || v.clip != clip || v.state == AudioVoice::State::Stopped || !Mathf::IsFinite(seconds))
+    return;
   v.position = Mathf::Clamp(seconds, 0.0f, clip->length());
   AudioSystem::Instance().SeekVoice(v);
 }

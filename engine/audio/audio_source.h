@@ -25,8 +25,8 @@ struct AudioVoice {
   float volumeScale = 1.0f;
   double position = 0.0;  // seconds into the clip
   State state = State::Stopped;
-  bool restart = false;   // started again since the mixer last saw it
-  uint32_t device = 0;    // the output device's source, 0 while not mixed
+  bool restart = false;  // started again since the mixer last saw it
+  uint32_t device = 0;   // the output device's source, 0 while not mixed
   bool devicePaused = false;
 };
 
@@ -41,9 +41,9 @@ class AudioSource final : public Behaviour {
   AudioSource(const AudioSource& other);
   ~AudioSource() override;
 
-  ClipPtr clip;                // assigning another clip stops the main clip
-  float volume = 1.0f;         // 0..1 (clamped when mixed)
-  float pitch = 1.0f;          // speed and frequency factor, 0..3 (clamped); 0 holds
+  ClipPtr clip;         // assigning another clip stops the main clip
+  float volume = 1.0f;  // 0..1 (clamped when mixed)
+  float pitch = 1.0f;   // speed and frequency factor, 0..3 (clamped); 0 holds
   bool loop = false;
   bool playOnAwake = true;     // play `clip` each time the source becomes enabled
   float spatialBlend = 0.0f;   // 0 = 2D (centred, no attenuation) .. 1 = fully 3D

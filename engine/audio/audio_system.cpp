@@ -50,15 +50,20 @@ bool InRunningScene(const Component& c) {
   return go && go->scene() && go->scene()->running();
 }
 
-float MixPitch(float pitch) { return Mathf::IsFinite(pitch) ? Mathf::Clamp(pitch, 0.0f, kMaxPitch) : 0.0f; }
+float MixPitch(float pitch) {
+  return Mathf::IsFinite(pitch) ? Mathf::Clamp(pitch, 0.0f, kMaxPitch) : 0.0f;
+}
 
 }  // namespace
 
 const char* ToString(AudioOutput output) {
   switch (output) {
-    case AudioOutput::Null: return "null";
-    case AudioOutput::Loopback: return "loopback";
-    case AudioOutput::Device: return "device";
+    case AudioOutput::Null:
+      return "null";
+    case AudioOutput::Loopback:
+      return "loopback";
+    case AudioOutput::Device:
+      return "device";
   }
   return "null";
 }
@@ -94,7 +99,8 @@ AudioOutput AudioSystem::DefaultOutput() {
     if (v == "device") return AudioOutput::Device;
     Log::Warning("RACER_AUDIO='" + std::string(v) + "' is not null, loopback or device; ignored");
   }
-  if (const char* headless = std::getenv("RACER_HEADLESS"); headless && std::string_view(headless) == "1")
+  if (const char* headless = std::getenv("RACER_HEADLESS");
+      headless && std::string_view(headless) == "1")
     return AudioOutput::Loopback;
   return AudioOutput::Device;
 }
@@ -244,7 +250,8 @@ void AudioSystem::SyncVoice(AudioVoice& voice, float gain, float pitch, bool loo
     if (!buffer) return;
     if (!voice.device) voice.device = device_->AcquireSource();
     if (!voice.device) {
-      if (!warnedNoVoices_) Log::Warning("The audio output has no free voices; some sounds are not mixed");
+      if (!warnedNoVoices_)
+        Log::Warning("The audio output has no free voices; some sounds are not mixed");
       warnedNoVoices_ = true;
       return;
     }
@@ -277,7 +284,8 @@ void AudioSystem::SyncSource(AudioSource& source, const ListenerPose& listener) 
   if (!InRunningScene(source)) return;
   StopReplacedClip(source);
   const Vector3 position = source.transform()->position();
-  const float blend = Mathf::IsFinite(source.spatialBlend) ? Mathf::Clamp01(source.spatialBlend) : 0.0f;
+  const float blend =
+      Mathf::IsFinite(source.spatialBlend) ? Mathf::Clamp01(source.spatialBlend) : 0.0f;
   const float distance = Vec3::Distance(position, listener.position);
   const float attenuation = SpatialGain(blend, distance, source.minDistance, source.maxDistance);
   const float volume = Mathf::IsFinite(source.volume) ? Mathf::Clamp01(source.volume) : 0.0f;
@@ -324,9 +332,10 @@ void AudioSystem::AdvanceSource(AudioSource& source, float seconds) {
   for (AudioVoice& shot : shots) advance(shot, false);
   for (AudioVoice& shot : shots)
     if (shot.state == AudioVoice::State::Stopped) ReleaseVoice(shot);
-  shots.erase(std::remove_if(shots.begin(), shots.end(),
-                             [](const AudioVoice& v) { return v.state == AudioVoice::State::Stopped; }),
-              shots.end());
+  shots.erase(
+      std::remove_if(shots.begin(), shots.end(),
+                     [](const AudioVoice& v) { return v.state == AudioVoice::State::Stopped; }),
+      shots.end());
 }
 
 void AudioSystem::Deliver(const std::vector<float>& samples, bool frameStart) {
@@ -389,7 +398,8 @@ void AudioSystem::PlaceAll() {
   }
 
   device_->BeginUpdates();
-  const float volume = Mathf::IsFinite(AudioListener::volume) ? Mathf::Clamp01(AudioListener::volume) : 0.0f;
+  const float volume =
+      Mathf::IsFinite(AudioListener::volume) ? Mathf::Clamp01(AudioListener::volume) : 0.0f;
   device_->SetListener(volume, pose.alPosition, pose.alForward, pose.alUp);
   for (AudioSource* s : sources_) SyncSource(*s, pose);
   device_->EndUpdates();

@@ -19,14 +19,17 @@ std::vector<float> Beep(float hz, float seconds, float decay) {
   Envelope env(0.004f, decay, kRate);
   for (size_t i = 0; i < out.size(); ++i) {
     const float t = static_cast<float>(i) / kRate;
-    out[i] = env.Next() * (SinCycles(hz * t) + 0.25f * SinCycles(2.0f * hz * t) + 0.1f * SinCycles(3.0f * hz * t));
+    out[i] = env.Next() * (SinCycles(hz * t) + 0.25f * SinCycles(2.0f * hz * t) +
+                           0.1f * SinCycles(3.0f * hz * t));
   }
   FadeEdges(out, 32, Frames(0.02f));
   Normalize(out, 0.7f);
   return out;
 }
 
-ClipPtr CountdownBeep(const char* name) { return AudioClip::FromFloat(name, Beep(880.0f, 0.35f, 0.12f), kEffectRate); }
+ClipPtr CountdownBeep(const char* name) {
+  return AudioClip::FromFloat(name, Beep(880.0f, 0.35f, 0.12f), kEffectRate);
+}
 
 ClipPtr StartRace() {
   // The high "go" tone, held longer, over the same note an octave down.
@@ -34,7 +37,8 @@ ClipPtr StartRace() {
   Envelope env(0.004f, 0.35f, kRate);
   for (size_t i = 0; i < out.size(); ++i) {
     const float t = static_cast<float>(i) / kRate;
-    out[i] = env.Next() * (SinCycles(1760.0f * t) + 0.35f * SinCycles(880.0f * t) + 0.12f * SinCycles(3520.0f * t));
+    out[i] = env.Next() * (SinCycles(1760.0f * t) + 0.35f * SinCycles(880.0f * t) +
+                           0.12f * SinCycles(3520.0f * t));
   }
   FadeEdges(out, 32, Frames(0.05f));
   Normalize(out, 0.75f);
@@ -57,8 +61,8 @@ void AddBell(std::vector<float>& out, float hz, float start, float decay, float 
 
 ClipPtr Checkpoint() {
   std::vector<float> out(static_cast<size_t>(Frames(0.7f)), 0.0f);
-  AddBell(out, 1318.5f, 0.0f, 0.25f, 1.0f);   // E6
-  AddBell(out, 1975.5f, 0.09f, 0.3f, 0.9f);   // B6
+  AddBell(out, 1318.5f, 0.0f, 0.25f, 1.0f);  // E6
+  AddBell(out, 1975.5f, 0.09f, 0.3f, 0.9f);  // B6
   FadeEdges(out, 16, Frames(0.05f));
   Normalize(out, 0.7f);
   return AudioClip::FromFloat("checkpoint", out, kEffectRate);
@@ -90,7 +94,8 @@ ClipPtr Button() {
   Noise noise(5);
   for (size_t i = 0; i < out.size(); ++i) {
     const float t = static_cast<float>(i) / kRate;
-    out[i] = std::exp(-t / 0.008f) * (SinCycles(2200.0f * t) + 0.3f * noise.Next() * std::exp(-t / 0.002f));
+    out[i] = std::exp(-t / 0.008f) *
+             (SinCycles(2200.0f * t) + 0.3f * noise.Next() * std::exp(-t / 0.002f));
   }
   FadeEdges(out, 8, Frames(0.01f));
   Normalize(out, 0.6f);

@@ -68,8 +68,8 @@ ClipPtr Crash(const char* name, uint32_t seed, float thumpHz, float ring) {
   const float detune = 1.0f + 0.03f * static_cast<float>(seed % 5);
   Envelope crunchEnv(0.002f, 0.12f, kRate), thumpEnv(0.002f, 0.09f, kRate);
   Decay drop(0.03f, kRate);
-  Decay metalDecay[] = {Decay(ring / 2.0f, kRate), Decay(ring / 3.0f, kRate), Decay(ring / 4.0f, kRate),
-                        Decay(ring / 5.0f, kRate)};
+  Decay metalDecay[] = {Decay(ring / 2.0f, kRate), Decay(ring / 3.0f, kRate),
+                        Decay(ring / 4.0f, kRate), Decay(ring / 5.0f, kRate)};
   float thumpPhase = 0.0f;
   for (size_t i = 0; i < out.size(); ++i) {
     const float t = static_cast<float>(i) / kRate;
@@ -92,7 +92,8 @@ ClipPtr GearShift(const char* name, uint32_t seed, float thudHz) {
   Envelope thudEnv(0.003f, 0.04f, kRate);
   for (size_t i = 0; i < out.size(); ++i) {
     const float t = static_cast<float>(i) / kRate;
-    out[i] = 1.5f * click.Process(noise.Next()) * clickEnv.Next() + SinCycles(thudHz * t) * thudEnv.Next();
+    out[i] = 1.5f * click.Process(noise.Next()) * clickEnv.Next() +
+             SinCycles(thudHz * t) * thudEnv.Next();
   }
   return Finish(name, std::move(out), 0.6f, true);
 }
@@ -135,7 +136,8 @@ ClipPtr Turbo() {
   const auto table = LoopNoise(frames, 4004);
   Biquad hiss = Biquad::BandPass(5000.0f, 1.0f, kRate);
   auto out = SettledLoop(frames, 2, [&](int i) {
-    const float tone = SinCycles(Phase(i, frames, 1225.0f)) + 0.3f * SinCycles(Phase(i, frames, 2450.0f));
+    const float tone =
+        SinCycles(Phase(i, frames, 1225.0f)) + 0.3f * SinCycles(Phase(i, frames, 2450.0f));
     return 0.6f * tone + 1.2f * hiss.Process(table[static_cast<size_t>(i)]);
   });
   return Finish("turbo", std::move(out), 0.6f, false);
@@ -149,7 +151,8 @@ ClipPtr Wind() {
   Biquad whistle = Biquad::BandPass(1100.0f, 4.0f, kRate);
   auto out = SettledLoop(frames, 2, [&](int i) {
     const float n = table[static_cast<size_t>(i)];
-    const float gust = 0.75f + 0.25f * SinCycles(Phase(i, frames, 1.0f)) * SinCycles(Phase(i, frames, 3.0f));
+    const float gust =
+        0.75f + 0.25f * SinCycles(Phase(i, frames, 1.0f)) * SinCycles(Phase(i, frames, 3.0f));
     return gust * (2.0f * low.Process(n) + 0.8f * whistle.Process(n));
   });
   return Finish("wind", std::move(out), 0.7f, false);
@@ -161,7 +164,8 @@ ClipPtr Brake() {
   const auto table = LoopNoise(frames, 6006);
   Biquad hiss = Biquad::BandPass(3000.0f, 1.5f, kRate);
   auto out = SettledLoop(frames, 2, [&](int i) {
-    const float squeal = SinCycles(Phase(i, frames, 3150.0f)) * (0.5f + 0.5f * SinCycles(Phase(i, frames, 5.0f)));
+    const float squeal =
+        SinCycles(Phase(i, frames, 3150.0f)) * (0.5f + 0.5f * SinCycles(Phase(i, frames, 5.0f)));
     return 2.0f * hiss.Process(table[static_cast<size_t>(i)]) + 0.15f * squeal;
   });
   return Finish("brake", std::move(out), 0.6f, false);
@@ -174,7 +178,8 @@ ClipPtr Reverse() {
   const int on = Frames(0.4f), ramp = Frames(0.01f);
   for (int i = 0; i < on; ++i) {
     const float t = static_cast<float>(i) / kRate;
-    const float env = std::min({1.0f, static_cast<float>(i) / ramp, static_cast<float>(on - i) / ramp});
+    const float env =
+        std::min({1.0f, static_cast<float>(i) / ramp, static_cast<float>(on - i) / ramp});
     out[static_cast<size_t>(i)] = env * (SinCycles(1000.0f * t) + 0.2f * SinCycles(3000.0f * t));
   }
   return Finish("reverse", std::move(out), 0.6f, false);
@@ -202,7 +207,8 @@ ClipPtr EngineStart() {
       firing += hz / kRate;
       const float level = std::min(1.0f, u / 0.04f);
       float tone = 0.0f;
-      for (int h = 1; h <= 8; ++h) tone += SinCycles(firing * static_cast<float>(h)) / static_cast<float>(h);
+      for (int h = 1; h <= 8; ++h)
+        tone += SinCycles(firing * static_cast<float>(h)) / static_cast<float>(h);
       s += level * tone * 0.7f;
     }
     out[i] = s;

@@ -34,7 +34,8 @@ ClipPtr MakeLayer(const LayerSpec& s) {
   // cycle is a multiple of 4, so the cosine is the table a quarter on).
   std::vector<float> turn(static_cast<size_t>(cycle));
   for (int j = 0; j < cycle; ++j)
-    turn[static_cast<size_t>(j)] = static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * j / cycle));
+    turn[static_cast<size_t>(j)] =
+        static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * j / cycle));
   std::vector<float> shape(static_cast<size_t>(cycle), 0.0f);
   Noise phases(0x51f15eedu + static_cast<uint32_t>(s.period));
   for (int k = 1; k <= partials; ++k) {
@@ -45,7 +46,8 @@ ClipPtr MakeLayer(const LayerSpec& s) {
     const float sinPart = a * SinCycles(phi + 0.25f), cosPart = a * SinCycles(phi);
     int j = 0, q = cycle / 4;
     for (int i = 0; i < cycle; ++i) {
-      shape[static_cast<size_t>(i)] += sinPart * turn[static_cast<size_t>(j)] + cosPart * turn[static_cast<size_t>(q)];
+      shape[static_cast<size_t>(i)] +=
+          sinPart * turn[static_cast<size_t>(j)] + cosPart * turn[static_cast<size_t>(q)];
       if ((j += k) >= cycle) j -= cycle;
       if ((q += k) >= cycle) q -= cycle;
     }
@@ -58,10 +60,10 @@ ClipPtr MakeLayer(const LayerSpec& s) {
   std::vector<float> noiseTable(static_cast<size_t>(frames));
   Noise noise(0xc0ffee11u + static_cast<uint32_t>(s.period));
   for (float& n : noiseTable) n = noise.Next();
-  Biquad band = Biquad::BandPass(std::min(4.0f * rate / static_cast<float>(s.period), 2500.0f), 0.7f, rate);
-  std::vector<float> rough = SettledLoop(frames, 2, [&](int i) {
-    return band.Process(noiseTable[static_cast<size_t>(i)]);
-  });
+  Biquad band =
+      Biquad::BandPass(std::min(4.0f * rate / static_cast<float>(s.period), 2500.0f), 0.7f, rate);
+  std::vector<float> rough = SettledLoop(
+      frames, 2, [&](int i) { return band.Process(noiseTable[static_cast<size_t>(i)]); });
 
   std::vector<float> out(static_cast<size_t>(frames));
   for (int i = 0; i < frames; ++i) {
@@ -69,9 +71,10 @@ ClipPtr MakeLayer(const LayerSpec& s) {
     const float lobe = 0.5f + 0.5f * SinCycles(firing + 0.25f);
     const float pulse = lobe * lobe * lobe;
     // A slow swell, three times round the loop, keeps it from sounding static.
-    const float swell = 1.0f + 0.05f * SinCycles(3.0f * static_cast<float>(i) / static_cast<float>(frames));
-    out[static_cast<size_t>(i)] =
-        swell * (shape[static_cast<size_t>(i % cycle)] + s.roughness * pulse * rough[static_cast<size_t>(i)]);
+    const float swell =
+        1.0f + 0.05f * SinCycles(3.0f * static_cast<float>(i) / static_cast<float>(frames));
+    out[static_cast<size_t>(i)] = swell * (shape[static_cast<size_t>(i % cycle)] +
+                                           s.roughness * pulse * rough[static_cast<size_t>(i)]);
   }
   Normalize(out, s.peak);
   return AudioClip::FromFloat(s.name, out, kEffectRate);

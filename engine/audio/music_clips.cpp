@@ -30,7 +30,9 @@ struct Instrument {
 
 class Sequencer {
  public:
-  Sequencer(int bpm, int bars) : beat_(static_cast<long>(std::lround(60.0 * kMusicRate / bpm))), buffer_(static_cast<int>(beat_ * 4 * bars)) {}
+  Sequencer(int bpm, int bars)
+      : beat_(static_cast<long>(std::lround(60.0 * kMusicRate / bpm))),
+        buffer_(static_cast<int>(beat_ * 4 * bars)) {}
 
   long beat() const { return beat_; }
   long eighth() const { return beat_ / 2; }
@@ -58,12 +60,15 @@ class Sequencer {
       const float s = ins.wave == Wave::Saw      ? osc.Saw(hz, kRate)
                       : ins.wave == Wave::Square ? osc.Square(hz, kRate, 0.3f)
                                                  : osc.Triangle(hz, kRate);
-      const float filtered = ins.poles == 0 ? s : ins.poles == 1 ? low.LowPass(s) : low2.LowPass(low.LowPass(s));
+      const float filtered = ins.poles == 0   ? s
+                             : ins.poles == 1 ? low.LowPass(s)
+                                              : low2.LowPass(low.LowPass(s));
       buffer_.Add(start + n, ins.level * velocity * env * filtered);
     }
   }
 
-  void Chord(const Instrument& ins, const std::array<int, 3>& notes, long start, long length, float velocity = 1.0f) {
+  void Chord(const Instrument& ins, const std::array<int, 3>& notes, long start, long length,
+             float velocity = 1.0f) {
     for (int n : notes) Note(ins, n, start, length, velocity / 2.0f);
   }
 
@@ -73,7 +78,8 @@ class Sequencer {
     for (long n = 0; n < static_cast<long>(0.35f * kRate); ++n) {
       const float t = static_cast<float>(n) / kRate;
       phase += (48.0f + 110.0f * drop.Next()) / kRate;
-      buffer_.Add(start + n, level * 0.9f * body.Next() * SinCycles(phase) * std::min(1.0f, t / 0.001f));
+      buffer_.Add(start + n,
+                  level * 0.9f * body.Next() * SinCycles(phase) * std::min(1.0f, t / 0.001f));
     }
   }
 
@@ -116,7 +122,8 @@ ClipPtr MusicOne() {
   const Instrument bass{Wave::Saw, 0.005f, 0.15f, 0.45f, 0.05f, 700.0f, 2, 0.9f};
   const Instrument pad{Wave::Triangle, 0.08f, 0.6f, 0.6f, 0.3f, 0.0f, 0, 0.5f};
   const Instrument arp{Wave::Square, 0.003f, 0.07f, 0.0f, 0.04f, 3000.0f, 1, 0.22f};
-  const std::array<std::array<int, 3>, kBars> chords{{{57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62}}};
+  const std::array<std::array<int, 3>, kBars> chords{
+      {{57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62}}};
   const std::array<int, kBars> roots{33, 29, 36, 31};  // A1 F1 C2 G1
   const std::array<int, 8> bassSteps{0, 0, 12, 0, 7, 0, 12, 7};
   const long bar = 4 * seq.beat();
@@ -124,8 +131,8 @@ ClipPtr MusicOne() {
     const long at = b * bar;
     seq.Chord(pad, chords[static_cast<size_t>(b)], at, bar - seq.sixteenth());
     for (int e = 0; e < 8; ++e)
-      seq.Note(bass, roots[static_cast<size_t>(b)] + bassSteps[static_cast<size_t>(e)], at + e * seq.eighth(),
-               seq.eighth() - seq.sixteenth() / 2, e % 2 == 0 ? 1.0f : 0.8f);
+      seq.Note(bass, roots[static_cast<size_t>(b)] + bassSteps[static_cast<size_t>(e)],
+               at + e * seq.eighth(), seq.eighth() - seq.sixteenth() / 2, e % 2 == 0 ? 1.0f : 0.8f);
     for (int s = 0; s < 16; ++s) {
       const auto& c = chords[static_cast<size_t>(b)];
       const int note = c[static_cast<size_t>(s % 3)] + 12 * (1 + (s / 6) % 2);
@@ -148,7 +155,8 @@ ClipPtr MusicTwo() {
   const Instrument bass{Wave::Square, 0.004f, 0.1f, 0.5f, 0.04f, 600.0f, 2, 0.8f};
   const Instrument stab{Wave::Saw, 0.004f, 0.08f, 0.2f, 0.06f, 1800.0f, 1, 0.45f};
   const Instrument lead{Wave::Square, 0.01f, 0.2f, 0.5f, 0.08f, 2800.0f, 1, 0.3f};
-  const std::array<std::array<int, 3>, kBars> chords{{{64, 67, 71}, {60, 64, 67}, {62, 67, 71}, {62, 66, 69}}};
+  const std::array<std::array<int, 3>, kBars> chords{
+      {{64, 67, 71}, {60, 64, 67}, {62, 67, 71}, {62, 66, 69}}};
   const std::array<int, kBars> roots{28, 24, 31, 26};  // E1 C1 G1 D1
   const std::array<std::array<int, 8>, kBars> melody{{
       {71, kRest, 67, 69, 71, kRest, 74, 71},
@@ -162,11 +170,14 @@ ClipPtr MusicTwo() {
     const auto& line = melody[static_cast<size_t>(b)];
     for (int e = 0; e < 8; ++e) {
       const int root = roots[static_cast<size_t>(b)];
-      seq.Note(bass, e >= 6 ? root + 12 : root, at + e * seq.eighth(), seq.eighth() - seq.sixteenth() / 2);
-      if (e % 2 == 1) seq.Chord(stab, chords[static_cast<size_t>(b)], at + e * seq.eighth(), seq.sixteenth());
+      seq.Note(bass, e >= 6 ? root + 12 : root, at + e * seq.eighth(),
+               seq.eighth() - seq.sixteenth() / 2);
+      if (e % 2 == 1)
+        seq.Chord(stab, chords[static_cast<size_t>(b)], at + e * seq.eighth(), seq.sixteenth());
       int held = 1;
       while (e + held < 8 && line[static_cast<size_t>(e + held)] == kRest) ++held;
-      seq.Note(lead, line[static_cast<size_t>(e)], at + e * seq.eighth(), held * seq.eighth() - seq.sixteenth() / 2);
+      seq.Note(lead, line[static_cast<size_t>(e)], at + e * seq.eighth(),
+               held * seq.eighth() - seq.sixteenth() / 2);
     }
     for (int q = 0; q < 4; ++q) {
       seq.Kick(at + q * seq.beat());

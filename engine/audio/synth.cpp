@@ -124,7 +124,8 @@ void FadeEdges(std::vector<float>& samples, int fadeInFrames, int fadeOutFrames)
   for (int i = 0; i < std::min(fadeInFrames, n); ++i)
     samples[static_cast<size_t>(i)] *= static_cast<float>(i) / static_cast<float>(fadeInFrames);
   for (int i = 0; i < std::min(fadeOutFrames, n); ++i)
-    samples[static_cast<size_t>(n - 1 - i)] *= static_cast<float>(i) / static_cast<float>(fadeOutFrames);
+    samples[static_cast<size_t>(n - 1 - i)] *=
+        static_cast<float>(i) / static_cast<float>(fadeOutFrames);
 }
 
 }  // namespace engine::synth

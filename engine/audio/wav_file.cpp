@@ -19,8 +19,7 @@ uint32_t ReadU32(std::string_view b, size_t at) {
          static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
 uint16_t ReadU16(std::string_view b, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) |
-                               static_cast<uint8_t>(b[at + 1]) << 8);
+  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
 }
 void PutU32(std::string& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
@@ -62,11 +61,11 @@ WavResult WavFile::Parse(std::string_view b, std::string clipName, std::string_v
     } else if (id == "data") {
       if (!haveFormat) return Fail(where, "data chunk before the format chunk");
       if (format != 1 || bits != 16)
-        return Fail(where, "only 16-bit PCM is supported (format " + std::to_string(format) +
-                               ", " + std::to_string(bits) + " bits)");
+        return Fail(where, "only 16-bit PCM is supported (format " + std::to_string(format) + ", " +
+                               std::to_string(bits) + " bits)");
       if (channels != 1 && channels != 2)
-        return Fail(where, "only mono or stereo is supported (" + std::to_string(channels) +
-                               " channels)");
+        return Fail(where,
+                    "only mono or stereo is supported (" + std::to_string(channels) + " channels)");
       if (rate < 1000 || rate > 192000)
         return Fail(where, "sample rate " + std::to_string(rate) + " Hz is out of range");
       const size_t frameBytes = 2u * channels;
@@ -76,8 +75,8 @@ WavResult WavFile::Parse(std::string_view b, std::string clipName, std::string_v
       for (size_t i = 0; i < count; ++i)
         samples[i] = static_cast<int16_t>(ReadU16(b, body + 2 * i));
       if (clipName.empty()) clipName = std::string(where);
-      auto clip = AudioClip::Create(std::move(clipName), std::move(samples),
-                                    static_cast<int>(rate), channels);
+      auto clip = AudioClip::Create(std::move(clipName), std::move(samples), static_cast<int>(rate),
+                                    channels);
       if (!clip) return Fail(where, "clip refused");
       return WavResult{clip, {}};
     }

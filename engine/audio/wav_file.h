@@ -12,8 +12,8 @@
 namespace engine {
 
 struct WavResult {
-  ClipPtr clip;         // set on success
-  std::string error;    // "<path>: <what>" on failure
+  ClipPtr clip;       // set on success
+  std::string error;  // "<path>: <what>" on failure
   explicit operator bool() const { return clip != nullptr; }
 };
 

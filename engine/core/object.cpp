@@ -57,7 +57,6 @@ void ObjectRegistry::Release(ObjectId id) {
   --gLive;
 }
 
-
 uint64_t ObjectRegistry::liveCount() { return gLive; }
 
 CloneRemap::CloneRemap() : previous_(gRemap) { gRemap = this; }

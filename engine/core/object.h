@@ -7,8 +7,8 @@
 // slot's generation moves on and every Ref to it reads as null. Refs are what
 // components keep across frames; a raw pointer from `Get()` is for use inside
 // one function only.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -107,8 +107,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(const T* object) : id_(object ? object->id() : ObjectId{}) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : id_(other.id()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : id_(other.id()) {}
   Ref(const Ref& other) : id_(Remapped(other.id_)) {}
   Ref& operator=(const Ref& other) {
     id_ = other.id_;

@@ -27,7 +27,9 @@ void RebuildAxes(std::vector<InputAxis> defs) {
 
 bool KeyHeld(KeyCode k) { return k != KeyCode::None && S().keys[static_cast<size_t>(k)]; }
 
-bool PhysicalKeyHeld(KeyCode k) { return k != KeyCode::None && S().physicalKeys[static_cast<size_t>(k)]; }
+bool PhysicalKeyHeld(KeyCode k) {
+  return k != KeyCode::None && S().physicalKeys[static_cast<size_t>(k)];
+}
 
 bool PadHeld(GamepadButton b) { return PadBit(S().padHeld, b); }
 

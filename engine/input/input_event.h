@@ -30,7 +30,7 @@ struct InputEvent {
   };
   Type type = Type::Key;
   bool down = false;
-  int code = 0;        // key code, mouse button, gamepad button or axis
+  int code = 0;  // key code, mouse button, gamepad button or axis
   // Key events: the key's place on the keyboard, named by what a US layout
   // prints on it (key_code.h), whatever the layout says it is.
   int physical = 0;

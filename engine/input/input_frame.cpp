@@ -184,7 +184,8 @@ float DigitalTarget(const InputAxis& def) {
   int sum = 0;
   for (const AxisSource& src : def.sources) {
     if (src.kind == AxisSource::Kind::Keys)  // by place: W/A/S/D on any layout
-      sum += (PhysicalKeyHeld(src.positiveKey) ? 1 : 0) - (PhysicalKeyHeld(src.negativeKey) ? 1 : 0);
+      sum +=
+          (PhysicalKeyHeld(src.positiveKey) ? 1 : 0) - (PhysicalKeyHeld(src.negativeKey) ? 1 : 0);
     else if (src.kind == AxisSource::Kind::GamepadButtons)
       sum += (PadHeld(src.positiveButton) ? 1 : 0) - (PadHeld(src.negativeButton) ? 1 : 0);
   }

@@ -70,7 +70,7 @@ struct State {
   bool accelerometerPresent = false;
 
   std::string text;
-  std::string composition;  // the input method's unfinished text
+  std::string composition;    // the input method's unfinished text
   int compositionCursor = 0;  // code points into it
   bool textInput = false;
   bool quit = false;

@@ -222,7 +222,8 @@ class CompoundMeshAlgorithm final
   void BoxAgainstTriangles(const Pose& p, btScalar triangleMargin, btScalar breaking,
                            const btVector3& lo, const btVector3& hi,
                            const btCollisionObjectWrapper* meshWrap, btManifoldResult* result) {
-    const BoxInFrame box{p.centre, {p.axes[0], p.axes[1], p.axes[2]},
+    const BoxInFrame box{p.centre,
+                         {p.axes[0], p.axes[1], p.axes[2]},
                          p.half + btVector3(p.margin, p.margin, p.margin)};
     points_.clear();
     BoxTriangleTouch touch;
@@ -260,7 +261,8 @@ class CompoundMeshAlgorithm final
       btScalar most = 0, least = 0;
       bool left = false, right = false;
       for (size_t i = 1; i < points_.size(); ++i) {
-        const btScalar side = line.cross(points_[i].onBox - points_[0].onBox).dot(points_[0].normal);
+        const btScalar side =
+            line.cross(points_[i].onBox - points_[0].onBox).dot(points_[0].normal);
         if (side > most) most = side, keep[2] = i, left = true;
         if (side < least) least = side, keep[3] = i, right = true;
       }

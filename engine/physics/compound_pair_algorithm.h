@@ -43,8 +43,9 @@ inline btCollisionAlgorithm* BulletAlgorithm(btDispatcher* dispatcher,
                                              const btCollisionObjectWrapper* w0,
                                              const btCollisionObjectWrapper* w1) {
   auto* d = static_cast<btCollisionDispatcher*>(dispatcher);
-  btCollisionAlgorithmCreateFunc* f = d->getCollisionConfiguration()->getCollisionAlgorithmCreateFunc(
-      w0->getCollisionShape()->getShapeType(), w1->getCollisionShape()->getShapeType());
+  btCollisionAlgorithmCreateFunc* f =
+      d->getCollisionConfiguration()->getCollisionAlgorithmCreateFunc(
+          w0->getCollisionShape()->getShapeType(), w1->getCollisionShape()->getShapeType());
   return f->CreateCollisionAlgorithm(ci, w0, w1);
 }
 
@@ -131,7 +132,8 @@ class CompoundPartsAlgorithm : public btCollisionAlgorithm {
   // has handled the pair instead.
   bool PrepareParts(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
                     const btDispatcherInfo& info, btManifoldResult* result) {
-    const auto* compound = static_cast<const btCompoundShape*>(CompoundOf(w0, w1)->getCollisionShape());
+    const auto* compound =
+        static_cast<const btCompoundShape*>(CompoundOf(w0, w1)->getCollisionShape());
     const int n = compound->getNumChildShapes();
     if (!fallback_ &&
         (compound->getUpdateRevision() != revision_ || static_cast<size_t>(n) != parts_.size())) {

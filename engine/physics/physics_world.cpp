@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/physics/bullet_math.h"
-#include "engine/physics/physics.h"
 #include "engine/physics/compound_mesh_contacts.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/triangle_contacts.h"
 #include "engine/physics/trigger_contacts.h"
 #include "engine/physics/world_impl.h"

@@ -29,7 +29,9 @@ BodyRecord* Ready(BodyRecord* b) {
 bool Pushable(const BodyRecord* b) { return Usable(b) && !b->kinematic; }
 
 // Vec3::IsFinite, inline for the per-force loop.
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 

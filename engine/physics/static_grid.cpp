@@ -314,9 +314,9 @@ void StaticGrid::VisitCell(size_t cell, const btVector3& from, const btVector3& 
       const Source& s = sources_[source];
       if (sourceStamp_[source] != stamp_) {
         sourceStamp_[source] = stamp_;
-        sourcePasses_[source] =
-            s.live && (s.layers & mask) != 0 &&
-            callback.needsCollision(const_cast<btBroadphaseProxy*>(s.object->getBroadphaseHandle()));
+        sourcePasses_[source] = s.live && (s.layers & mask) != 0 &&
+                                callback.needsCollision(const_cast<btBroadphaseProxy*>(
+                                    s.object->getBroadphaseHandle()));
       }
       passes = sourcePasses_[source] != 0;
       if (!passes) continue;

@@ -140,7 +140,7 @@ class StaticGrid {
   std::unordered_map<const btCollisionObject*, uint32_t> sourceOf_;
   std::vector<Pose> poses_;
   std::vector<btTransform> poseWorld_;  // as built, to share poses
-  std::vector<uint32_t> owner_;  // each triangle's source
+  std::vector<uint32_t> owner_;         // each triangle's source
   // Each triangle's corners (nine floats), read by every query: a copy
   // kept with the grid costs 36 bytes a triangle, far less than its cells.
   std::vector<float> corners_;
@@ -154,8 +154,8 @@ class StaticGrid {
   std::vector<uint32_t> entries_;  // triangles, cell by cell, in triangle order
   struct Cell {
     uint32_t firstEntry;  // its entries: [firstEntry, the next cell's firstEntry)
-    uint32_t layers;    // of its sections
-    float lo, hi;       // its triangles' lowest and highest point over it
+    uint32_t layers;      // of its sections
+    float lo, hi;         // its triangles' lowest and highest point over it
   };
   std::vector<Cell> cells_;  // row by row in z, one more at the end
   float originX_ = 0.0f, originZ_ = 0.0f, cell_ = kCellSize, invCell_ = 1.0f / kCellSize;

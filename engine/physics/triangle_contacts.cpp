@@ -165,8 +165,9 @@ void SegmentsNearest(const btVector3& p0, const btVector3& p1, const btVector3& 
       s = btClamped(-c / a, btScalar(0), btScalar(1));
     } else {
       const btScalar b = d1.dot(d2), denom = a * e - b * b;
-      s = denom > SIMD_EPSILON * a * e ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1))
-                                       : btScalar(0);
+      s = denom > SIMD_EPSILON * a * e
+              ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1))
+              : btScalar(0);
       t = (b * s + f) / e;
       if (t < 0) {
         t = 0;
@@ -274,8 +275,8 @@ bool BoxTriangleContacts(const BoxInFrame& box, const btVector3 tri[3], btScalar
       a /= std::sqrt(len2);
       const btScalar g = gapAlong(a, t);
       if (g > reach) return false;
-      if (kind != kEdges ? better(g) : g > gap) gap = g, toward = t, kind = kEdges, which = k,
-                                                whichEdge = j;
+      if (kind != kEdges ? better(g) : g > gap)
+        gap = g, toward = t, kind = kEdges, which = k, whichEdge = j;
     }
   }
 

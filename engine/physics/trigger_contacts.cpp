@@ -100,7 +100,8 @@ class CompoundTriggerAlgorithm final
     const btTransform& bodyPose = compoundWrap->getWorldTransform();
     btScalar depth;
     btVector3 normal;  // from the trigger toward the part
-    const btVector3 boundsCentre = (lo + hi) * btScalar(0.5), boundsHalf = (hi - lo) * btScalar(0.5);
+    const btVector3 boundsCentre = (lo + hi) * btScalar(0.5),
+                    boundsHalf = (hi - lo) * btScalar(0.5);
     if (!trigger.Overlaps(bodyPose, boundsCentre, boundsHalf, depth, normal)) {
       for (btPersistentManifold* m : parts_)
         if (m) m->clearManifold();
@@ -118,8 +119,8 @@ class CompoundTriggerAlgorithm final
       const bool kept = manifold && manifold->getNumContacts() > 0;
       if (paired && wholly && kept) continue;
       const btTransform pose = bodyPose * compound->getChildTransform(i);
-      if (!paired ||
-          !trigger.Overlaps(pose, btVector3(0, 0, 0), child->getHalfExtentsWithMargin(), depth, normal)) {
+      if (!paired || !trigger.Overlaps(pose, btVector3(0, 0, 0), child->getHalfExtentsWithMargin(),
+                                       depth, normal)) {
         if (manifold) manifold->clearManifold();
         continue;
       }
@@ -162,7 +163,8 @@ class CompoundTriggerAlgorithm final
       const btVector3 boxAxes[3] = {bb.getColumn(0), bb.getColumn(1), bb.getColumn(2)};
       const btVector3 boxCentre = boxPose * centre;
       if (radius < btScalar(0))
-        return BoxesOverlap(boxCentre, boxAxes, extents, pose.getOrigin(), axes, half, depth, normal);
+        return BoxesOverlap(boxCentre, boxAxes, extents, pose.getOrigin(), axes, half, depth,
+                            normal);
       // The box's point nearest the sphere's centre.
       const btVector3 d = pose.getOrigin() - boxCentre;
       btVector3 nearest = boxCentre;
@@ -180,7 +182,8 @@ class CompoundTriggerAlgorithm final
 
     // Whether the box lies wholly inside the trigger (an answer of false may
     // still be inside: the sphere's test is the box's bounding sphere).
-    bool Contains(const btTransform& boxPose, const btVector3& centre, const btVector3& extents) const {
+    bool Contains(const btTransform& boxPose, const btVector3& centre,
+                  const btVector3& extents) const {
       const btVector3 boxCentre = boxPose * centre;
       const btVector3 d = boxCentre - pose.getOrigin();
       if (radius >= btScalar(0)) return d.length() + extents.length() <= radius;

@@ -92,8 +92,8 @@ inline void TreadSpeeds(const btRigidBody& body, const btVector3& rel,
 // at the contact through the effective masses, fwd (F kLong dt) + side
 // (S kLat dt).
 inline void TyrePushPlain(const btVector3& fwd, const btVector3& side, float forwardForce,
-                          float sideForce, float invLong, float invLat, float dt,
-                          btVector3& push, btVector3& pushedVelocity) {
+                          float sideForce, float invLong, float invLat, float dt, btVector3& push,
+                          btVector3& pushedVelocity) {
   push = (fwd * forwardForce + side * sideForce) * dt;
   pushedVelocity = fwd * (forwardForce * invLong * dt) + side * (sideForce * invLat * dt);
 }

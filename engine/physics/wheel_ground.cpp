@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/physics/bullet_math.h"
-#include "engine/physics/simd.h"
 #include "engine/physics/ray_shapes.h"
+#include "engine/physics/simd.h"
 #include "engine/physics/triangle_rays.h"
 
 namespace engine::physics_detail {
@@ -73,7 +73,8 @@ void Offer(WheelRay& r, float distance, const btVector3& normal, ColliderRecord*
 // btSetMin/btSetMax do, NaN and signed zero included), four lanes at once.
 inline bool MissesBox(const WheelLocalRay& r, const StaticGrid::Triangle& t) {
 #if RACER_PHYSICS_SSE
-  const __m128 a = _mm_loadu_ps(t.a.m_floats), b = _mm_loadu_ps(t.b.m_floats), c = _mm_loadu_ps(t.c.m_floats);
+  const __m128 a = _mm_loadu_ps(t.a.m_floats), b = _mm_loadu_ps(t.b.m_floats),
+               c = _mm_loadu_ps(t.c.m_floats);
   // btSetMin(lo, v): lo = v < lo ? v : lo, which is _mm_min_ps(v, lo).
   const __m128 lo = _mm_min_ps(c, _mm_min_ps(b, a));
   const __m128 hi = _mm_max_ps(c, _mm_max_ps(b, a));

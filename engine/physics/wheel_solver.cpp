@@ -307,8 +307,7 @@ void WorldImpl::UpdateWheels(BodyRecord& b, float dt) {
         lon = SolveSlip(u0, ty.invLong * dt, ty.load, ty.forwardCurve, denom);
         held = std::abs(lon.force) * radius <= ty.brakeSpare;
       }
-      if (!held)
-        lon = SolveSlip(u0, (spinGive + ty.invLong) * dt, ty.load, ty.forwardCurve, denom);
+      if (!held) lon = SolveSlip(u0, (spinGive + ty.invLong) * dt, ty.load, ty.forwardCurve, denom);
       // Sideways: the contact sliding across the tread.
       const SlipResult lat = SolveSlip(-vLat, ty.invLat * dt, ty.load, ty.sideCurve, denom);
       float forwardForce = lon.force, sideForce = lat.force;

@@ -3,7 +3,8 @@
 namespace engine {
 
 MemoryPreferenceStore::MemoryPreferenceStore(std::vector<PrefEntry> entries) {
-  for (PrefEntry& entry : entries) values_.insert_or_assign(std::move(entry.key), std::move(entry.value));
+  for (PrefEntry& entry : entries)
+    values_.insert_or_assign(std::move(entry.key), std::move(entry.value));
 }
 
 std::vector<PrefEntry> MemoryPreferenceStore::TakeInitialEntries() {

@@ -199,8 +199,8 @@ PrefsOpenResult PlayerPrefs::OpenFile(const std::filesystem::path& path,
   if (opened.store) {
     const bool readOnly = opened.store->readOnly();
     UseStore(std::move(opened.store));
-    result.outcome = readOnly ? PrefsOpenResult::Outcome::OpenedReadOnly
-                              : PrefsOpenResult::Outcome::Opened;
+    result.outcome =
+        readOnly ? PrefsOpenResult::Outcome::OpenedReadOnly : PrefsOpenResult::Outcome::Opened;
     if (readOnly)
       Log::Warning("Preference store " + file +
                    " is read-only: its values are used, but changes are not saved");
@@ -213,7 +213,8 @@ PrefsOpenResult PlayerPrefs::OpenFile(const std::filesystem::path& path,
   std::error_code ec;
   const auto status = std::filesystem::symlink_status(path, ec);
   const bool exists = std::filesystem::exists(status);
-  const bool readable = std::filesystem::is_regular_file(status) && ::access(file.c_str(), R_OK) == 0;
+  const bool readable =
+      std::filesystem::is_regular_file(status) && ::access(file.c_str(), R_OK) == 0;
   if (opened.error == StoreOpenError::Corrupt ||
       (opened.error == StoreOpenError::CannotOpen && exists && !readable)) {
     std::string moveError;

@@ -34,10 +34,10 @@ namespace engine {
 
 struct PrefsOpenResult {
   enum class Outcome {
-    Opened,     // the file was opened (or created)
+    Opened,          // the file was opened (or created)
     OpenedReadOnly,  // the file may be read but not written: values read, changes refused
-    Recovered,  // the file was damaged: moved to movedAside, a fresh store made
-    InMemory    // no file could be used: values last until the process ends
+    Recovered,       // the file was damaged: moved to movedAside, a fresh store made
+    InMemory         // no file could be used: values last until the process ends
   };
   Outcome outcome = Outcome::InMemory;
   std::filesystem::path path;        // the file asked for

@@ -76,7 +76,8 @@ bool ReadValue(sqlite3_stmt* statement, PrefValue& out) {
   const int type = sqlite3_column_type(statement, 2);
   if (kind == kKindInt && type == SQLITE_INTEGER) {
     const sqlite3_int64 value = sqlite3_column_int64(statement, 2);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return false;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+      return false;
     out = static_cast<int>(value);
     return true;
   }
@@ -176,7 +177,8 @@ SqliteOpenResult SqlitePreferenceStore::Open(const std::filesystem::path& path,
   rc = Exec(store->db_, "PRAGMA journal_mode=WAL", options, &mode);
   if (rc != SQLITE_OK) return fail(rc);
   if (mode != "wal") {
-    Log::Warning("Preference store " + file + ": WAL journal not available, using \"" + mode + "\"");
+    Log::Warning("Preference store " + file + ": WAL journal not available, using \"" + mode +
+                 "\"");
   }
   rc = Exec(store->db_, "PRAGMA synchronous=FULL", options);
   if (rc != SQLITE_OK) return fail(rc);

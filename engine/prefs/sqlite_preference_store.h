@@ -70,9 +70,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
  private:
   SqlitePreferenceStore(std::filesystem::path path, SqliteStoreOptions options);
   bool Run(sqlite3_stmt* statement);
-  int ReadEntries();     // fills initial_; SQLITE_DONE when all were read
-  bool RefuseWrite();    // true (with the reason set) for a read-only store
-  void RememberFile();   // notes which file is open, for Gone()
+  int ReadEntries();    // fills initial_; SQLITE_DONE when all were read
+  bool RefuseWrite();   // true (with the reason set) for a read-only store
+  void RememberFile();  // notes which file is open, for Gone()
 
   std::filesystem::path path_;
   SqliteStoreOptions options_;

@@ -2,10 +2,10 @@
 // A particle emitter on an object: tyre smoke, dust, sparks, nitro flame.
 // Simulated every frame in game time while Renderer::VisualsRun() (a window
 // is open, or a test asks for it); otherwise nothing is spawned or moved, as
-// nothing would show. Drawn by the renderer as camera-facing quads. Particles live in world space: they
-// stay where they were emitted when the emitter moves on. The random spread
-// comes from the emitter's own generator, never from the game's seeded
-// source, so effects cannot change a race's outcome.
+// nothing would show. Drawn by the renderer as camera-facing quads. Particles live in world space:
+// they stay where they were emitted when the emitter moves on. The random spread comes from the
+// emitter's own generator, never from the game's seeded source, so effects cannot change a race's
+// outcome.
 //
 // An emitter with no particles that is not emitting leaves the frame's
 // Update calls (a car carries a few dozen, nearly all idle) until Play(),

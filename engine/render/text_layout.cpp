@@ -1,8 +1,7 @@
 #include "engine/render/text_layout.h"
 
-#include <atomic>
-
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace engine {

@@ -25,8 +25,8 @@ struct RoutineTask;
 struct RoutineWait {
   enum class Kind { None, GameSeconds, RealSeconds, NextFrame, FixedStep, Until };
   Kind kind = Kind::None;
-  double until = 0.0;     // GameSeconds / RealSeconds: clock value to reach
-  uint64_t mark = 0;      // NextFrame: frame number; FixedStep: step number
+  double until = 0.0;               // GameSeconds / RealSeconds: clock value to reach
+  uint64_t mark = 0;                // NextFrame: frame number; FixedStep: step number
   std::function<bool()> predicate;  // Until
 };
 

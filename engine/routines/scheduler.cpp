@@ -34,7 +34,9 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
   return handle;
 }
 
-RoutineHandle RoutineScheduler::StartDetached(Routine routine) { return Start(nullptr, std::move(routine)); }
+RoutineHandle RoutineScheduler::StartDetached(Routine routine) {
+  return Start(nullptr, std::move(routine));
+}
 
 void RoutineScheduler::Resume(RoutineTask& task) {
   if (task.finished || task.stopRequested || task.running) return;
@@ -108,13 +110,18 @@ void RoutineScheduler::Compact() {
 bool RoutineScheduler::WaitOver(const RoutineWait& wait, bool fixedPhase) const {
   using K = RoutineWait::Kind;
   switch (wait.kind) {
-    case K::FixedStep: return fixedPhase && fixedStep_ > wait.mark;
-    case K::None: return !fixedPhase;
-    case K::NextFrame: return !fixedPhase && Time::frameCount > wait.mark;
-    case K::GameSeconds: return !fixedPhase && Time::time + kTimeSlack >= wait.until;
+    case K::FixedStep:
+      return fixedPhase && fixedStep_ > wait.mark;
+    case K::None:
+      return !fixedPhase;
+    case K::NextFrame:
+      return !fixedPhase && Time::frameCount > wait.mark;
+    case K::GameSeconds:
+      return !fixedPhase && Time::time + kTimeSlack >= wait.until;
     case K::RealSeconds:
       return !fixedPhase && Time::realtimeSinceStartup() + kTimeSlack >= wait.until;
-    case K::Until: return !fixedPhase && wait.predicate && wait.predicate();
+    case K::Until:
+      return !fixedPhase && wait.predicate && wait.predicate();
   }
   return false;
 }

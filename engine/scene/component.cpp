@@ -28,7 +28,8 @@ bool Component::CompareTag(std::string_view t) const { return tag() == t; }
 void Component::ResumeUpdate() {
   if (!updatePaused_) return;
   updatePaused_ = false;
-  if (!inUpdateList_ && (hooks_ & kUpdate) && !IsDestroying() && gameObject_ && gameObject_->scene())
+  if (!inUpdateList_ && (hooks_ & kUpdate) && !IsDestroying() && gameObject_ &&
+      gameObject_->scene())
     gameObject_->scene()->RelistUpdate(this);
 }
 

@@ -6,8 +6,8 @@
 // of a physics step), Update, LateUpdate, OnDisable, OnDestroy, and the
 // contact hooks from the physics step.
 #include <memory>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -42,11 +42,16 @@ class Component : public Object {
   // Active in hierarchy and enabled: the hooks run.
   bool isActiveAndEnabled() const;
 
-  template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent() const;
-  template <class T> std::vector<T*> GetComponents() const;
-  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
   // Lifecycle hooks.
   virtual void Awake() {}
@@ -95,9 +100,9 @@ class Component : public Object {
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   uint64_t createdFrame_ = 0;
-  uint64_t order_ = 0;          // place in its scene's creation order
-  bool updatePaused_ = false;   // PauseUpdate
-  bool inUpdateList_ = false;   // has an entry in the scene's Update list
+  uint64_t order_ = 0;         // place in its scene's creation order
+  bool updatePaused_ = false;  // PauseUpdate
+  bool inUpdateList_ = false;  // has an entry in the scene's Update list
 };
 
 // Declares Clone() for a concrete component type: the copy-constructor does
@@ -105,7 +110,7 @@ class Component : public Object {
 // also gives the type a key, so look-ups of final types skip dynamic_cast.
 #define ENGINE_COMPONENT(Type)                                     \
  public:                                                           \
-  std::unique_ptr<::engine::Component> Clone() const override {   \
+  std::unique_ptr<::engine::Component> Clone() const override {    \
     return std::make_unique<Type>(*this);                          \
   }                                                                \
   static const void* StaticTypeKey() {                             \

@@ -89,7 +89,8 @@ void GameObject::RefreshActiveInHierarchy() {
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
-  const bool parentActive = !transform_->parent() || transform_->parent()->gameObject()->activeInHierarchy();
+  const bool parentActive =
+      !transform_->parent() || transform_->parent()->gameObject()->activeInHierarchy();
   activeSelf_ = active;
   RefreshActiveInHierarchy();
   if (parentActive) OnHierarchyActiveChanged(active);
@@ -118,7 +119,8 @@ void GameObject::OnHierarchyActiveChanged(bool nowActive, bool self) {
   // Copy: a hook may re-parent children.
   std::vector<Transform*> children = transform_->children();
   for (Transform* child : children) {
-    if (child->parent() == transform_) child->gameObject()->OnHierarchyActiveChanged(nowActive, false);
+    if (child->parent() == transform_)
+      child->gameObject()->OnHierarchyActiveChanged(nowActive, false);
   }
 }
 

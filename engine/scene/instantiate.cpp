@@ -55,7 +55,8 @@ class Instantiator {
     if (scene.running_ && root->activeInHierarchy()) {
       for (GameObject* go : copies) {
         if (!go->activeInHierarchy()) continue;
-        for (size_t i = 0; i < go->components_.size(); ++i) scene.AwakeAndEnable(go->components_[i].get());
+        for (size_t i = 0; i < go->components_.size(); ++i)
+          scene.AwakeAndEnable(go->components_[i].get());
       }
     }
     return root;

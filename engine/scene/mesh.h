@@ -24,7 +24,7 @@ struct Mesh {
   std::vector<Vector3> vertices;
   std::vector<Vector3> normals;  // empty: computed flat by the renderer
   std::vector<Vector2> uvs;
-  std::vector<Color> colors;     // optional per-vertex tint
+  std::vector<Color> colors;      // optional per-vertex tint
   std::vector<uint32_t> indices;  // triangles, clockwise seen from the front
   // Bounds in local space, kept by RecalculateBounds().
   Vector3 boundsMin{0.0f}, boundsMax{0.0f};

@@ -158,7 +158,8 @@ void Scene::RunHook() {
     }
     // isActiveAndEnabled, spelt out: this runs for every hooked component.
     const GameObject* go = c->gameObject_;
-    if (!c->started_ || c->IsDestroying() || !go || !go->activeInHierarchy() || !c->IsEnabled()) continue;
+    if (!c->started_ || c->IsDestroying() || !go || !go->activeInHierarchy() || !c->IsEnabled())
+      continue;
     if constexpr (H == kEarlyFixedHook) {
       c->EarlyFixedUpdate();
     } else if constexpr (H == kFixedHook) {
@@ -185,8 +186,9 @@ void Scene::RunHook() {
 void Scene::RelistUpdate(Component* c) {
   if (hooksUnsorted_ && !inUpdatePass_) SortHooks();
   std::vector<HookEntry>& list = hooked_[kUpdateHook];
-  const auto at = std::upper_bound(list.begin(), list.end(), c->order_,
-                                   [](uint64_t order, const HookEntry& e) { return order < e.order; });
+  const auto at =
+      std::upper_bound(list.begin(), list.end(), c->order_,
+                       [](uint64_t order, const HookEntry& e) { return order < e.order; });
   const size_t p = static_cast<size_t>(at - list.begin());
   list.insert(at, HookEntry{c, c->order_});
   c->inUpdateList_ = true;
@@ -237,7 +239,8 @@ void Scene::MarkForDestroy(GameObject* object) {
   for (size_t i = 0; i < doomed.size(); ++i) {
     doomed[i]->destroying_ = true;
     for (const auto& c : doomed[i]->components_) c->destroying_ = true;
-    for (Transform* child : doomed[i]->transform()->children()) doomed.push_back(child->gameObject());
+    for (Transform* child : doomed[i]->transform()->children())
+      doomed.push_back(child->gameObject());
   }
 }
 
@@ -275,7 +278,8 @@ void Scene::DestroyNow(GameObject* object) {
   std::vector<GameObject*> doomed;
   doomed.push_back(object);
   for (size_t i = 0; i < doomed.size(); ++i)
-    for (Transform* child : doomed[i]->transform()->children()) doomed.push_back(child->gameObject());
+    for (Transform* child : doomed[i]->transform()->children())
+      doomed.push_back(child->gameObject());
   for (GameObject* go : doomed) TearDown(go);
   object->transform()->DetachFromParent();
   for (GameObject* go : doomed) {

@@ -45,7 +45,8 @@ void Transform::UpdateWorld() const {
     parent_->UpdateWorld();
     worldRotation_ = parent_->worldRotation_ * localRotation_;
     worldScale_ = parent_->worldScale_ * localScale_;
-    worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
+    worldPosition_ =
+        parent_->worldPosition_ + parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
   } else {
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;

@@ -78,7 +78,7 @@ bool JsonLinesAnalytics::EnsureOpen() {
   if (fd_ >= 0) return true;
   fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd_ < 0) return false;
-  struct stat info{};
+  struct stat info {};
   size_ = ::fstat(fd_, &info) == 0 ? static_cast<std::uintmax_t>(info.st_size) : 0;
   return true;
 }

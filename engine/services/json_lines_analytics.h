@@ -23,7 +23,8 @@ class JsonLinesAnalytics final : public AnalyticsService {
 
   // analytics.jsonl in the data directory.
   JsonLinesAnalytics();
-  explicit JsonLinesAnalytics(std::filesystem::path file, std::uintmax_t maxBytes = kDefaultMaxBytes);
+  explicit JsonLinesAnalytics(std::filesystem::path file,
+                              std::uintmax_t maxBytes = kDefaultMaxBytes);
   ~JsonLinesAnalytics() override;
   JsonLinesAnalytics(const JsonLinesAnalytics&) = delete;
   JsonLinesAnalytics& operator=(const JsonLinesAnalytics&) = delete;

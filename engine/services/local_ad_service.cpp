@@ -22,7 +22,8 @@ class HouseAdTicker final : public Behaviour {
   ENGINE_COMPONENT(HouseAdTicker)
  public:
   void Update() override {
-    if (auto* local = dynamic_cast<LocalAdService*>(Ads::Current())) local->Tick(Time::unscaledDeltaTime);
+    if (auto* local = dynamic_cast<LocalAdService*>(Ads::Current()))
+      local->Tick(Time::unscaledDeltaTime);
   }
 };
 
@@ -115,7 +116,8 @@ void LocalAdService::ShowRewardedVideo(int placement) {
 }
 
 void LocalAdService::Open(bool rewarded, int placement) {
-  card_ = Card{true, rewarded, placement, rewarded ? config_.rewardedSeconds : config_.interstitialSeconds};
+  card_ = Card{true, rewarded, placement,
+               rewarded ? config_.rewardedSeconds : config_.interstitialSeconds};
   BuildCard();
   UpdateCard();
 }
@@ -168,10 +170,12 @@ void LocalAdService::BuildCard() {
         Color(0.08f, 0.08f, 0.1f, 1));
   Words(Box(panel, "Ad Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {760, 80}),
         "New paint, new rims, new tracks: race on!", 30, Color(0.1f, 0.1f, 0.12f, 1));
-  Words(Box(root, "Ad Countdown", {0.5f, 0}, {0.5f, 0}, {0, 90}, {700, 50}), "", 30, Color::White());
+  Words(Box(root, "Ad Countdown", {0.5f, 0}, {0.5f, 0}, {0, 90}, {700, 50}), "", 30,
+        Color::White());
   GameObject* close = Box(root, "Ad Close Button", {1, 1}, {1, 1}, {-70, -60}, {90, 90});
   close->AddComponent<Image>()->color = Color(0.85f, 0.2f, 0.15f, 1);
-  Words(Box(close, "Ad Close Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {90, 90}), "X", 48, Color::White());
+  Words(Box(close, "Ad Close Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {90, 90}), "X", 48,
+        Color::White());
   close->AddComponent<Button>()->onClick.AddListener([] {
     if (auto* local = dynamic_cast<LocalAdService*>(Ads::Current())) local->CloseCard();
   });
@@ -184,9 +188,11 @@ void LocalAdService::UpdateCard() {
   auto* text = countdown->GetComponent<Text>();
   const int seconds = static_cast<int>(std::ceil(card_.left));
   if (card_.rewarded) {
-    text->text = seconds > 0 ? "Reward in " + std::to_string(seconds) + " s" : "Reward earned: close the ad";
+    text->text =
+        seconds > 0 ? "Reward in " + std::to_string(seconds) + " s" : "Reward earned: close the ad";
   } else {
-    text->text = seconds > 0 ? "Ad ends in " + std::to_string(seconds) + " s" : "Close the ad to go on";
+    text->text =
+        seconds > 0 ? "Ad ends in " + std::to_string(seconds) + " s" : "Close the ad to go on";
   }
 }
 
@@ -216,8 +222,8 @@ void LocalAdService::BuildBanner(int) {
   auto* stripImage = strip->AddComponent<Image>();
   stripImage->color = Color(0.95f, 0.62f, 0.1f, 0.9f);
   stripImage->raycastTarget = false;  // clicks go through to the screen below
-  Words(Box(strip, "Ad Banner Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 46}), "RACER GARAGE: race on!", 24,
-        Color(0.08f, 0.08f, 0.1f, 1));
+  Words(Box(strip, "Ad Banner Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 46}),
+        "RACER GARAGE: race on!", 24, Color(0.08f, 0.08f, 0.1f, 1));
   bannerObject_ = Ref<GameObject>(root);
 }
 

@@ -15,9 +15,12 @@ float Canvas::ScaleFor(Vector2 screen, Vector2 reference, ScreenMatchMode mode, 
   const float rw = reference.x > 0.0f ? reference.x : w;
   const float rh = reference.y > 0.0f ? reference.y : h;
   switch (mode) {
-    case ScreenMatchMode::Expand: return std::min(w / rw, h / rh);
-    case ScreenMatchMode::Shrink: return std::max(w / rw, h / rh);
-    case ScreenMatchMode::MatchWidthOrHeight: break;
+    case ScreenMatchMode::Expand:
+      return std::min(w / rw, h / rh);
+    case ScreenMatchMode::Shrink:
+      return std::max(w / rw, h / rh);
+    case ScreenMatchMode::MatchWidthOrHeight:
+      break;
   }
   // Blend of the two ratios in log space: halfway between 2× wider and 2×
   // taller is 1×, not 1.25×.

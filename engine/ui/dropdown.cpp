@@ -142,7 +142,8 @@ void Dropdown::Show() {
   // and Enter reach the list whether or not a keyboard was in use.
   focusWasInUse_ = EventSystem::currentSelectedGameObject() != nullptr;
   EventSystem::PushFocusScope(list);
-  EventSystem::SetSelectedGameObject(current ? current : content->transform()->children()[0]->gameObject());
+  EventSystem::SetSelectedGameObject(current ? current
+                                             : content->transform()->children()[0]->gameObject());
   if (GameObject* sel = EventSystem::currentSelectedGameObject()) scroll->ScrollToShow(sel);
 }
 

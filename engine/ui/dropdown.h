@@ -28,8 +28,8 @@ class Dropdown final : public Selectable, public IPointerClickHandler {
     std::string text;
   };
   std::vector<OptionData> options;
-  Ref<Text> captionText;  // shows the chosen option's text
-  float itemHeight = 44.0f;   // canvas units
+  Ref<Text> captionText;     // shows the chosen option's text
+  float itemHeight = 44.0f;  // canvas units
   float maxListHeight = 264.0f;
   UiEvent<int> onValueChanged;
 

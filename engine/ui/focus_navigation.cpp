@@ -47,10 +47,14 @@ bool IsUnder(const GameObject* object, const GameObject* root) {
 
 Vector2 Dir(MoveDirection d) {
   switch (d) {
-    case MoveDirection::Left: return {-1.0f, 0.0f};
-    case MoveDirection::Right: return {1.0f, 0.0f};
-    case MoveDirection::Up: return {0.0f, 1.0f};
-    case MoveDirection::Down: return {0.0f, -1.0f};
+    case MoveDirection::Left:
+      return {-1.0f, 0.0f};
+    case MoveDirection::Right:
+      return {1.0f, 0.0f};
+    case MoveDirection::Up:
+      return {0.0f, 1.0f};
+    case MoveDirection::Down:
+      return {0.0f, -1.0f};
   }
   return {0.0f, 0.0f};
 }
@@ -100,8 +104,8 @@ int ReadMove() {
   }
   if (f.heldDirection >= 0) {
     const MoveKeys& k = kMoveKeys[static_cast<size_t>(f.heldDirection)];
-    const bool held = Input::GetKey(k.key) || Input::GetGamepadButton(k.pad) ||
-                      stick == f.heldDirection;
+    const bool held =
+        Input::GetKey(k.key) || Input::GetGamepadButton(k.pad) || stick == f.heldDirection;
     if (!held) {
       f.heldDirection = -1;
     } else if (Time::unscaledTime + 1e-6 >= f.nextRepeat) {
@@ -161,9 +165,8 @@ void ProcessFocus() {
   if (f.selected && (!current || !current->isActiveAndEnabled() || current->IsDestroying()))
     EventSystem::SetSelectedGameObject(nullptr);
   current = EventSystem::currentSelected();
-  std::erase_if(f.scopes, [](const Ref<GameObject>& r) {
-    return !r.Get() || !r.Get()->activeInHierarchy();
-  });
+  std::erase_if(f.scopes,
+                [](const Ref<GameObject>& r) { return !r.Get() || !r.Get()->activeInHierarchy(); });
 
   if (CancelPressed()) {
     if (!current || !current->OnCancel()) EventSystem::onBack.Invoke();
@@ -244,8 +247,8 @@ bool EventSystem::SelectFirst(GameObject* root) {
     if (!ui_detail::IsCandidate(s)) continue;
     if (root && !ui_detail::IsUnder(s->gameObject(), root)) continue;
     const Vector2 c = ui_detail::ScreenRectOf(s->gameObject()).center();
-    const bool better = !best || c.y > bestAt.y + 1.0f ||
-                        (std::fabs(c.y - bestAt.y) <= 1.0f && c.x < bestAt.x);
+    const bool better =
+        !best || c.y > bestAt.y + 1.0f || (std::fabs(c.y - bestAt.y) <= 1.0f && c.x < bestAt.x);
     if (better) {
       best = s;
       bestAt = c;

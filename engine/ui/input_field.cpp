@@ -215,8 +215,8 @@ void InputField::Show() {
   caret->SetEnabled(on);
   if (!editing_) return;
   // The caret sits after the text before it (and the composition's caret).
-  const int cursor = caret_ + std::clamp(Input::compositionCursor(), 0,
-                                         static_cast<int>(composition.size()));
+  const int cursor =
+      caret_ + std::clamp(Input::compositionCursor(), 0, static_cast<int>(composition.size()));
   FontPtr f = t->font ? t->font : Font::Default();
   const Rect box = t->rect();
   float x = 0.0f, total = 0.0f;
@@ -228,7 +228,9 @@ void InputField::Show() {
     total = MeasureText(*f, EncodeUtf8(all), s).x;
   }
   const int column = static_cast<int>(t->alignment) % 3;
-  const float start = column == 0 ? 0.0f : column == 1 ? (box.width - total) * 0.5f : box.width - total;
+  const float start = column == 0   ? 0.0f
+                      : column == 1 ? (box.width - total) * 0.5f
+                                    : box.width - total;
   caret->GetComponent<RectTransform>()->anchoredPosition = {start + x, 0.0f};
 }
 

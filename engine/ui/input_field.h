@@ -1,10 +1,9 @@
 #pragma once
 // A one-line text box. A tap, or Enter / A while it has the focus, starts
-// editing (the field takes the focus): the platform's text input opens (an input method's window next
-// to the field, so Chinese can be typed), typed and committed text goes in
-// at the caret, and an input method's unfinished text shows at the caret
-// until it is committed. Editing works in code points, never bytes: the
-// caret moves, Backspace and Delete remove, and characterLimit counts, one
+// editing (the field takes the focus): the platform's text input opens (an input method's window
+// next to the field, so Chinese can be typed), typed and committed text goes in at the caret, and
+// an input method's unfinished text shows at the caret until it is committed. Editing works in code
+// points, never bytes: the caret moves, Backspace and Delete remove, and characterLimit counts, one
 // character (code point) at a time.
 //
 // While editing: Left / Right move the caret, Home / End jump, Backspace and

@@ -66,7 +66,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
   const Vector2 pad0(padding.left, padding.bottom), pad1(padding.right, padding.top);
 
   std::vector<Vector2> sizes;
-  for (RectTransform* k : kids) sizes.push_back(controlAlong || controlAcross ? Preferred(k) : k->size());
+  for (RectTransform* k : kids)
+    sizes.push_back(controlAlong || controlAcross ? Preferred(k) : k->size());
   const float gaps = spacing * static_cast<float>(kids.empty() ? 0 : kids.size() - 1);
   if (fitToContent) {
     float total = gaps;
@@ -121,7 +122,9 @@ void GridLayoutGroup::SetLayout() {
                     ? static_cast<int>(std::floor((innerW + spacing.x) / (cellSize.x + spacing.x)))
                     : n;
       break;
-    case Constraint::FixedColumnCount: columns = constraintCount; break;
+    case Constraint::FixedColumnCount:
+      columns = constraintCount;
+      break;
     case Constraint::FixedRowCount:
       columns = static_cast<int>(
           std::ceil(static_cast<float>(n) / static_cast<float>(std::max(1, constraintCount))));
@@ -129,10 +132,10 @@ void GridLayoutGroup::SetLayout() {
   }
   columns = std::max(1, std::min(columns, std::max(1, n)));
   const int rows = n == 0 ? 0 : (n + columns - 1) / columns;
-  const Vector2 used(static_cast<float>(columns) * cellSize.x + static_cast<float>(columns - 1) * spacing.x,
-                     rows == 0 ? 0.0f
-                               : static_cast<float>(rows) * cellSize.y +
-                                     static_cast<float>(rows - 1) * spacing.y);
+  const Vector2 used(
+      static_cast<float>(columns) * cellSize.x + static_cast<float>(columns - 1) * spacing.x,
+      rows == 0 ? 0.0f
+                : static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y);
   if (fitToContent)
     if (auto* own = GetComponent<RectTransform>())
       own->SetSize({own->size().x, used.y + padding.top + padding.bottom});
@@ -144,9 +147,9 @@ void GridLayoutGroup::SetLayout() {
   const float top = r.y + r.height - padding.top - (inner.y - used.y) * f.y;
   for (int i = 0; i < n; ++i) {
     const int row = i / columns, col = i % columns;
-    const Vector2 pos(left + static_cast<float>(col) * (cellSize.x + spacing.x),
-                      top - static_cast<float>(row + 1) * cellSize.y -
-                          static_cast<float>(row) * spacing.y);
+    const Vector2 pos(
+        left + static_cast<float>(col) * (cellSize.x + spacing.x),
+        top - static_cast<float>(row + 1) * cellSize.y - static_cast<float>(row) * spacing.y);
     Place(kids[static_cast<size_t>(i)], pos, cellSize);
   }
 }

@@ -33,7 +33,8 @@ Vector2 ScrollRect::normalizedPosition() const {
   if (c.width > v.width) p.x = std::clamp((v.x - c.x) / (c.width - v.width), 0.0f, 1.0f);
   // 1 with the content's top at the viewport's top.
   if (c.height > v.height)
-    p.y = 1.0f - std::clamp(((v.y + v.height) - (c.y + c.height)) / (v.height - c.height), 0.0f, 1.0f);
+    p.y = 1.0f -
+          std::clamp(((v.y + v.height) - (c.y + c.height)) / (v.height - c.height), 0.0f, 1.0f);
   return p;
 }
 

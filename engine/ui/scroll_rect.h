@@ -5,10 +5,10 @@
 // content never moves past its edges: a content smaller than the viewport
 // sits at its top-left. Positions are canvas units; the content's parent
 // must be the viewport, unscaled and unrotated.
+#include "engine/scene/behaviour.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_event.h"
-#include "engine/scene/behaviour.h"
 
 namespace engine {
 

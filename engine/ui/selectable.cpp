@@ -34,10 +34,10 @@ void Selectable::ApplyTint() {
   Graphic* g = Target();
   if (!g) return;
   const bool on = IsInteractable();
-  g->SetTint(!on         ? colors.disabledColor
-             : pressed_  ? colors.pressedColor
+  g->SetTint(!on            ? colors.disabledColor
+             : pressed_     ? colors.pressedColor
              : isSelected() ? colors.selectedColor
-                         : colors.normalColor);
+                            : colors.normalColor);
 }
 
 void Selectable::Start() { ApplyTint(); }

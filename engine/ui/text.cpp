@@ -74,9 +74,17 @@ void Text::Populate(const UiDrawContext& ctx) {
   const float ppu = std::round(ctx.pixelsPerUnit * 100.0f);
   if (!SameLayout(cache, f.get(), ppu, ctx.rect)) {
     cache.layout = LayoutText(*f, text, settings(ctx.pixelsPerUnit), ctx.rect);
-    cache.key = LayoutKey{text,      fontSize,           lineSpacing,        ppu,
-                          ctx.rect,  fontStyle,          alignment,          supportRichText,
-                          horizontalOverflow, verticalOverflow, f.get()};
+    cache.key = LayoutKey{text,
+                          fontSize,
+                          lineSpacing,
+                          ppu,
+                          ctx.rect,
+                          fontStyle,
+                          alignment,
+                          supportRichText,
+                          horizontalOverflow,
+                          verticalOverflow,
+                          f.get()};
     cache.valid = true;
     cache.quadsValid = false;
   }

@@ -11,7 +11,6 @@
 
 namespace engine {
 
-
 class Toggle final : public Selectable, public IPointerClickHandler {
   ENGINE_COMPONENT(Toggle)
  public:

@@ -182,10 +182,14 @@ size_t VisibleCount(std::string_view s) {
 float Evaluate(Ease ease, float t) {
   t = Mathf::Clamp01(t);
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2.0f - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return t * (2.0f - t);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
     case Ease::OutBack: {
       constexpr float c = 1.70158f;
       const float u = t - 1.0f;
@@ -260,27 +264,36 @@ TweenHandle Tween::Fade(CanvasGroup* group, float to, float duration) {
   if (!group) return {};
   const float from = group->alpha;
   Ref<CanvasGroup> ref(group);
-  return Run(group, duration, [ref, from, to](float p) {
-    if (CanvasGroup* g = ref.Get()) g->alpha = from + (to - from) * p;
-  }, "fade");
+  return Run(
+      group, duration,
+      [ref, from, to](float p) {
+        if (CanvasGroup* g = ref.Get()) g->alpha = from + (to - from) * p;
+      },
+      "fade");
 }
 
 TweenHandle Tween::Fade(Graphic* graphic, float to, float duration) {
   if (!graphic) return {};
   const float from = graphic->color.a;
   Ref<Graphic> ref(graphic);
-  return Run(graphic, duration, [ref, from, to](float p) {
-    if (Graphic* g = ref.Get()) g->color.a = from + (to - from) * p;
-  }, "fade");
+  return Run(
+      graphic, duration,
+      [ref, from, to](float p) {
+        if (Graphic* g = ref.Get()) g->color.a = from + (to - from) * p;
+      },
+      "fade");
 }
 
 TweenHandle Tween::Move(RectTransform* rect, Vector2 to, float duration) {
   if (!rect) return {};
   const Vector2 from = rect->anchoredPosition;
   Ref<RectTransform> ref(rect);
-  return Run(rect, duration, [ref, from, to](float p) {
-    if (RectTransform* r = ref.Get()) r->anchoredPosition = from + (to - from) * p;
-  }, "move");
+  return Run(
+      rect, duration,
+      [ref, from, to](float p) {
+        if (RectTransform* r = ref.Get()) r->anchoredPosition = from + (to - from) * p;
+      },
+      "move");
 }
 
 TweenHandle Tween::ScalePulse(GameObject* object, float scale, float period) {
@@ -291,11 +304,14 @@ TweenHandle Tween::ScalePulse(GameObject* object, float scale, float period) {
     if (!r->dead && r->owner.Get() == object && r->kind == "pulse") Finish(*r, false);
   const Vector3 base = tr->localScale();
   Ref<Transform> ref(tr);
-  TweenHandle h = Run(object, period, [ref, base, scale](float p) {
-    // Up and back within one period.
-    const float k = 1.0f + (scale - 1.0f) * std::sin(p * Mathf::PI);
-    if (Transform* t = ref.Get()) t->SetLocalScale(base * k);
-  }, "pulse");
+  TweenHandle h = Run(
+      object, period,
+      [ref, base, scale](float p) {
+        // Up and back within one period.
+        const float k = 1.0f + (scale - 1.0f) * std::sin(p * Mathf::PI);
+        if (Transform* t = ref.Get()) t->SetLocalScale(base * k);
+      },
+      "pulse");
   if (Running* r = Find(h.id()))
     r->onKill = [ref, base] {
       if (Transform* t = ref.Get()) t->SetLocalScale(base);
@@ -306,16 +322,18 @@ TweenHandle Tween::ScalePulse(GameObject* object, float scale, float period) {
 TweenHandle Tween::Typing(Text* text, std::string fullText, float charsPerSecond) {
   if (!text) return {};
   const size_t count = VisibleCount(fullText);
-  const float duration =
-      charsPerSecond > 0.0f ? static_cast<float>(count) / charsPerSecond : 0.0f;
+  const float duration = charsPerSecond > 0.0f ? static_cast<float>(count) / charsPerSecond : 0.0f;
   Ref<Text> ref(text);
   text->text = TypedPrefix(fullText, 0);
-  return Run(text, duration, [ref, full = std::move(fullText), count](float p) {
-    Text* t = ref.Get();
-    if (!t) return;
-    const auto n = static_cast<size_t>(std::floor(p * static_cast<float>(count) + 1e-4f));
-    t->text = TypedPrefix(full, std::min(n, count));
-  }, "typing");
+  return Run(
+      text, duration,
+      [ref, full = std::move(fullText), count](float p) {
+        Text* t = ref.Get();
+        if (!t) return;
+        const auto n = static_cast<size_t>(std::floor(p * static_cast<float>(count) + 1e-4f));
+        t->text = TypedPrefix(full, std::min(n, count));
+      },
+      "typing");
 }
 
 void Tween::KillAll(const Object* owner, bool complete) {

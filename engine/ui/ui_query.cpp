@@ -1,6 +1,7 @@
 #include "engine/ui/ui_query.h"
 
 #include "engine/input/input_simulator.h"
+#include "engine/render/draw_list_2d.h"
 #include "engine/render/screen.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_registry.h"
-#include "engine/render/draw_list_2d.h"
 
 namespace engine {
 namespace {

@@ -18,9 +18,9 @@
 #include "engine/ui/focus_navigation.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
-#include "engine/ui/safe_area.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_registry.h"
 
@@ -65,8 +65,7 @@ Rect Overlap(const Rect& a, const Rect& b) {
 }
 
 bool Touches(const Rect& a, const Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-         b.y < a.y + a.height;
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 // Root canvases in drawing order.
@@ -144,23 +143,23 @@ Matrix3x3 Scale(float s) {
 
 void BuildDrawList(DrawList2D& list) {
   ForEachGraphic([&](const Visit& v) {
-      UiDrawContext ctx;
-      ctx.list = &list;
-      ctx.toScreen = Scale(v.canvasScale) * v.toCanvas;
-      ctx.rect = v.rect;
-      ctx.alpha = v.alpha;
-      const float det = std::fabs(glm::determinant(glm::mat2(ctx.toScreen)));
-      ctx.pixelsPerUnit = std::sqrt(det);
-      if (ctx.pixelsPerUnit <= 1e-6f) return;
-      if (v.clip) {
-        // Wholly outside: nothing at all; partly: the scissor cuts it.
-        if (!Touches(*v.clip, ScreenBox(ctx.toScreen, v.rect))) return;
-        list.PushClip(*v.clip);
-        v.graphic->Populate(ctx);
-        list.PopClip();
-        return;
-      }
+    UiDrawContext ctx;
+    ctx.list = &list;
+    ctx.toScreen = Scale(v.canvasScale) * v.toCanvas;
+    ctx.rect = v.rect;
+    ctx.alpha = v.alpha;
+    const float det = std::fabs(glm::determinant(glm::mat2(ctx.toScreen)));
+    ctx.pixelsPerUnit = std::sqrt(det);
+    if (ctx.pixelsPerUnit <= 1e-6f) return;
+    if (v.clip) {
+      // Wholly outside: nothing at all; partly: the scissor cuts it.
+      if (!Touches(*v.clip, ScreenBox(ctx.toScreen, v.rect))) return;
+      list.PushClip(*v.clip);
       v.graphic->Populate(ctx);
+      list.PopClip();
+      return;
+    }
+    v.graphic->Populate(ctx);
   });
   DrawFocusHighlight(list);
 }

@@ -41,10 +41,14 @@ int main(int argc, char** argv) {
   o.vsync = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i], value = argv[i + 1];
-    if (flag == "--out") out = value;
-    else if (flag == "--width") o.width = std::atoi(value.c_str());
-    else if (flag == "--height") o.height = std::atoi(value.c_str());
-    else if (flag == "--prefix") prefix = value;
+    if (flag == "--out")
+      out = value;
+    else if (flag == "--width")
+      o.width = std::atoi(value.c_str());
+    else if (flag == "--height")
+      o.height = std::atoi(value.c_str());
+    else if (flag == "--prefix")
+      prefix = value;
   }
   o.resizable = false;
   std::string error;
@@ -60,8 +64,10 @@ int main(int argc, char** argv) {
   SceneManager::LoadSceneNow(kMenuSceneName);
   auto shot = [&](const std::string& name) {
     const std::string path = out + "/" + prefix + name + ".png";
-    if (!window->renderer().Capture().SavePng(path, &error)) std::fprintf(stderr, "menu_pictures: %s\n", error.c_str());
-    else std::printf("%s\n", path.c_str());
+    if (!window->renderer().Capture().SavePng(path, &error))
+      std::fprintf(stderr, "menu_pictures: %s\n", error.c_str());
+    else
+      std::printf("%s\n", path.c_str());
   };
   Frames(30);
   shot("welcome");

@@ -35,10 +35,12 @@ void DataLoader::LoadInto(RaceManager& race) {
       if (!vehicles[static_cast<size_t>(index)]) {
         const int stored = index;
         index = 0;
-        while (index < static_cast<int>(vehicles.size()) && !vehicles[static_cast<size_t>(index)]) ++index;
+        while (index < static_cast<int>(vehicles.size()) && !vehicles[static_cast<size_t>(index)])
+          ++index;
         if (index == static_cast<int>(vehicles.size())) index = 0;
         Log::Error("PlayerVehicleIndex " + std::to_string(stored) +
-                   " is a vehicle whose content did not load; using vehicle " + std::to_string(index) + ".");
+                   " is a vehicle whose content did not load; using vehicle " +
+                   std::to_string(index) + ".");
       }
       race.playerCar = vehicles[static_cast<size_t>(index)];
     }

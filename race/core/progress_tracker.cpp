@@ -51,8 +51,8 @@ void ProgressTracker::Update() {
   if (engine::GameObject* point = target.Get()) {
     const Vector3 at = route->GetRoutePosition(progressDistance + lookAheadForTargetOffset +
                                                lookAheadForTargetFactor * speed);
-    const Vector3 heading = route->GetRouteDirection(
-        progressDistance + lookAheadForSpeedOffset + lookAheadForSpeedFactor * speed);
+    const Vector3 heading = route->GetRouteDirection(progressDistance + lookAheadForSpeedOffset +
+                                                     lookAheadForSpeedFactor * speed);
     point->transform()->SetPositionAndRotation(at, engine::Quat::LookRotation(heading));
   }
 

@@ -98,12 +98,15 @@ void RankManager::SortStandings() {
     order_[static_cast<size_t>(j)] = i;
   }
   bool inOrder = true;
-  for (int k = 0; k < filled && inOrder; ++k) inOrder = order_[static_cast<size_t>(filled - 1 - k)] == k;
+  for (int k = 0; k < filled && inOrder; ++k)
+    inOrder = order_[static_cast<size_t>(filled - 1 - k)] == k;
   if (!inOrder) {
     sorted_.resize(static_cast<size_t>(filled));
     for (int k = 0; k < filled; ++k)
-      sorted_[static_cast<size_t>(k)] = racerRanks[static_cast<size_t>(order_[static_cast<size_t>(filled - 1 - k)])];
-    for (int k = 0; k < filled; ++k) racerRanks[static_cast<size_t>(k)] = sorted_[static_cast<size_t>(k)];
+      sorted_[static_cast<size_t>(k)] =
+          racerRanks[static_cast<size_t>(order_[static_cast<size_t>(filled - 1 - k)])];
+    for (int k = 0; k < filled; ++k)
+      racerRanks[static_cast<size_t>(k)] = sorted_[static_cast<size_t>(k)];
   }
 
   size_t slot = static_cast<size_t>(filled);

@@ -25,7 +25,9 @@ class FrameTrack {
     blocks_[size_ / kBlockFrames][size_ % kBlockFrames] = state;
     ++size_;
   }
-  const VehicleState& operator[](size_t i) const { return blocks_[i / kBlockFrames][i % kBlockFrames]; }
+  const VehicleState& operator[](size_t i) const {
+    return blocks_[i / kBlockFrames][i % kBlockFrames];
+  }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   void clear() {

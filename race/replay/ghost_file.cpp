@@ -14,8 +14,7 @@ constexpr uint32_t kMaxFrames = 3600 * 50;
 
 std::string Slug(const std::string& name) {
   std::string out;
-  for (unsigned char c : name)
-    out += std::isalnum(c) || c == '-' ? static_cast<char>(c) : '_';
+  for (unsigned char c : name) out += std::isalnum(c) || c == '-' ? static_cast<char>(c) : '_';
   return out.empty() ? "_" : out.substr(0, 80);
 }
 }  // namespace
@@ -35,7 +34,8 @@ std::string EncodeGhostLap(const GhostLap& lap) {
 }
 
 std::optional<GhostLap> DecodeGhostLap(std::string_view bytes, std::string& error) {
-  std::optional<std::string> payload = recording_file::Unpack(bytes, kTag, kGhostFileVersion, "best-lap ghost", error);
+  std::optional<std::string> payload =
+      recording_file::Unpack(bytes, kTag, kGhostFileVersion, "best-lap ghost", error);
   if (!payload) return std::nullopt;
   recording_file::Reader r(*payload);
   GhostLap lap;

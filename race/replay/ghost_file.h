@@ -10,8 +10,8 @@
 #include "race/replay/vehicle_state.h"
 
 struct GhostLap {
-  std::string track;    // the race scene's name
-  std::string vehicle;  // the vehicle's name
+  std::string track;     // the race scene's name
+  std::string vehicle;   // the vehicle's name
   float lapTime = 0.0f;  // s
   std::vector<VehicleState> frames;
 };

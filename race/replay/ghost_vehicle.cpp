@@ -5,8 +5,8 @@
 #include "engine/render/particle_system.h"
 #include "engine/scene/scene_manager.h"
 #include "race/core/progress_tracker.h"
-#include "race/core/race_vehicle.h"
 #include "race/core/race_manager.h"
+#include "race/core/race_vehicle.h"
 #include "race/core/racer_control.h"
 #include "race/core/statistics.h"
 #include "race/replay/ghost_file.h"
@@ -63,12 +63,14 @@ void GhostVehicle::StartGhost() {
   engine::GameObject* root = gameObject();
   std::vector<engine::GameObject*> all{root};
   for (size_t i = 0; i < all.size(); ++i)
-    for (engine::Transform* child : all[i]->transform()->children()) all.push_back(child->gameObject());
+    for (engine::Transform* child : all[i]->transform()->children())
+      all.push_back(child->gameObject());
   for (engine::GameObject* part : all) {
     // Removed before they start: the ghost never joins laps or standings.
     if (Statistics* stats = part->GetComponent<Statistics>()) engine::Destroy(stats);
     if (ProgressTracker* tracker = part->GetComponent<ProgressTracker>()) engine::Destroy(tracker);
-    for (engine::AudioSource* source : part->GetComponents<engine::AudioSource>()) source->mute = true;
+    for (engine::AudioSource* source : part->GetComponents<engine::AudioSource>())
+      source->mute = true;
     if (part != root && part->GetComponent<engine::ParticleSystem>()) part->SetActive(false);
   }
   if (RaceVehicle* vehicle = root->GetComponent<RaceVehicle>()) vehicle->MuteSounds();

@@ -8,7 +8,8 @@ bool RecordedVehicle::Bind(engine::GameObject* racer) {
   object_ = racer;
   car_ = racer ? racer->GetComponent<Vexa_CarControllerV3>() : nullptr;
   body_ = nullptr;
-  if (Vexa_CarControllerV3* car = car_.Get()) body_ = car->rigid ? car->rigid : racer->GetComponent<engine::Rigidbody>();
+  if (Vexa_CarControllerV3* car = car_.Get())
+    body_ = car->rigid ? car->rigid : racer->GetComponent<engine::Rigidbody>();
   return bound();
 }
 
@@ -67,7 +68,8 @@ void RecordedVehicle::SetControllerRunning(bool running) const {
   // The wheels' ground rays and the driver's path agent serve the
   // controller's step only.
   if (engine::GameObject* object = object_.Get()) {
-    for (engine::WheelCollider* wheel : object->GetComponentsInChildren<engine::WheelCollider>(true))
+    for (engine::WheelCollider* wheel :
+         object->GetComponentsInChildren<engine::WheelCollider>(true))
       wheel->SetEnabled(running);
     for (engine::NavMeshAgent* agent : object->GetComponentsInChildren<engine::NavMeshAgent>(true))
       agent->SetEnabled(running);

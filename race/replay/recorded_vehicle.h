@@ -7,7 +7,6 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "race/replay/vehicle_state.h"
-
 #include "vehicles/car/vexa_car_controller.h"
 
 class RecordedVehicle {

@@ -75,7 +75,8 @@ std::optional<std::string> Unpack(std::string_view bytes, std::string_view tag, 
   }
   const uint32_t fileVersion = ReadU32(bytes.data() + kTagBytes);
   if (fileVersion != version) {
-    error = "format version " + std::to_string(fileVersion) + ", this game reads " + std::to_string(version);
+    error = "format version " + std::to_string(fileVersion) + ", this game reads " +
+            std::to_string(version);
     return std::nullopt;
   }
   const uint64_t length = ReadU64(bytes.data() + kTagBytes + 4);
@@ -92,7 +93,8 @@ std::optional<std::string> Unpack(std::string_view bytes, std::string_view tag, 
   return std::string(bytes.substr(kHeaderBytes, room));
 }
 
-bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes,
+                     std::string& error) {
   const std::filesystem::path temp = path.string() + ".tmp" + std::to_string(::getpid());
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {

@@ -18,8 +18,8 @@ struct ReplayRacer {
 };
 
 struct ReplayRecording {
-  std::string track;        // catalogue name ("Track #1")
-  std::string scene;        // race scene name ("SpeedwayOval")
+  std::string track;  // catalogue name ("Track #1")
+  std::string scene;  // race scene name ("SpeedwayOval")
   uint64_t routeFingerprint = 0;
   // The race's set-up as the race command wrote it.
   std::string raceType;

@@ -150,7 +150,8 @@ void ReplayManager::PlayFrame() {
       // A racer with a shorter record (it recorded nothing) is skipped.
       if (at + 1 < r.vehicleState.size()) r.vehicle->Apply(r.vehicleState[at], normalSpeed, false);
   }
-  ReplayPercent = TotalFrames > 0 ? static_cast<float>(CurrentFrame) / static_cast<float>(TotalFrames) : 0.0f;
+  ReplayPercent =
+      TotalFrames > 0 ? static_cast<float>(CurrentFrame) / static_cast<float>(TotalFrames) : 0.0f;
 }
 
 // ---- the replay panel ----

@@ -79,7 +79,9 @@ class ReplayManager final : public engine::Behaviour, public RaceRecorder {
   size_t MemoryBytes() const;
 
   // RaceRecorder.
-  void StartRecording(const std::vector<engine::GameObject*>& r) override { GetRacersAndStartRecording(r); }
+  void StartRecording(const std::vector<engine::GameObject*>& r) override {
+    GetRacersAndStartRecording(r);
+  }
   int RecordedFrames() const override { return TotalFrames; }
   void StartPlayback() override;
   std::vector<engine::GameObject*> RecordedRacers() const override;

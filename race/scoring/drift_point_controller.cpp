@@ -72,8 +72,7 @@ void DriftPointController::BankDrift() {
   // The best drift compares banked values (multiplier included) with each other.
   if (bestDrift < banked) bestDrift = banked;
   RaceEvents::driftInfo.Emit("+ " + FormatN0(banked), kRaceInfoGreen);
-  totalDriftPoints +=
-      static_cast<float>(driftMultiplier) * std::trunc(currentDriftPoints);
+  totalDriftPoints += static_cast<float>(driftMultiplier) * std::trunc(currentDriftPoints);
   ResetDrift();
 }
 

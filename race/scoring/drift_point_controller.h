@@ -30,7 +30,7 @@ class DriftPointController final : public engine::Behaviour, public DriftScore {
   static constexpr float kMetresPerSecondToMph = 2.237f;
   static constexpr float kFailSpeed = 5.0f;  // relative speed of a drift-ending hit, m/s
 
-  engine::Ref<Statistics> stats;       // the vehicle's, found at start when unset
+  engine::Ref<Statistics> stats;         // the vehicle's, found at start when unset
   engine::Ref<engine::Rigidbody> rigid;  // the vehicle's, found at start when unset
   bool drifting = false;
   float minDriftSpeed = 10.0f;    // mph
@@ -38,12 +38,12 @@ class DriftPointController final : public engine::Behaviour, public DriftScore {
   float multiplyRate = 5.0f;      // s of drifting per multiplier step
   int maxMultiply = 10;
   int driftMultiplier = 1;
-  float lastMultiply = 5.0f;  // drift time at which the multiplier next grows
-  float totalDriftPoints = 0.0f;   // banked points of the race (the score)
-  float currentDriftPoints = 0.0f;  // the drift in progress, before the multiplier
-  float currentDriftTime = 0.0f;    // s
-  float bestDrift = 0.0f;           // best banked drift, multiplier included
-  float longestDrift = 0.0f;        // s
+  float lastMultiply = 5.0f;         // drift time at which the multiplier next grows
+  float totalDriftPoints = 0.0f;     // banked points of the race (the score)
+  float currentDriftPoints = 0.0f;   // the drift in progress, before the multiplier
+  float currentDriftTime = 0.0f;     // s
+  float bestDrift = 0.0f;            // best banked drift, multiplier included
+  float longestDrift = 0.0f;         // s
   float driftSuccessCounter = 0.0f;  // s since sliding stopped
   double lastcrash = 0.0;            // game time before which collisions are ignored
   bool countedLastDrift = true;

@@ -47,7 +47,8 @@ void SoundManager::OnDestroy() {
 }
 
 void SoundManager::SetVolume() {
-  engine::AudioListener::volume = engine::Mathf::Clamp01(engine::PlayerPrefs::GetFloat("MasterVolume", 1.0f));
+  engine::AudioListener::volume =
+      engine::Mathf::Clamp01(engine::PlayerPrefs::GetFloat("MasterVolume", 1.0f));
 }
 
 void SoundManager::StartMusic() {
@@ -55,17 +56,18 @@ void SoundManager::StartMusic() {
   // A second start (two countdowns, a restart of the cue) must not layer a
   // second playlist over the first.
   if (bgmAudio) return;
-  engine::GameObject* go = gameObject()->scene()
-                               ? engine::GameObject::Create("Background Music", *gameObject()->scene())
-                               : engine::GameObject::Create("Background Music");
+  engine::GameObject* go =
+      gameObject()->scene() ? engine::GameObject::Create("Background Music", *gameObject()->scene())
+                            : engine::GameObject::Create("Background Music");
   AudioSource* music = go->AddComponent<AudioSource>();
   music->loop = backgroundMusic.size() == 1;
   music->spatialBlend = 0.0f;
   music->volume = musicVolume;
   bgmAudio = music;
   trackIndex = 0;
-  const int first =
-      playMode == PlayMode::Order ? 0 : engine::Random::Range(0, static_cast<int>(backgroundMusic.size()));
+  const int first = playMode == PlayMode::Order
+                        ? 0
+                        : engine::Random::Range(0, static_cast<int>(backgroundMusic.size()));
   PlayMusicTrack(first);
 }
 
@@ -118,7 +120,8 @@ void SoundManager::PlaySound(const std::string& name, bool sound2D) {
 void SoundManager::PlaySoundAtLocation(const std::string& name, const engine::Vector3& position) {
   if (AudioSource* source = audioSource.Get()) source->spatialBlend = 1.0f;
   for (const AdditionalGameSounds& entry : additionalGameSounds)
-    if (entry.soundName == name && entry.sound) AudioSource::PlayClipAtPoint(entry.sound, position, 1.0f);
+    if (entry.soundName == name && entry.sound)
+      AudioSource::PlayClipAtPoint(entry.sound, position, 1.0f);
 }
 
 void SoundManager::PlayClip(const ClipPtr& clip, const engine::Vector3& position, float volume,

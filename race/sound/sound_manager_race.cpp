@@ -8,13 +8,27 @@ void SoundManager::ListenToRace() {
   RaceEvents::soundCue.Subscribe(this, [this](RaceSoundCue cue) {
     const DefaultSounds& d = defaultSounds;
     switch (cue) {
-      case RaceSoundCue::Countdown3: PlayDefaultSound(d.countdownSound_3); break;
-      case RaceSoundCue::Countdown2: PlayDefaultSound(d.countdownSound_2); break;
-      case RaceSoundCue::Countdown1: PlayDefaultSound(d.countdownSound_1); break;
-      case RaceSoundCue::Countdown: PlayDefaultSound(d.countdownSound); break;
-      case RaceSoundCue::StartRace: PlayDefaultSound(d.startRaceSound); break;
-      case RaceSoundCue::Checkpoint: PlayDefaultSound(d.checkpointSound); break;
-      case RaceSoundCue::SpeedTrap: PlayDefaultSound(d.speedTrapSound); break;
+      case RaceSoundCue::Countdown3:
+        PlayDefaultSound(d.countdownSound_3);
+        break;
+      case RaceSoundCue::Countdown2:
+        PlayDefaultSound(d.countdownSound_2);
+        break;
+      case RaceSoundCue::Countdown1:
+        PlayDefaultSound(d.countdownSound_1);
+        break;
+      case RaceSoundCue::Countdown:
+        PlayDefaultSound(d.countdownSound);
+        break;
+      case RaceSoundCue::StartRace:
+        PlayDefaultSound(d.startRaceSound);
+        break;
+      case RaceSoundCue::Checkpoint:
+        PlayDefaultSound(d.checkpointSound);
+        break;
+      case RaceSoundCue::SpeedTrap:
+        PlayDefaultSound(d.speedTrapSound);
+        break;
     }
   });
   RaceEvents::musicCue.Subscribe(this, [this](RaceMusicCue moment) {

@@ -24,7 +24,8 @@ engine::AdService* Service() {
 }
 
 std::string Line(const char* what, AdPlacement placement, std::string_view scene) {
-  return std::string(what) + " ----------> Sequence ID : " + std::string(AdPlacementName(placement)) +
+  return std::string(what) +
+         " ----------> Sequence ID : " + std::string(AdPlacementName(placement)) +
          " | Scene : " + std::string(scene);
 }
 
@@ -32,22 +33,38 @@ std::string Line(const char* what, AdPlacement placement, std::string_view scene
 
 std::string_view AdPlacementName(AdPlacement placement) {
   switch (placement) {
-    case AdPlacement::MainMenu: return "MainMenu";
-    case AdPlacement::SelectionScene: return "SelectionScene";
-    case AdPlacement::FinalScene: return "FinalScene";
-    case AdPlacement::OnSuccess: return "OnSuccess";
-    case AdPlacement::OnFailure: return "OnFailure";
-    case AdPlacement::OnPause: return "OnPause";
-    case AdPlacement::StoreScene: return "StoreScene";
-    case AdPlacement::Gameplay: return "Gameplay";
-    case AdPlacement::MidScene1: return "MidScene1";
-    case AdPlacement::MidScene2: return "MidScene2";
-    case AdPlacement::MidScene3: return "MidScene3";
-    case AdPlacement::AppExit: return "AppExit";
-    case AdPlacement::LoadingScene1: return "LoadingScene1";
-    case AdPlacement::LoadingScene2: return "LoadingScene2";
-    case AdPlacement::onReward: return "onReward";
-    case AdPlacement::Default: return "Default";
+    case AdPlacement::MainMenu:
+      return "MainMenu";
+    case AdPlacement::SelectionScene:
+      return "SelectionScene";
+    case AdPlacement::FinalScene:
+      return "FinalScene";
+    case AdPlacement::OnSuccess:
+      return "OnSuccess";
+    case AdPlacement::OnFailure:
+      return "OnFailure";
+    case AdPlacement::OnPause:
+      return "OnPause";
+    case AdPlacement::StoreScene:
+      return "StoreScene";
+    case AdPlacement::Gameplay:
+      return "Gameplay";
+    case AdPlacement::MidScene1:
+      return "MidScene1";
+    case AdPlacement::MidScene2:
+      return "MidScene2";
+    case AdPlacement::MidScene3:
+      return "MidScene3";
+    case AdPlacement::AppExit:
+      return "AppExit";
+    case AdPlacement::LoadingScene1:
+      return "LoadingScene1";
+    case AdPlacement::LoadingScene2:
+      return "LoadingScene2";
+    case AdPlacement::onReward:
+      return "onReward";
+    case AdPlacement::Default:
+      return "Default";
   }
   return "Unknown";
 }

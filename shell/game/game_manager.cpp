@@ -35,6 +35,8 @@ void GameManager::Link() {
   LevelControllerLinks::currentLevelNumber = [] { return Instance().CurrentLevel; };
   LevelControllerLinks::setObjectives = [](int n) { Instance().Objectives = n; };
   LevelControllerLinks::objectives = [] { return Instance().Objectives; };
-  TournamentLinks::setPlayerInTournamentRace = [](bool on) { Instance().isPlayerInTournamentRace = on; };
+  TournamentLinks::setPlayerInTournamentRace = [](bool on) {
+    Instance().isPlayerInTournamentRace = on;
+  };
   TournamentLinks::isPlayerInTournamentRace = [] { return Instance().isPlayerInTournamentRace; };
 }

@@ -32,7 +32,8 @@ const char* UnlockAt(int index) {
 Zenn_DailyRewardsSaveableData& Saved() {
   SaveData& save = SaveData::Instance();
   if (!save.dailyRewardsData)
-    save.dailyRewardsData = Zenn_DailyRewardsSaveableData{{}, Zenn_DailyRewardsSaveableData::kMinimumTime};
+    save.dailyRewardsData =
+        Zenn_DailyRewardsSaveableData{{}, Zenn_DailyRewardsSaveableData::kMinimumTime};
   return *save.dailyRewardsData;
 }
 
@@ -69,8 +70,9 @@ std::vector<Zenn_RewardItem> Zenn_DailyRewards::LoadConfig(const std::string& te
       item.rewardType = RewardType::PLAYER;
       const char* unlock = UnlockAt(static_cast<int>(days.size()));
       if (!unlock || item.rewardName != unlock)
-        engine::Log::Warning("shell/daily_rewards.json: " + item.day + " is a PLAYER day that unlocks " +
-                             (unlock ? std::string(unlock) + ", not " + item.rewardName : "nothing"));
+        engine::Log::Warning(
+            "shell/daily_rewards.json: " + item.day + " is a PLAYER day that unlocks " +
+            (unlock ? std::string(unlock) + ", not " + item.rewardName : "nothing"));
     } else {
       engine::Log::Error("shell/daily_rewards.json: " + item.day + " has the unknown type " + type);
       return {};
@@ -101,9 +103,10 @@ std::string Zenn_DailyRewards::FormatLocal(system_clock::time_point time) {
 std::optional<system_clock::time_point> Zenn_DailyRewards::ParseLocal(const std::string& text) {
   int y, mo, d, h, mi, s;
   char sep;
-  if (std::sscanf(text.c_str(), "%d-%d-%d%c%d:%d:%d", &y, &mo, &d, &sep, &h, &mi, &s) != 7) return std::nullopt;
-  if ((sep != 'T' && sep != ' ') || y < 1970 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 ||
-      h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
+  if (std::sscanf(text.c_str(), "%d-%d-%d%c%d:%d:%d", &y, &mo, &d, &sep, &h, &mi, &s) != 7)
+    return std::nullopt;
+  if ((sep != 'T' && sep != ' ') || y < 1970 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 ||
+      h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
     return std::nullopt;
   std::tm tm{};
   tm.tm_year = y - 1900;
@@ -122,14 +125,17 @@ std::optional<system_clock::time_point> Zenn_DailyRewards::LastClaim() const {
   const std::string& text = Saved().lastRewardClaimTime;
   if (text.empty() || text == Zenn_DailyRewardsSaveableData::kMinimumTime) return std::nullopt;
   auto parsed = ParseLocal(text);
-  if (!parsed) engine::Log::Warning("The last daily reward time '" + text + "' does not read as a time: taken as never");
+  if (!parsed)
+    engine::Log::Warning("The last daily reward time '" + text +
+                         "' does not read as a time: taken as never");
   return parsed;
 }
 
 void Zenn_DailyRewards::LocalLoadDailyRewardsData() {
   Zenn_DailyRewardsSaveableData& saved = Saved();
   if (!saved.rewards.empty()) {
-    for (size_t i = 0; i < rewards.size() && i < saved.rewards.size(); ++i) rewards[i].claimed = saved.rewards[i].isClaimed;
+    for (size_t i = 0; i < rewards.size() && i < saved.rewards.size(); ++i)
+      rewards[i].claimed = saved.rewards[i].isClaimed;
     return;
   }
   for (const auto& r : rewards) saved.rewards.push_back({r.day, r.claimed});
@@ -139,7 +145,8 @@ void Zenn_DailyRewards::LocalLoadDailyRewardsData() {
 void Zenn_DailyRewards::LocalSaveDailyRewardsData() {
   Zenn_DailyRewardsSaveableData& saved = Saved();
   saved.rewards.resize(std::max(saved.rewards.size(), rewards.size()));
-  for (size_t i = 0; i < rewards.size(); ++i) saved.rewards[i] = {rewards[i].day, rewards[i].claimed};
+  for (size_t i = 0; i < rewards.size(); ++i)
+    saved.rewards[i] = {rewards[i].day, rewards[i].claimed};
   Zenn_SaveLoad::SaveProgress();
 }
 
@@ -148,7 +155,9 @@ void Zenn_DailyRewards::CheckForAvailebleReward() {
   if (auto last = LastClaim()) {
     // A clock set back counts as no time passed.
     const auto elapsed = now() - *last;
-    days = elapsed.count() > 0 ? std::chrono::duration_cast<std::chrono::hours>(elapsed).count() / 24 : 0;
+    days = elapsed.count() > 0
+               ? std::chrono::duration_cast<std::chrono::hours>(elapsed).count() / 24
+               : 0;
   } else {
     days = 1;
   }
@@ -167,7 +176,8 @@ void Zenn_DailyRewards::CheckForAvailebleReward() {
 
 std::optional<std::string> Zenn_DailyRewards::ClaimReward() {
   CheckForAvailebleReward();
-  if (!isRewardAvailable || currentRewardDay < 0 || currentRewardDay >= static_cast<int>(rewards.size()) ||
+  if (!isRewardAvailable || currentRewardDay < 0 ||
+      currentRewardDay >= static_cast<int>(rewards.size()) ||
       rewards[static_cast<size_t>(currentRewardDay)].claimed) {
     engine::Log::Warning("No daily reward to claim now");
     return std::nullopt;
@@ -182,7 +192,8 @@ std::optional<std::string> Zenn_DailyRewards::ClaimReward() {
     engine::PlayerPrefs::Save();
     info = "你解锁了" + item.rewardName;
   } else {
-    engine::Log::Warning("Daily reward " + item.day + " (" + item.rewardName + ") grants nothing at this day");
+    engine::Log::Warning("Daily reward " + item.day + " (" + item.rewardName +
+                         ") grants nothing at this day");
     info = item.rewardName;
   }
   item.claimed = true;
@@ -202,10 +213,11 @@ std::string Zenn_DailyRewards::TimeDueText() const {
   }
   if (left < 0) left = 0;
   if (left > 24 * 3600) left = 24 * 3600;  // a clock set back shows at most a whole day
-  return "COME BACK IN " + std::to_string(left / 3600) + ":" + std::to_string(left / 60 % 60) + ":" +
-         std::to_string(left % 60) + " FOR YOUR NEXT REWARD";
+  return "COME BACK IN " + std::to_string(left / 3600) + ":" + std::to_string(left / 60 % 60) +
+         ":" + std::to_string(left % 60) + " FOR YOUR NEXT REWARD";
 }
 
 std::string Zenn_DailyRewards::RewardText(const Zenn_RewardItem& item) {
-  return item.rewardType == RewardType::COINS ? Shortest(item.rewardAmount) + " " + item.rewardName : item.rewardName;
+  return item.rewardType == RewardType::COINS ? Shortest(item.rewardAmount) + " " + item.rewardName
+                                              : item.rewardName;
 }

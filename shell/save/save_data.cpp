@@ -7,13 +7,49 @@
 
 namespace {
 
-constexpr std::array<std::string_view, kLanguageCount> kLanguageNames = {
-    "Afrikaans", "Arabic", "Basque", "Belarusian", "Bulgarian", "Catalan", "Chinese", "Czech",
-    "Danish", "Dutch", "English", "Estonian", "Faroese", "Finnish", "French", "German", "Greek",
-    "Hebrew", "Hungarian", "Icelandic", "Indonesian", "Italian", "Japanese", "Korean", "Latvian",
-    "Lithuanian", "Norwegian", "Polish", "Portuguese", "Romanian", "Russian", "SerboCroatian",
-    "Slovak", "Slovenian", "Spanish", "Swedish", "Thai", "Turkish", "Ukrainian", "Vietnamese",
-    "ChineseSimplified", "ChineseTraditional", "Unknown"};
+constexpr std::array<std::string_view, kLanguageCount> kLanguageNames = {"Afrikaans",
+                                                                         "Arabic",
+                                                                         "Basque",
+                                                                         "Belarusian",
+                                                                         "Bulgarian",
+                                                                         "Catalan",
+                                                                         "Chinese",
+                                                                         "Czech",
+                                                                         "Danish",
+                                                                         "Dutch",
+                                                                         "English",
+                                                                         "Estonian",
+                                                                         "Faroese",
+                                                                         "Finnish",
+                                                                         "French",
+                                                                         "German",
+                                                                         "Greek",
+                                                                         "Hebrew",
+                                                                         "Hungarian",
+                                                                         "Icelandic",
+                                                                         "Indonesian",
+                                                                         "Italian",
+                                                                         "Japanese",
+                                                                         "Korean",
+                                                                         "Latvian",
+                                                                         "Lithuanian",
+                                                                         "Norwegian",
+                                                                         "Polish",
+                                                                         "Portuguese",
+                                                                         "Romanian",
+                                                                         "Russian",
+                                                                         "SerboCroatian",
+                                                                         "Slovak",
+                                                                         "Slovenian",
+                                                                         "Spanish",
+                                                                         "Swedish",
+                                                                         "Thai",
+                                                                         "Turkish",
+                                                                         "Ukrainian",
+                                                                         "Vietnamese",
+                                                                         "ChineseSimplified",
+                                                                         "ChineseTraditional",
+                                                                         "Unknown"};
 
 using Json = nlohmann::ordered_json;
 
@@ -29,8 +65,9 @@ bool ReadInt(const Json& object, const char* key, int& out, std::string& error) 
     error = std::string(key) + " is not a whole number";
     return false;
   }
-  if (it->is_number_unsigned() ? it->get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)
-                               : (it->get<long long>() < INT_MIN || it->get<long long>() > INT_MAX)) {
+  if (it->is_number_unsigned()
+          ? it->get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)
+          : (it->get<long long>() < INT_MIN || it->get<long long>() > INT_MAX)) {
     error = std::string(key) + " is out of range";
     return false;
   }
@@ -129,7 +166,8 @@ std::string SaveData::ToJson() const {
   root["Level"] = Level;
   root["Coins"] = Coins;
   root["language"] = static_cast<int>(language);
-  root["dailyRewardsData"] = Json{{"rewards", std::move(rewards)}, {"lastRewardClaimTime", lastClaim}};
+  root["dailyRewardsData"] =
+      Json{{"rewards", std::move(rewards)}, {"lastRewardClaimTime", lastClaim}};
   root["hashOfSaveData"] = hashOfSaveData;
   // Bad UTF-8 in a name is written as U+FFFD, so the file always parses.
   return root.dump(4, ' ', false, Json::error_handler_t::replace);

@@ -82,7 +82,8 @@ void KeepAside(const fs::path& file) {
   if (::rename(file.c_str(), aside.c_str()) == 0) {
     engine::Log::Warning("The damaged save file is kept as " + aside.string());
   } else {
-    engine::Log::Error("Could not move the damaged save file " + file.string() + " aside: " + Errno());
+    engine::Log::Error("Could not move the damaged save file " + file.string() +
+                       " aside: " + Errno());
   }
 }
 
@@ -170,7 +171,7 @@ bool Zenn_SaveLoad::SaveProgress() {
 
 SaveLoadResult Zenn_SaveLoad::LoadProgress() {
   const fs::path file = GetSavePath();
-  struct stat info{};
+  struct stat info {};
   std::string problem;
   if (::lstat(file.c_str(), &info) != 0) {
     if (errno == ENOENT) {

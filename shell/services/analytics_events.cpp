@@ -12,7 +12,8 @@ namespace {
 class NoConsentAnalytics final : public engine::AnalyticsService {
  protected:
   void Record(const engine::AnalyticsEvent&) override {}
-  void RecordUserProperty(std::string_view, std::string_view, std::chrono::system_clock::time_point) override {}
+  void RecordUserProperty(std::string_view, std::string_view,
+                          std::chrono::system_clock::time_point) override {}
 };
 }  // namespace
 
@@ -34,7 +35,8 @@ void AnalyticsEvents::Reset() {
   PushNotifications::Reset();
 }
 
-void AnalyticsEvents::Event(std::string_view name, std::string_view parameterName, std::string_view parameterValue) {
+void AnalyticsEvents::Event(std::string_view name, std::string_view parameterName,
+                            std::string_view parameterValue) {
   if (isReady) engine::Analytics::Current().Event(name, parameterName, parameterValue);
 }
 

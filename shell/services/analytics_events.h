@@ -16,6 +16,7 @@ class AnalyticsEvents {
   static void Reset();
 
   // Nothing while not ready.
-  static void Event(std::string_view name, std::string_view parameterName, std::string_view parameterValue);
+  static void Event(std::string_view name, std::string_view parameterName,
+                    std::string_view parameterValue);
   static void SetUserProperty(std::string_view name, std::string_view property);
 };

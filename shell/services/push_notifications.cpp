@@ -91,7 +91,8 @@ int PushNotifications::PollInbox() {
   if (!fs::is_directory(inbox, ec)) return 0;
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(inbox, ec))
-    if (entry.is_regular_file(ec) && entry.path().extension() == ".json") files.push_back(entry.path());
+    if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
+      files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   int handled = 0;
   for (const fs::path& file : files) {

@@ -54,10 +54,12 @@ void ScreenFader::FadeOut(float duration, Action onEnd, bool disableFaderOnEnd) 
 
 void ScreenFader::FadeInOut(float duration, float inBwDelay, Action inBwAction, Action onEnd) {
   StopCoroutine(running_);
-  running_ = StartCoroutine(DoFadeInOut(duration, inBwDelay, std::move(inBwAction), std::move(onEnd)));
+  running_ =
+      StartCoroutine(DoFadeInOut(duration, inBwDelay, std::move(inBwAction), std::move(onEnd)));
 }
 
-engine::Routine ScreenFader::DoFade(float from, float to, float duration, Action onEnd, bool disableFaderOnEnd) {
+engine::Routine ScreenFader::DoFade(float from, float to, float duration, Action onEnd,
+                                    bool disableFaderOnEnd) {
   if (_image) _image->SetEnabled(true);
   SetAlpha(from);
   float elapsed = 0.0f;
@@ -71,7 +73,8 @@ engine::Routine ScreenFader::DoFade(float from, float to, float duration, Action
   if (onEnd) onEnd();
 }
 
-engine::Routine ScreenFader::DoFadeInOut(float duration, float inBwDelay, Action inBwAction, Action onEnd) {
+engine::Routine ScreenFader::DoFadeInOut(float duration, float inBwDelay, Action inBwAction,
+                                         Action onEnd) {
   const float half = duration * 0.5f;
   if (_image) _image->SetEnabled(true);
   SetAlpha(0.0f);

@@ -35,7 +35,8 @@ class ScreenFader final : public engine::Behaviour {
   bool showing() const;
 
  private:
-  engine::Routine DoFade(float from, float to, float duration, Action onEnd, bool disableFaderOnEnd);
+  engine::Routine DoFade(float from, float to, float duration, Action onEnd,
+                         bool disableFaderOnEnd);
   engine::Routine DoFadeInOut(float duration, float inBwDelay, Action inBwAction, Action onEnd);
   void SetAlpha(float a);
   engine::RoutineHandle running_;

@@ -31,7 +31,8 @@ GameObject* MakeCanvas(engine::Scene& scene, const std::string& name) {
 engine::Button* CentredButton(GameObject* parent, const std::string& name, const std::string& label,
                               engine::Vector2 position, engine::Vector2 size, engine::Color color,
                               std::function<void()> onClick) {
-  GameObject* go = menu_ui::Rect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+  GameObject* go =
+      menu_ui::Rect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
   return menu_ui::MakeButton(go, label, color, std::move(onClick), 24.0f);
 }
 
@@ -50,23 +51,29 @@ void BuildConsentScene(engine::Scene& scene) {
     };
   };
 
-  GameObject* dialog = menu_ui::Rect(holder, "Consent Dialog", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                     {760, 460});
+  GameObject* dialog = menu_ui::Rect(holder, "Consent Dialog", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                     {0.5f, 0.5f}, {0, 0}, {760, 460});
   menu_ui::Paint(dialog, Palette::panelLight);
-  GameObject* title = menu_ui::Rect(dialog, "Consent Title Box", {0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-60, 50});
-  menu_ui::Label(title, "Consent Title", "Your data, your choice", 34, TextAnchor::MiddleCenter, Palette::gold, true);
-  GameObject* body = menu_ui::Rect(dialog, "Consent Body Box", {0, 1}, {1, 1}, {0.5f, 1}, {0, -100}, {-80, 170});
-  menu_ui::Label(body, "Consent Body",
-                 "With your consent this game records how it is played (races started and finished) "
-                 "in a file on this computer, shows ads chosen for you and receives messages. "
-                 "Without it nothing is recorded, ads are not personalised and no messages are received.",
-                 21, TextAnchor::UpperLeft, Palette::text);
-  CentredButton(dialog, "Privacy Policy Button", "Privacy Policy", {-170, -100}, {280, 44}, Palette::button,
-                call(&ConsentScript::openPrivacyPolicy));
-  CentredButton(dialog, "Terms Button", "Terms & Conditions", {170, -100}, {280, 44}, Palette::button,
-                call(&ConsentScript::openTermPolicy));
-  CentredButton(dialog, "No Button", "No", {-170, -175}, {280, 60}, Palette::red, call(&ConsentScript::No));
-  CentredButton(dialog, "Yes Button", "Yes", {170, -175}, {280, 60}, Palette::green, call(&ConsentScript::Yes));
+  GameObject* title =
+      menu_ui::Rect(dialog, "Consent Title Box", {0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-60, 50});
+  menu_ui::Label(title, "Consent Title", "Your data, your choice", 34, TextAnchor::MiddleCenter,
+                 Palette::gold, true);
+  GameObject* body =
+      menu_ui::Rect(dialog, "Consent Body Box", {0, 1}, {1, 1}, {0.5f, 1}, {0, -100}, {-80, 170});
+  menu_ui::Label(
+      body, "Consent Body",
+      "With your consent this game records how it is played (races started and finished) "
+      "in a file on this computer, shows ads chosen for you and receives messages. "
+      "Without it nothing is recorded, ads are not personalised and no messages are received.",
+      21, TextAnchor::UpperLeft, Palette::text);
+  CentredButton(dialog, "Privacy Policy Button", "Privacy Policy", {-170, -100}, {280, 44},
+                Palette::button, call(&ConsentScript::openPrivacyPolicy));
+  CentredButton(dialog, "Terms Button", "Terms & Conditions", {170, -100}, {280, 44},
+                Palette::button, call(&ConsentScript::openTermPolicy));
+  CentredButton(dialog, "No Button", "No", {-170, -175}, {280, 60}, Palette::red,
+                call(&ConsentScript::No));
+  CentredButton(dialog, "Yes Button", "Yes", {170, -175}, {280, 60}, Palette::green,
+                call(&ConsentScript::Yes));
   dialog->SetActive(false);
 }
 
@@ -75,30 +82,37 @@ struct Offered {
   Language language;
   const char* label;
 };
-constexpr Offered kOffered[] = {{Language::ChineseSimplified, "简体中文"}, {Language::English, "English"},
-                                {Language::ChineseTraditional, "繁體中文"}, {Language::Spanish, "Español"},
-                                {Language::French, "Français"},           {Language::German, "Deutsch"}};
+constexpr Offered kOffered[] = {{Language::ChineseSimplified, "简体中文"},
+                                {Language::English, "English"},
+                                {Language::ChineseTraditional, "繁體中文"},
+                                {Language::Spanish, "Español"},
+                                {Language::French, "Français"},
+                                {Language::German, "Deutsch"}};
 
 void BuildSplashScene(engine::Scene& scene) {
   ScreenFader::Create();
   GameObject* canvas = MakeCanvas(scene, "Splash Canvas");
-  GameObject* titleBox = menu_ui::Rect(canvas, "Title Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90},
-                                       {900, 140});
+  GameObject* titleBox = menu_ui::Rect(canvas, "Title Box", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                       {0.5f, 0.5f}, {0, 90}, {900, 140});
   menu_ui::Label(titleBox, "Title", "RACER", 110, TextAnchor::MiddleCenter, Palette::gold, true);
-  GameObject* versionBox = menu_ui::Rect(canvas, "Version Box", {0, 0}, {0, 0}, {0, 0}, {24, 18}, {600, 36});
-  engine::Text* version = menu_ui::Label(versionBox, "Version Text", "", 22, TextAnchor::LowerLeft, Palette::dim);
+  GameObject* versionBox =
+      menu_ui::Rect(canvas, "Version Box", {0, 0}, {0, 0}, {0, 0}, {24, 18}, {600, 36});
+  engine::Text* version =
+      menu_ui::Label(versionBox, "Version Text", "", 22, TextAnchor::LowerLeft, Palette::dim);
 
-  GameObject* languages = menu_ui::Rect(canvas, "Language Select Screen", {0.5f, 0.5f}, {0.5f, 0.5f},
-                                        {0.5f, 0.5f}, {0, -150}, {1000, 200});
+  GameObject* languages = menu_ui::Rect(canvas, "Language Select Screen", {0.5f, 0.5f},
+                                        {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -150}, {1000, 200});
   menu_ui::Paint(languages, Palette::panelLight);
-  GameObject* askBox = menu_ui::Rect(languages, "Language Ask Box", {0, 1}, {1, 1}, {0.5f, 1}, {0, -12}, {0, 40});
-  menu_ui::Label(askBox, "Language Ask", "Language / 语言", 26, TextAnchor::MiddleCenter, Palette::text, true);
+  GameObject* askBox =
+      menu_ui::Rect(languages, "Language Ask Box", {0, 1}, {1, 1}, {0.5f, 1}, {0, -12}, {0, 40});
+  menu_ui::Label(askBox, "Language Ask", "Language / 语言", 26, TextAnchor::MiddleCenter,
+                 Palette::text, true);
   engine::Ref<GameObject> panel(languages);
   for (int i = 0; i < static_cast<int>(std::size(kOffered)); ++i) {
     const Offered offer = kOffered[i];
     const float x = -400.0f + 160.0f * static_cast<float>(i);
-    CentredButton(languages, std::string(LanguageName(offer.language)) + " Button", offer.label, {x, -20},
-                  {150, 60}, Palette::button, [offer, panel] {
+    CentredButton(languages, std::string(LanguageName(offer.language)) + " Button", offer.label,
+                  {x, -20}, {150, 60}, Palette::button, [offer, panel] {
                     SaveData::Instance().language = offer.language;
                     Zenn_SaveLoad::SaveProgress();
                     if (GameObject* p = panel.Get()) p->SetActive(false);
@@ -114,6 +128,8 @@ void BuildSplashScene(engine::Scene& scene) {
 }  // namespace
 
 void RegisterStartScenes() {
-  engine::SceneManager::RegisterScene(kConsentSceneName, [](engine::Scene& s) { BuildConsentScene(s); });
-  engine::SceneManager::RegisterScene(kSplashSceneName, [](engine::Scene& s) { BuildSplashScene(s); });
+  engine::SceneManager::RegisterScene(kConsentSceneName,
+                                      [](engine::Scene& s) { BuildConsentScene(s); });
+  engine::SceneManager::RegisterScene(kSplashSceneName,
+                                      [](engine::Scene& s) { BuildSplashScene(s); });
 }

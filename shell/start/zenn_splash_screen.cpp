@@ -15,7 +15,8 @@ void Zenn_SplashScreen::Start() {
   engine::AudioListener::pause = false;
   if (!GameManager::Instance().Initialized) InitializeGame();
   if (ScreenFader* fader = ScreenFader::Instance.Get()) fader->FadeOut(1.0f, {}, true);
-  if (versionNoText) versionNoText->text = "Current Version:  " + std::string(engine::Application::version());
+  if (versionNoText)
+    versionNoText->text = "Current Version:  " + std::string(engine::Application::version());
   StartCoroutine(StartGame());
 }
 

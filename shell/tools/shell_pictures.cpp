@@ -48,8 +48,10 @@ int main(int argc, char** argv) {
   };
   auto shot = [&](const std::string& name) {
     const std::string path = out + "/" + name + ".png";
-    if (!window->renderer().Capture().SavePng(path, &error)) std::fprintf(stderr, "shell_pictures: %s\n", error.c_str());
-    else std::printf("%s\n", path.c_str());
+    if (!window->renderer().Capture().SavePng(path, &error))
+      std::fprintf(stderr, "shell_pictures: %s\n", error.c_str());
+    else
+      std::printf("%s\n", path.c_str());
   };
   Zenn_AdsManager::Start(true);
   frames(40);  // the preload is ready after 0.5 s

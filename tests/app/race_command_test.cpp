@@ -3,7 +3,6 @@
 #include "app/race_command.h"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,12 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"OpponentsPastTheType",
                    {"--opponents", "4294967296"},
                    "--opponents must be between 0 and 32"},
-        OptionCase{"NegativeOpponents", {"--opponents", "-1"}, "--opponents must be between 0 and 32"},
+        OptionCase{
+            "NegativeOpponents", {"--opponents", "-1"}, "--opponents must be between 0 and 32"},
         OptionCase{"LapsWithLetters", {"--laps", "3x"}, "--laps expects a whole number, got '3x'"},
         OptionCase{"TimeLimitInfinite", {"--time-limit", "inf"}, "--time-limit must be between"},
         OptionCase{"TimeLimitHuge", {"--time-limit", "1e300"}, "--time-limit must be between"},
-        OptionCase{"TimeLimitWithLetters", {"--time-limit", "5abc"}, "--time-limit expects seconds"},
-        OptionCase{"TimeLimitNotANumberAtAll", {"--time-limit", "nan"}, "--time-limit expects seconds"},
+        OptionCase{
+            "TimeLimitWithLetters", {"--time-limit", "5abc"}, "--time-limit expects seconds"},
+        OptionCase{
+            "TimeLimitNotANumberAtAll", {"--time-limit", "nan"}, "--time-limit expects seconds"},
         OptionCase{"TimeLimitNegative", {"--time-limit", "-5"}, "--time-limit must be between"},
         OptionCase{"TimeLimitFraction", {"--time-limit", "12.5"}, ""},
         // A value flag never takes the next flag as its value.
@@ -215,8 +217,8 @@ TEST(RaceCommand, ALapKnockoutRunsItsOwnLapsToTheEnd) {
 TEST(RaceCommand, CountDownRacesReportLapDurationsAndDistinctPlaces) {
   for (const char* type : {"Elimination", "Checkpoints"}) {
     SCOPED_TRACE(type);
-    const RaceRun run = RunRace(
-        {"--track", "5", "--type", type, "--opponents", "3", "--laps", "3", "--seed", "5"});
+    const RaceRun run =
+        RunRace({"--track", "5", "--type", type, "--opponents", "3", "--laps", "3", "--seed", "5"});
     ASSERT_EQ(run.code, 0) << run.out;
     ExpectPermutation(run.results["racers"]);
     for (const json& racer : run.results["racers"]) {
@@ -244,15 +246,16 @@ TEST(RaceCommand, MoreOpponentsThanTheGridAreCutToItAndSaid) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   ASSERT_EQ(run.code, 0) << run.out;
   EXPECT_EQ(run.results["racers"].size(), 8u);
-  EXPECT_NE(err.find("has 8 starting positions: racing with 7 opponents, not 23"), std::string::npos)
+  EXPECT_NE(err.find("has 8 starting positions: racing with 7 opponents, not 23"),
+            std::string::npos)
       << err;
 }
 
 // The temporary store of a run without --data-dir goes on every way out:
 // a refused option, a race cut short, a race run to its end.
 TEST(RaceCommand, TheTemporaryStoreIsRemovedOnEveryExit) {
-  const std::filesystem::path tmp = std::filesystem::temp_directory_path() /
-                                    ("racer-command-test-" + std::to_string(::getpid()));
+  const std::filesystem::path tmp =
+      std::filesystem::temp_directory_path() / ("racer-command-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(tmp);
   const char* old = std::getenv("TMPDIR");
   const std::string saved = old ? old : "";
@@ -283,7 +286,9 @@ TEST(RaceResultsTable, ColumnsLineUpAndNamesAreSafeToPrint) {
   RaceResults results;
   results.track = "Track #1";
   results.complete = true;
-  const char* names[] = {"Zheng Yu", "你", "张伟明", "Red\x1b[31m\nLine", "\xFF\xFE" "A\xC3"};
+  const char* names[] = {"Zheng Yu", "你", "张伟明", "Red\x1b[31m\nLine",
+                         "\xFF\xFE"
+                         "A\xC3"};
   for (const char* name : names) {
     RacerResult r;
     r.position = static_cast<int>(results.racers.size()) + 1;
@@ -321,7 +326,9 @@ TEST(RaceResultsTable, ColumnsLineUpAndNamesAreSafeToPrint) {
   // The JSON of the same results prints too (malformed text is replaced).
   const json parsed = json::parse(FormatResultsJson(results), nullptr, false);
   ASSERT_FALSE(parsed.is_discarded());
-  EXPECT_EQ(parsed["racers"][4]["name"], "\xEF\xBF\xBD\xEF\xBF\xBD" "A\xEF\xBF\xBD");
+  EXPECT_EQ(parsed["racers"][4]["name"],
+            "\xEF\xBF\xBD\xEF\xBF\xBD"
+            "A\xEF\xBF\xBD");
 }
 
 // A copy of the shipped content with the first track's file and the first
@@ -370,8 +377,8 @@ TEST_F(BrokenFirstItems, KeepTheirNumbersAndAreRefusedByName) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(c.error), std::string::npos) << err;
   }
-  const RaceRun run = RunRace({"--track", "2", "--vehicle", "2", "--type", "Circuit",
-                               "--opponents", "1", "--laps", "1"});
+  const RaceRun run = RunRace(
+      {"--track", "2", "--vehicle", "2", "--type", "Circuit", "--opponents", "1", "--laps", "1"});
   ASSERT_EQ(run.code, 0) << run.out;
   EXPECT_EQ(run.results["track"], "Track #2");
   for (const json& racer : run.results["racers"]) {
@@ -384,13 +391,14 @@ TEST_F(BrokenFirstItems, KeepTheirNumbersAndAreRefusedByName) {
 // A stored player name that is not UTF-8 reads with its bad bytes replaced:
 // the race runs and its JSON prints.
 TEST(RaceCommand, AStoredNameThatIsNotUtf8IsReplacedNotThrownOn) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("racer-name-test-" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("racer-name-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   {
     auto opened = engine::SqlitePreferenceStore::Open(dir / "prefs.db");
     ASSERT_TRUE(opened.store) << opened.message;
-    ASSERT_TRUE(opened.store->Put("PlayerName", std::string("\xFF\xFE" "A\xC3")));
+    ASSERT_TRUE(opened.store->Put("PlayerName", std::string("\xFF\xFE"
+                                                            "A\xC3")));
   }
   const RaceRun run = RunRace({"--track", kKartRing, "--type", "Circuit", "--opponents", "1",
                                "--laps", "1", "--data-dir", dir.string()});
@@ -401,7 +409,9 @@ TEST(RaceCommand, AStoredNameThatIsNotUtf8IsReplacedNotThrownOn) {
   bool found = false;
   for (const json& racer : run.results["racers"]) {
     if (racer["player"].get<bool>()) {
-      EXPECT_EQ(racer["name"], "\xEF\xBF\xBD\xEF\xBF\xBD" "A\xEF\xBF\xBD");
+      EXPECT_EQ(racer["name"],
+                "\xEF\xBF\xBD\xEF\xBF\xBD"
+                "A\xEF\xBF\xBD");
       found = true;
     }
   }

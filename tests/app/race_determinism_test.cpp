@@ -107,23 +107,25 @@ TEST_P(RaceDeterminism, SameSeedSameResultsWhateverTheProcessOrComponentOrder) {
       {"with the race screen", RunInThisProcess(c, 0, /*raceScreen=*/true)},
   };
   for (const auto& run : runs)
-    EXPECT_TRUE(run.results == first) << run.what << " differs at " << FirstDifference(first, run.results);
+    EXPECT_TRUE(run.results == first)
+        << run.what << " differs at " << FirstDifference(first, run.results);
 }
 
 // Several tracks and race types, 8 cars each, one lap: short enough for the
 // suite, long enough for every car to meet the others and the road's bends.
 INSTANTIATE_TEST_SUITE_P(
     EightCars, RaceDeterminism,
-    ::testing::Values(
-        RaceCase{"OvalCircuit", {"--track", "1", "--type", "Circuit", "--laps", "1", "--seed", "7"}},
-        RaceCase{"KartRingKnockout",
-                 {"--track", "2", "--type", "LapKnockout", "--laps", "1", "--seed", "3", "--time-limit",
-                  "300"}},
-        RaceCase{"ForestCheckpoints",
-                 {"--track", "3", "--type", "Checkpoints", "--laps", "1", "--seed", "11"}},
-        RaceCase{"CanyonEliminationHard",
-                 {"--track", "7", "--type", "Elimination", "--laps", "1", "--difficulty", "Hard",
-                  "--seed", "2"}}),
+    ::testing::Values(RaceCase{"OvalCircuit",
+                               {"--track", "1", "--type", "Circuit", "--laps", "1", "--seed", "7"}},
+                      RaceCase{"KartRingKnockout",
+                               {"--track", "2", "--type", "LapKnockout", "--laps", "1", "--seed",
+                                "3", "--time-limit", "300"}},
+                      RaceCase{
+                          "ForestCheckpoints",
+                          {"--track", "3", "--type", "Checkpoints", "--laps", "1", "--seed", "11"}},
+                      RaceCase{"CanyonEliminationHard",
+                               {"--track", "7", "--type", "Elimination", "--laps", "1",
+                                "--difficulty", "Hard", "--seed", "2"}}),
     [](const ::testing::TestParamInfo<RaceCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -109,10 +109,10 @@ void Keep(const engine::Bitmap& img, const std::string& name) {
 
 struct RaceRun {
   std::string error;
-  engine::Bitmap countdown;       // while "2" is shown
-  std::string countdownText;      // what the race announced then
+  engine::Bitmap countdown;   // while "2" is shown
+  std::string countdownText;  // what the race announced then
   bool countdownByPlayerCamera = true;
-  engine::Bitmap racing;          // 3 s after the start
+  engine::Bitmap racing;  // 3 s after the start
   bool playerCameraRendering = false;
   bool countdownCameraRendering = true;
   engine::Vector3 carInView{0.0f};  // the player's car in the chase view's viewport
@@ -137,8 +137,10 @@ engine::Vector3 CentreOf(engine::GameObject& car) {
   for (engine::MeshRenderer* r : car.GetComponentsInChildren<engine::MeshRenderer>()) {
     engine::Bounds b;
     if (!r->GetWorldBounds(b)) continue;
-    if (any) all.Encapsulate(b);
-    else all = b;
+    if (any)
+      all.Encapsulate(b);
+    else
+      all = b;
     any = true;
   }
   return any ? all.center() : car.transform()->position();
@@ -247,9 +249,10 @@ TEST_F(RacePicture, TheCountdownShowsRoadCarsAndTheNumberInTheMiddle) {
   EXPECT_FALSE(run.countdownByPlayerCamera) << "a countdown camera films the countdown";
 
   // Not a flat colour anywhere: the scene is drawn in every quarter.
-  for (const Box& quarter : {Part(0, 0, 0.5f, 0.5f), Part(0.5f, 0, 1, 0.5f),
-                             Part(0, 0.5f, 0.5f, 1), Part(0.5f, 0.5f, 1, 1)})
-    EXPECT_GT(BrightnessSpread(img, quarter), 0.03f) << "quarter at " << quarter.x0 << "," << quarter.y0;
+  for (const Box& quarter : {Part(0, 0, 0.5f, 0.5f), Part(0.5f, 0, 1, 0.5f), Part(0, 0.5f, 0.5f, 1),
+                             Part(0.5f, 0.5f, 1, 1)})
+    EXPECT_GT(BrightnessSpread(img, quarter), 0.03f)
+        << "quarter at " << quarter.x0 << "," << quarter.y0;
   const Box lower = Part(0, 0.5f, 1, 1);
   EXPECT_GT(Count(img, lower, RoadGrey), lower.area() / 5) << "the road in the lower half";
   EXPECT_GT(Count(img, Part(0, 0, 1, 1), CarRed), kWidth * kHeight / 400) << "the player's car";

@@ -1,22 +1,22 @@
 // Time trials, drift races and replay files through the race command, as a
 // user runs them: `racer race --type TimeTrial|Drift`, `--save-replay FILE`
 // and `racer replay FILE`.
-#include <gtest/gtest.h>
+#include "app/replay_command.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/race_command.h"
-#include "app/replay_command.h"
 #include "content/builder/scene/game_content.h"
 #include "engine/render/window.h"
 #include "race/replay/ghost_file.h"
@@ -80,8 +80,9 @@ const json* Player(const json& results) {
 
 class TempDir {
  public:
-  TempDir() : path_(fs::temp_directory_path() / ("racer-replay-test-" + std::to_string(::getpid()) + "-" +
-                                                  std::to_string(counter_++))) {
+  TempDir()
+      : path_(fs::temp_directory_path() / ("racer-replay-test-" + std::to_string(::getpid()) + "-" +
+                                           std::to_string(counter_++))) {
     fs::create_directories(path_);
   }
   ~TempDir() {
@@ -102,7 +103,8 @@ size_t TrackCount() { return content::GameContent::Instance().catalogue().tracks
 TEST(TimeTrialCommand, RunsTheApproachAndTheTimedLapsOnEveryTrack) {
   for (size_t t = 1; t <= TrackCount(); ++t) {
     SCOPED_TRACE("track " + std::to_string(t));
-    const CommandRun run = RunRace({"--track", std::to_string(t), "--type", "TimeTrial", "--laps", "2"});
+    const CommandRun run =
+        RunRace({"--track", std::to_string(t), "--type", "TimeTrial", "--laps", "2"});
     ASSERT_EQ(run.code, 0) << run.out << run.err;
     ASSERT_EQ(run.results["racers"].size(), 1u);
     const json& p = *Player(run.results);
@@ -120,11 +122,15 @@ TEST(DriftCommand, ReportsPointsBestAndLongestDriftAndTheMedalOnEveryTrack) {
   float mostPoints = 0.0f;
   for (size_t t = 1; t <= TrackCount(); ++t) {
     SCOPED_TRACE("track " + std::to_string(t));
-    const CommandRun run = RunRace({"--track", std::to_string(t), "--type", "Drift", "--laps", "1"});
+    const CommandRun run =
+        RunRace({"--track", std::to_string(t), "--type", "Drift", "--laps", "1"});
     ASSERT_EQ(run.code, 0) << run.out << run.err;
     const json& p = *Player(run.results);
     const float points = p["driftPoints"].get<float>();
-    const char* medal = points >= 10000 ? "gold" : points >= 5000 ? "silver" : points >= 1000 ? "bronze" : "none";
+    const char* medal = points >= 10000  ? "gold"
+                        : points >= 5000 ? "silver"
+                        : points >= 1000 ? "bronze"
+                                         : "none";
     EXPECT_EQ(p["medal"], medal);
     EXPECT_EQ(p["position"], points >= 10000 ? 1 : points >= 5000 ? 2 : points >= 1000 ? 3 : 4);
     EXPECT_LE(p["bestDrift"].get<float>(), points + 1.0f);
@@ -140,8 +146,9 @@ TEST(DriftCommand, ReportsPointsBestAndLongestDriftAndTheMedalOnEveryTrack) {
 TEST(DriftCommand, TheTableShowsTheDriftColumns) {
   setenv("RACER_AUDIO", "null", 0);
   std::string error;
-  auto line = CommandLine::Parse({"race", "--track", "3", "--type", "Drift", "--laps", "1", "--seed", "3"},
-                                 RaceCommandGrammar(), error);
+  auto line =
+      CommandLine::Parse({"race", "--track", "3", "--type", "Drift", "--laps", "1", "--seed", "3"},
+                         RaceCommandGrammar(), error);
   RaceCommandOptions options;
   ASSERT_TRUE(line && ReadRaceCommandOptions(*line, options, error)) << error;
   ::testing::internal::CaptureStdout();
@@ -161,8 +168,8 @@ TEST(ReplayCommand, ASavedRacePlaysBackToTheSameStandings) {
     SCOPED_TRACE(c.type);
     TempDir dir;
     const std::string file = (dir / "race.replay").string();
-    const CommandRun race = RunRace({"--track", kKartRing, "--type", c.type, "--opponents", c.opponents,
-                              "--laps", "2", "--save-replay", file});
+    const CommandRun race = RunRace({"--track", kKartRing, "--type", c.type, "--opponents",
+                                     c.opponents, "--laps", "2", "--save-replay", file});
     ASSERT_EQ(race.code, 0) << race.out << race.err;
     EXPECT_NE(race.err.find("replay saved to " + file), std::string::npos) << race.err;
     for (const char* speed : {"1", "4"}) {
@@ -205,8 +212,8 @@ void Write(const fs::path& file, const std::string& bytes) {
 TEST(ReplayCommand, ADamagedForeignOrOtherTrackFileIsRefusedWithAClearMessage) {
   TempDir dir;
   const std::string good = (dir / "good.replay").string();
-  const CommandRun race = RunRace({"--track", kKartRing, "--type", "Circuit", "--opponents", "1", "--laps",
-                            "1", "--save-replay", good});
+  const CommandRun race = RunRace({"--track", kKartRing, "--type", "Circuit", "--opponents", "1",
+                                   "--laps", "1", "--save-replay", good});
   ASSERT_EQ(race.code, 0) << race.err;
   const std::string bytes = Bytes(good);
   std::string flipped = bytes;
@@ -259,7 +266,7 @@ TEST(TimeTrialCommand, TheBestLapIsKeptAcrossRunsAndADamagedGhostIsIgnored) {
   TempDir dir;
   const fs::path ghost = dir / GhostFileName("KartRing", "Formula Car 1");
   const CommandRun first = RunRace({"--track", kKartRing, "--type", "TimeTrial", "--laps", "1",
-                             "--data-dir", dir.str(), "--verbose"});
+                                    "--data-dir", dir.str(), "--verbose"});
   ASSERT_EQ(first.code, 0) << first.err;
   ASSERT_TRUE(fs::exists(ghost));
   EXPECT_EQ(first.err.find("Racing the best lap kept"), std::string::npos);
@@ -269,15 +276,16 @@ TEST(TimeTrialCommand, TheBestLapIsKeptAcrossRunsAndADamagedGhostIsIgnored) {
   EXPECT_FLOAT_EQ(kept->lapTime, (*Player(first.results))["bestLap"].get<float>());
 
   const CommandRun second = RunRace({"--track", kKartRing, "--type", "TimeTrial", "--laps", "1",
-                              "--data-dir", dir.str(), "--verbose"});
+                                     "--data-dir", dir.str(), "--verbose"});
   ASSERT_EQ(second.code, 0) << second.err;
-  EXPECT_NE(second.err.find("Racing the best lap kept for Formula Car 1 on KartRing"), std::string::npos)
+  EXPECT_NE(second.err.find("Racing the best lap kept for Formula Car 1 on KartRing"),
+            std::string::npos)
       << second.err;
 
   for (const std::string& damage : {std::string("garbage"), Bytes(ghost.string()).substr(0, 200)}) {
     Write(ghost, damage);
-    const CommandRun damaged = RunRace({"--track", kKartRing, "--type", "TimeTrial", "--laps", "1",
-                                 "--data-dir", dir.str()});
+    const CommandRun damaged = RunRace(
+        {"--track", kKartRing, "--type", "TimeTrial", "--laps", "1", "--data-dir", dir.str()});
     ASSERT_EQ(damaged.code, 0) << damaged.err;
     size_t warnings = 0;
     std::istringstream lines(damaged.err);

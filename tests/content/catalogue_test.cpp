@@ -25,7 +25,8 @@ TEST(ContentShippedCatalogue, LoadsEveryEntryWithoutComplaint) {
   EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0);
 
   ASSERT_GE(c.vehicles.size(), 6u);
-  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(c.vehicles[i].entry.name, "Formula Car " + std::to_string(i + 1));
+  for (size_t i = 0; i < 6; ++i)
+    EXPECT_EQ(c.vehicles[i].entry.name, "Formula Car " + std::to_string(i + 1));
   EXPECT_TRUE(c.vehicles.front().entry.unlocked);
 
   ASSERT_GE(c.tracks.size(), 6u);
@@ -76,13 +77,24 @@ void PrintTo(const BadEntryCase& c, std::ostream* os) { *os << c.name; }
 
 Json SmallCatalogue() {
   auto vehicle = [](int n) {
-    return Json{{"name", "Formula Car " + std::to_string(n)}, {"resourceName", "FormulaCar" + std::to_string(n)},
-                {"file", "vehicles/formula_car_" + std::to_string(n) + ".json"}, {"price", 100 * n},
-                {"speed", 0.5}, {"acceleration", 0.5}, {"handling", 0.5}, {"braking", 0.5}};
+    return Json{{"name", "Formula Car " + std::to_string(n)},
+                {"resourceName", "FormulaCar" + std::to_string(n)},
+                {"file", "vehicles/formula_car_" + std::to_string(n) + ".json"},
+                {"price", 100 * n},
+                {"speed", 0.5},
+                {"acceleration", 0.5},
+                {"handling", 0.5},
+                {"braking", 0.5}};
   };
   auto track = [](int n, const char* scene) {
-    return Json{{"name", "Track #" + std::to_string(n)}, {"file", "tracks/kart_ring.json"}, {"sceneName", scene},
-                {"price", 0}, {"raceType", "Circuit"}, {"aiDifficulty", "Medium"}, {"laps", 3}, {"aiCount", 3},
+    return Json{{"name", "Track #" + std::to_string(n)},
+                {"file", "tracks/kart_ring.json"},
+                {"sceneName", scene},
+                {"price", 0},
+                {"raceType", "Circuit"},
+                {"aiDifficulty", "Medium"},
+                {"laps", 3},
+                {"aiCount", 3},
                 {"coinsRewardAfterCompletion", 500}};
   };
   return Json{{"format", 1},
@@ -113,15 +125,21 @@ const BadEntryCase kBadEntries[] = {
     {"MissingPrice", [](Json& j) { j["vehicles"][0].erase("price"); }, "vehicles[0].price"},
     {"PriceIsText", [](Json& j) { j["vehicles"][1]["price"] = "cheap"; }, "vehicles[1].price"},
     {"StatAboveOne", [](Json& j) { j["vehicles"][2]["speed"] = 1.5; }, "vehicles[2].speed"},
-    {"NameOfAStoredSetting", [](Json& j) { j["vehicles"][0]["name"] = "Currency"; }, "vehicles[0].name"},
-    {"NameInABestTimeKey", [](Json& j) { j["vehicles"][0]["name"] = "BestTimeRingA"; }, "vehicles[0].name"},
-    {"NameTakenByAVehicle", [](Json& j) { j["tracks"][1]["name"] = "Formula Car 2"; }, "tracks[1].name"},
-    {"FileOutsideItsFolder", [](Json& j) { j["vehicles"][0]["file"] = "vehicles/../../secret.json"; },
-     "vehicles[0].file"},
-    {"SceneNameWithAPath", [](Json& j) { j["tracks"][0]["sceneName"] = "../RingA"; }, "tracks[0].sceneName"},
-    {"SceneOfTheMenu", [](Json& j) { j["tracks"][2]["sceneName"] = "BikeMenu"; }, "tracks[2].sceneName"},
+    {"NameOfAStoredSetting", [](Json& j) { j["vehicles"][0]["name"] = "Currency"; },
+     "vehicles[0].name"},
+    {"NameInABestTimeKey", [](Json& j) { j["vehicles"][0]["name"] = "BestTimeRingA"; },
+     "vehicles[0].name"},
+    {"NameTakenByAVehicle", [](Json& j) { j["tracks"][1]["name"] = "Formula Car 2"; },
+     "tracks[1].name"},
+    {"FileOutsideItsFolder",
+     [](Json& j) { j["vehicles"][0]["file"] = "vehicles/../../secret.json"; }, "vehicles[0].file"},
+    {"SceneNameWithAPath", [](Json& j) { j["tracks"][0]["sceneName"] = "../RingA"; },
+     "tracks[0].sceneName"},
+    {"SceneOfTheMenu", [](Json& j) { j["tracks"][2]["sceneName"] = "BikeMenu"; },
+     "tracks[2].sceneName"},
     {"SceneShared", [](Json& j) { j["tracks"][1]["sceneName"] = "RingA"; }, "tracks[1].sceneName"},
-    {"UnknownRaceType", [](Json& j) { j["tracks"][0]["raceType"] = "circuit"; }, "tracks[0].raceType"},
+    {"UnknownRaceType", [](Json& j) { j["tracks"][0]["raceType"] = "circuit"; },
+     "tracks[0].raceType"},
     {"DifficultyIdentifierIsNotItsText", [](Json& j) { j["tracks"][0]["aiDifficulty"] = "Meduim"; },
      "tracks[0].aiDifficulty"},
     {"NoLaps", [](Json& j) { j["tracks"][2]["laps"] = 0; }, "tracks[2].laps"},
@@ -134,17 +152,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ContentBadCatalogueEntry, ::testing::ValuesIn(kB
 class ContentFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = ::testing::TempDir() + "/content_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir_ = ::testing::TempDir() + "/content_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(dir_);
     const std::filesystem::path shipped = engine::Resources::ContentDirectory();
     std::filesystem::create_directories(dir_ + "/vehicles");
     std::filesystem::create_directories(dir_ + "/tracks");
-    for (const char* f : {"vehicles/formula_car_1.json", "vehicles/formula_car_2.json", "tracks/kart_ring.json",
-                          "tracks/speedway_oval.json"})
+    for (const char* f : {"vehicles/formula_car_1.json", "vehicles/formula_car_2.json",
+                          "tracks/kart_ring.json", "tracks/speedway_oval.json"})
       std::filesystem::copy_file(shipped / f, dir_ + "/" + f);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
-  void Write(const std::string& file, const std::string& text) { std::ofstream(dir_ + "/" + file) << text; }
+  void Write(const std::string& file, const std::string& text) {
+    std::ofstream(dir_ + "/" + file) << text;
+  }
   std::string dir_;
 };
 
@@ -159,8 +180,9 @@ TEST_F(ContentFolder, FaultyFilesKeepTheirPlaceSoTheOthersKeepTheirNumbers) {
   cat["tracks"][1]["file"] = "tracks/speedway_oval.json";
   cat["tournament"] = {{"tracks", {"Track #1", "Track #3"}}};
   Write("catalogue.json", cat.dump());
-  Write("vehicles/broken_car.json",
-        R"({"format": 1, "name": "Broken Car", "resourceName": "Broken", "look": {"body": "red"}, "vehicle": {}})");
+  Write(
+      "vehicles/broken_car.json",
+      R"({"format": 1, "name": "Broken Car", "resourceName": "Broken", "look": {"body": "red"}, "vehicle": {}})");
   Write("tracks/open_track.json", R"({"format": 1, "title": "Open", "environment": "meadow",
       "road": {"surface": "Asphalt", "width": 12}, "margins": {"surface": "Grass", "width": 4},
       "barriers": {"height": 1}, "centerLine": [{"x": 0, "z": 0}, {"x": 100, "z": 0}, {"x": 100, "z": 100},
@@ -215,8 +237,11 @@ TEST(ContentVehicleFile, FaultsNameTheField) {
       {[](Json& v) { v["look"]["number"] = 120; }, "look.number"},
       {[](Json& v) { v["vehicle"] = Json::array(); }, "vehicle"},
   };
-  const Json good = {{"format", 1}, {"name", "Formula Car 9"}, {"resourceName", "FormulaCar9"},
-                     {"look", {{"body", "#102030"}}}, {"vehicle", Json::object()}};
+  const Json good = {{"format", 1},
+                     {"name", "Formula Car 9"},
+                     {"resourceName", "FormulaCar9"},
+                     {"look", {{"body", "#102030"}}},
+                     {"vehicle", Json::object()}};
   ASSERT_TRUE(ParseVehicleData(good, "vehicles/f9.json", "f9").ok());
   for (const auto& c : cases) {
     Json v = good;
@@ -241,7 +266,9 @@ TEST(ContentFormulaCarMesh, WheelsStandFreeOfTheBodyAndTheCollidersGuardThem) {
     s.look = v.data.look;
     const FormulaCarMeshes m = BuildFormulaCarMeshes(s);
     // Every tyre's space, a little enlarged: (x range, z range, y range).
-    struct Span { float x0, x1, z0, z1, y0, y1; };
+    struct Span {
+      float x0, x1, z0, z1, y0, y1;
+    };
     std::vector<Span> tyres;
     for (float z : {s.frontZ, s.rearZ}) {
       const float width = (z == s.frontZ ? 1.0f : 1.25f) * s.look.tyreWidth;
@@ -260,14 +287,17 @@ TEST(ContentFormulaCarMesh, WheelsStandFreeOfTheBodyAndTheCollidersGuardThem) {
     };
     for (const engine::MeshPtr& mesh : {m.body, m.paint})
       for (const engine::Vector3& p : mesh->vertices) ASSERT_FALSE(inTyre(p)) << v.entry.name;
-    for (const LocalBox& box : {m.chassis, m.tail, m.nose, m.frontWing, m.rearWing, m.frontAxle, m.rearAxle})
-      EXPECT_GE(box.center.y - box.size.y * 0.5f, s.groundY() + 0.18f - 1e-4f) << v.entry.name << ": clear of the kerbs";
+    for (const LocalBox& box :
+         {m.chassis, m.tail, m.nose, m.frontWing, m.rearWing, m.frontAxle, m.rearAxle})
+      EXPECT_GE(box.center.y - box.size.y * 0.5f, s.groundY() + 0.18f - 1e-4f)
+          << v.entry.name << ": clear of the kerbs";
     // Walls and other cars meet a collider before the outside of any tyre.
     for (const Span& t : tyres) {
       bool guarded = false;
       for (const LocalBox& box : {m.frontAxle, m.rearAxle})
         guarded = guarded || (std::fabs(box.center.z - (t.z0 + t.z1) * 0.5f) < 0.01f &&
-                              box.center.x + box.size.x * 0.5f >= std::max(std::fabs(t.x0), std::fabs(t.x1)) - 1e-4f);
+                              box.center.x + box.size.x * 0.5f >=
+                                  std::max(std::fabs(t.x0), std::fabs(t.x1)) - 1e-4f);
       EXPECT_TRUE(guarded) << v.entry.name;
     }
     // The nose leads and the rear wing trails the wheels.

@@ -16,10 +16,10 @@
 #include "race/core/waypoint_circuit.h"
 #include "race/sound/sound_manager.h"
 #include "scene_fixture.h"
-#include "vehicles/cameras/camera_manager.h"
-#include "vehicles/input/vexa_scene_manager.h"
 #include "vehicles/ai/computer_driver.h"
 #include "vehicles/ai/vexa_ai_car_controller.h"
+#include "vehicles/cameras/camera_manager.h"
+#include "vehicles/input/vexa_scene_manager.h"
 
 using namespace content;
 using engine::FindObjectsOfType;
@@ -29,7 +29,8 @@ namespace {
 TEST_F(ContentSceneTest, EveryCareerTrackHasItsSceneAndTheTournamentSceneIsThere) {
   const ContentCatalogue& c = GameContent::Instance().catalogue();
   std::set<std::string> registered(names.begin(), names.end());
-  for (const CatalogueTrack& t : c.tracks) EXPECT_TRUE(registered.count(t.entry.sceneName)) << t.entry.sceneName;
+  for (const CatalogueTrack& t : c.tracks)
+    EXPECT_TRUE(registered.count(t.entry.sceneName)) << t.entry.sceneName;
   EXPECT_TRUE(registered.count("CarRace"));
   EXPECT_EQ(names.size(), c.tracks.size() + 1);
 }
@@ -57,7 +58,8 @@ TEST_P(ContentRaceScene, HoldsTheRaceComponentsAndOneTrackWhoseNavMeshConnectsAL
   ASSERT_TRUE(cameraManagers[0]->startingGridCamera);
   EXPECT_LT(engine::Vec3::Dot(cameraManagers[0]->startingGridCamera->transform()->forward(),
                               track.layout.At(0.0f).forward),
-            0.0f) << "the grid camera looks back over the grid";
+            0.0f)
+      << "the grid camera looks back over the grid";
   EXPECT_TRUE(cameraManagers[0]->playerCamera);
   auto controllers = FindObjectsOfType<Zenn_GameController>();
   ASSERT_EQ(controllers.size(), 1u);
@@ -67,7 +69,8 @@ TEST_P(ContentRaceScene, HoldsTheRaceComponentsAndOneTrackWhoseNavMeshConnectsAL
 
   auto circuits = FindObjectsOfType<WaypointCircuit>();
   ASSERT_EQ(circuits.size(), 1u);
-  EXPECT_EQ(circuits[0]->numPoints, static_cast<int>(GameContent::Instance().track(GetParam()).markers.pathNodes.size()));
+  EXPECT_EQ(circuits[0]->numPoints,
+            static_cast<int>(GameContent::Instance().track(GetParam()).markers.pathNodes.size()));
   EXPECT_NEAR(circuits[0]->Length, track.layout.length(), track.layout.length() * 0.01f);
   EXPECT_EQ(engine::GameObject::FindGameObjectsWithTag("FinishLine").size(), 1u);
   EXPECT_GE(FindObjectsOfType<SpawnpointContainer>()[0]->transform()->childCount(), 8);
@@ -86,15 +89,19 @@ TEST_P(ContentRaceScene, HoldsTheRaceComponentsAndOneTrackWhoseNavMeshConnectsAL
     EXPECT_EQ(path.status, engine::NavMeshPathStatus::PathComplete) << "node " << i;
     // The path follows the road: no longer than the road itself by much.
     float along = 0.0f;
-    for (size_t k = 1; k < path.corners.size(); ++k) along += engine::Vec3::Distance(path.corners[k - 1], path.corners[k]);
+    for (size_t k = 1; k < path.corners.size(); ++k)
+      along += engine::Vec3::Distance(path.corners[k - 1], path.corners[k]);
     EXPECT_LT(along, 8.0f * 20.0f * 1.5f) << "node " << i;
   }
   EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0) << log.lines().front().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, ContentRaceScene,
-                         ::testing::Range<size_t>(0, GameContent::Instance().catalogue().tracks.size()),
-                         [](const auto& info) { return GameContent::Instance().catalogue().tracks[info.param].entry.sceneName; });
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, ContentRaceScene,
+    ::testing::Range<size_t>(0, GameContent::Instance().catalogue().tracks.size()),
+    [](const auto& info) {
+      return GameContent::Instance().catalogue().tracks[info.param].entry.sceneName;
+    });
 
 TEST_F(ContentSceneTest, TournamentSceneKeepsOneOfItsTracks) {
   RaceLinks::currentGameMode = [] { return GameMode::CHAMPIONSHIP; };
@@ -116,7 +123,8 @@ TEST_F(ContentSceneTest, TournamentSceneKeepsOneOfItsTracks) {
 }
 
 TEST_F(ContentSceneTest, AsynchronousLoadReportsGrowingProgress) {
-  auto op = engine::SceneManager::LoadSceneAsync(GameContent::Instance().catalogue().tracks[0].entry.sceneName);
+  auto op = engine::SceneManager::LoadSceneAsync(
+      GameContent::Instance().catalogue().tracks[0].entry.sceneName);
   ASSERT_TRUE(op);
   std::vector<float> seen;
   for (int i = 0; i < 50 && !op->isDone(); ++i) {
@@ -209,7 +217,8 @@ TEST_F(ContentSceneTest, CheckpointClocksCarryTheDriversRoundTheTrack) {
     };
     for (int i = 0; i < 200 * 50 && !done(); ++i) Frames(1);
     for (Statistics* s : racers) {
-      EXPECT_FALSE(s->knockedOut) << c.tracks[k].entry.sceneName << ": " << s->name() << " timed out";
+      EXPECT_FALSE(s->knockedOut) << c.tracks[k].entry.sceneName << ": " << s->name()
+                                  << " timed out";
       EXPECT_GE(s->checkpoint, 2) << s->name();
     }
   }

@@ -58,7 +58,8 @@ class ContentShippedTrack : public ::testing::TestWithParam<std::string> {
     static std::map<std::string, BuiltTrack> cache;
     auto it = cache.find(GetParam());
     if (it == cache.end()) {
-      auto loaded = LoadAndBuildTrack(engine::Resources::ContentDirectory() + "/tracks/" + GetParam() + ".json");
+      auto loaded = LoadAndBuildTrack(engine::Resources::ContentDirectory() + "/tracks/" +
+                                      GetParam() + ".json");
       if (!loaded) ADD_FAILURE() << loaded.error().ToString();
       it = cache.emplace(GetParam(), loaded ? loaded.take() : BuiltTrack{}).first;
     }
@@ -92,7 +93,8 @@ TEST_P(ContentShippedTrack, PathNodesRunInDrivingOrderEvenlySpaced) {
     }
     // Driving order: the next node lies ahead along the road.
     const Station st = t.layout.At(a.s);
-    EXPECT_GT(Vec3::Dot(Vec3::Normalized(b.position - a.position), st.forward), 0.9f) << "node " << k;
+    EXPECT_GT(Vec3::Dot(Vec3::Normalized(b.position - a.position), st.forward), 0.9f)
+        << "node " << k;
     // On the road's centre line.
     const RoadProjection p = t.layout.Project(a.position);
     EXPECT_LT(std::fabs(p.lateral), 0.5f) << "node " << k;
@@ -110,7 +112,8 @@ TEST_P(ContentShippedTrack, FinishLineLiesAcrossTheRoadBetweenLastAndFirstNode) 
   // And crosses the segment between them.
   const Vector3 a = nodes.back().position, b = nodes.front().position;
   const Vector3 mid = (a + b) * 0.5f;
-  EXPECT_LT(Vec3::Distance(Vector3(finish.center.x, mid.y, finish.center.z), mid), t.markers.nodeSpacing * 0.5f);
+  EXPECT_LT(Vec3::Distance(Vector3(finish.center.x, mid.y, finish.center.z), mid),
+            t.markers.nodeSpacing * 0.5f);
 }
 
 TEST_P(ContentShippedTrack, StartingPositionsAreOnTheRoadBehindTheLineFacingTheRoute) {
@@ -134,12 +137,14 @@ TEST_P(ContentShippedTrack, StartingPositionsAreOnTheRoadBehindTheLineFacingTheR
       EXPECT_GE(behind + 0.01f, length - t.layout.Project(grid[i - 1].position).s) << "slot " << i;
     }
     for (size_t j = 0; j < i; ++j)
-      EXPECT_GT(Vec3::Distance(grid[i].position, grid[j].position), 4.0f) << "slots " << j << ", " << i;
+      EXPECT_GT(Vec3::Distance(grid[i].position, grid[j].position), 4.0f)
+          << "slots " << j << ", " << i;
   }
   const RoadProjection tt = t.layout.Project(t.markers.timeTrialStart.position);
   EXPECT_LT(std::fabs(tt.lateral), 0.5f);
   EXPECT_GT(length - tt.s, 5.0f);
-  EXPECT_GT(Vec3::Dot(Quat::Rotate(t.markers.timeTrialStart.rotation, Vec3::forward), t.layout.At(tt.s).forward),
+  EXPECT_GT(Vec3::Dot(Quat::Rotate(t.markers.timeTrialStart.rotation, Vec3::forward),
+                      t.layout.At(tt.s).forward),
             0.99f);
 }
 
@@ -152,7 +157,8 @@ TEST_P(ContentShippedTrack, CheckpointsAndSpeedTrapsLieAcrossTheRoad) {
     EXPECT_GE(c.timeToAdd, 5.0f);
     EXPECT_LE(c.timeToAdd, 90.0f);
   }
-  for (const TriggerBox& trap : t.markers.speedTraps) ExpectAcrossRoad(t.layout, trap, "speed trap");
+  for (const TriggerBox& trap : t.markers.speedTraps)
+    ExpectAcrossRoad(t.layout, trap, "speed trap");
   // A standing start reaches the first checkpoint on the clock it is given.
   EXPECT_GT(t.markers.initialCheckpointTime, 5.0f);
 }
@@ -181,9 +187,11 @@ TEST_P(ContentShippedTrack, BrakeZonesLeadIntoSlowCornersAndNitroTriggersSitOnSt
   const float ds = t.layout.stationSpacing(), length = t.layout.length();
   const size_t lookBack = static_cast<size_t>(100.0f / ds), apex = static_cast<size_t>(60.0f / ds);
   auto inAZone = [&](float s) {
-    return std::any_of(t.markers.brakeZones.begin(), t.markers.brakeZones.end(), [&](const BrakeZoneMarker& z) {
-      return std::fmod(s - z.startS + length, length) <= std::fmod(z.endS - z.startS + length, length);
-    });
+    return std::any_of(t.markers.brakeZones.begin(), t.markers.brakeZones.end(),
+                       [&](const BrakeZoneMarker& z) {
+                         return std::fmod(s - z.startS + length, length) <=
+                                std::fmod(z.endS - z.startS + length, length);
+                       });
   };
   for (size_t i = 0; i < n; ++i) {
     const float v = profile[i] * 3.6f;
@@ -198,7 +206,8 @@ TEST_P(ContentShippedTrack, BrakeZonesLeadIntoSlowCornersAndNitroTriggersSitOnSt
       around = std::min({around, profile[(i + k) % n] * 3.6f, profile[(i + n - k) % n] * 3.6f});
     if (before - v < 30.0f || around < v || zoneBefore) continue;
     const float s = t.layout.stations()[i].s;
-    EXPECT_TRUE(inAZone(s)) << "the corner at s=" << s << " (" << v << " km/h after " << before << ") has no brake zone";
+    EXPECT_TRUE(inAZone(s)) << "the corner at s=" << s << " (" << v << " km/h after " << before
+                            << ") has no brake zone";
   }
   for (const TriggerBox& n : t.markers.nitroTriggers) {
     ExpectAcrossRoad(t.layout, n, "nitro trigger");
@@ -221,8 +230,8 @@ TEST_P(ContentShippedTrack, RoadMeshCoversTheCentreLineFacingUp) {
   // Every station's centre lies on a road triangle of its section.
   auto onRoad = [&](const Vector3& p) {
     for (const TrackSection& sec : t.meshes.sections) {
-      if (p.x < sec.road->boundsMin.x - 1 || p.x > sec.road->boundsMax.x + 1 || p.z < sec.road->boundsMin.z - 1 ||
-          p.z > sec.road->boundsMax.z + 1)
+      if (p.x < sec.road->boundsMin.x - 1 || p.x > sec.road->boundsMax.x + 1 ||
+          p.z < sec.road->boundsMin.z - 1 || p.z > sec.road->boundsMax.z + 1)
         continue;
       for (size_t i = 0; i + 2 < sec.road->indices.size(); i += 3) {
         const Vector3& a = sec.road->vertices[sec.road->indices[i]];
@@ -232,7 +241,8 @@ TEST_P(ContentShippedTrack, RoadMeshCoversTheCentreLineFacingUp) {
           return (v.x - u.x) * (p.z - u.z) - (v.z - u.z) * (p.x - u.x);
         };
         const float s1 = side(a, b), s2 = side(b, c), s3 = side(c, a);
-        const bool in = (s1 >= -1e-3f && s2 >= -1e-3f && s3 >= -1e-3f) || (s1 <= 1e-3f && s2 <= 1e-3f && s3 <= 1e-3f);
+        const bool in = (s1 >= -1e-3f && s2 >= -1e-3f && s3 >= -1e-3f) ||
+                        (s1 <= 1e-3f && s2 <= 1e-3f && s3 <= 1e-3f);
         if (in && std::fabs((a.y + b.y + c.y) / 3.0f - p.y) < 1.0f) return true;
       }
     }

@@ -38,7 +38,8 @@ class Pen {
   // Positive degrees turn right.
   Pen& Turn(float radius, float degrees, float stepDegrees = 15.0f) {
     const float sign = degrees > 0 ? 1.0f : -1.0f;
-    const float cx = x_ + std::cos(heading_) * radius * sign, cz = z_ - std::sin(heading_) * radius * sign;
+    const float cx = x_ + std::cos(heading_) * radius * sign,
+                cz = z_ - std::sin(heading_) * radius * sign;
     const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(degrees) / stepDegrees)));
     for (int i = 0; i < n; ++i) {
       heading_ += degrees * kRad / n;
@@ -49,8 +50,14 @@ class Pen {
     return *this;
   }
   // Height and bridge flag for the points that follow.
-  Pen& Height(float h) { height_ = h; return *this; }
-  Pen& Bridge(bool b) { bridge_ = b; return *this; }
+  Pen& Height(float h) {
+    height_ = h;
+    return *this;
+  }
+  Pen& Bridge(bool b) {
+    bridge_ = b;
+    return *this;
+  }
   // The centre line, its last point set exactly onto the first.
   Json Close() {
     Json line = points_;
@@ -81,7 +88,8 @@ inline Json WithLine(Json line) {
 // Clockwise rounded rectangle of straights `a` and `b` and corner radius r.
 inline Json RoundedRectangle(float a = 220.0f, float b = 80.0f, float r = 40.0f) {
   Pen pen(90.0f);
-  pen.Straight(a).Turn(r, 90).Straight(b).Turn(r, 90).Straight(a).Turn(r, 90).Straight(b).Turn(r, 90);
+  pen.Straight(a).Turn(r, 90).Straight(b).Turn(r, 90).Straight(a).Turn(r, 90).Straight(b).Turn(r,
+                                                                                               90);
   return WithLine(pen.Close());
 }
 
@@ -104,7 +112,8 @@ inline Json FigureEight(float deck, bool bridge, float r = 90.0f) {
   const int steps = 18;
   for (int k = 0; k < steps; ++k) pen.Height(deck * (k + 1) / steps).Turn(r, 270.0f / steps, 20.0f);
   pen.Bridge(bridge).Straight(2 * r, 20.0f).Bridge(false);
-  for (int k = 0; k < steps; ++k) pen.Height(deck * (steps - 1 - k) / steps).Turn(r, -270.0f / steps, 20.0f);
+  for (int k = 0; k < steps; ++k)
+    pen.Height(deck * (steps - 1 - k) / steps).Turn(r, -270.0f / steps, 20.0f);
   return WithLine(pen.Close());
 }
 

@@ -1,13 +1,14 @@
 // What a player would see from above: every shipped track drawn by the
 // renderer shows its road where the centre line runs and grass around it.
 // Runs in a real window (a virtual display in CI).
+#include "content/builder/scene/track_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "content/builder/scene/game_content.h"
 #include "content/builder/scene/track_object.h"
-#include "content/builder/scene/track_picture.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
@@ -95,10 +96,11 @@ TEST_P(ContentPicture, TrackSeenFromAboveShowsItsRoadAlongTheCentreLine) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, ContentPicture,
-                         ::testing::Range<size_t>(0, GameContent::Instance().catalogue().tracks.size()),
-                         [](const auto& info) {
-                           return GameContent::Instance().catalogue().tracks[info.param].entry.sceneName;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, ContentPicture,
+    ::testing::Range<size_t>(0, GameContent::Instance().catalogue().tracks.size()),
+    [](const auto& info) {
+      return GameContent::Instance().catalogue().tracks[info.param].entry.sceneName;
+    });
 
 }  // namespace

@@ -1,12 +1,13 @@
 // Loading track files: every fault names the file and the field, and a good
 // file loads with the closing repeat of its first point dropped.
+#include "content/builder/track/track_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
 
 #include "content/builder/track/track_layout.h"
-#include "content/builder/track/track_reader.h"
 #include "track_fixtures.h"
 
 using namespace content;
@@ -29,41 +30,54 @@ TEST_P(ContentBadTrackFile, IsRefusedNamingFileAndField) {
   Json track = fixtures::RoundedRectangle();
   GetParam().edit(track);
   Loaded<TrackData> data = ParseTrackData(track, "tracks/test_ring.json", "test_ring");
-  Loaded<TrackLayout> layout = data ? BuildTrackLayout(data.value()) : Loaded<TrackLayout>(data.error());
+  Loaded<TrackLayout> layout =
+      data ? BuildTrackLayout(data.value()) : Loaded<TrackLayout>(data.error());
   ASSERT_FALSE(layout.ok());
   EXPECT_EQ(layout.error().file, "tracks/test_ring.json");
   EXPECT_EQ(layout.error().field, GetParam().field);
-  EXPECT_NE(layout.error().message.find(GetParam().message), std::string::npos) << layout.error().ToString();
-  EXPECT_NE(layout.error().ToString().find(std::string("tracks/test_ring.json: ") + GetParam().field),
-            std::string::npos);
+  EXPECT_NE(layout.error().message.find(GetParam().message), std::string::npos)
+      << layout.error().ToString();
+  EXPECT_NE(
+      layout.error().ToString().find(std::string("tracks/test_ring.json: ") + GetParam().field),
+      std::string::npos);
 }
 
 const BadTrackCase kBadTracks[] = {
     {"MissingTitle", [](Json& t) { t.erase("title"); }, "title", "missing field"},
-    {"WidthIsText", [](Json& t) { t["road"]["width"] = "wide"; }, "road.width", "expected a number"},
-    {"PointWithoutX", [](Json& t) { t["centerLine"][2].erase("x"); }, "centerLine[2].x", "missing field"},
+    {"WidthIsText", [](Json& t) { t["road"]["width"] = "wide"; }, "road.width",
+     "expected a number"},
+    {"PointWithoutX", [](Json& t) { t["centerLine"][2].erase("x"); }, "centerLine[2].x",
+     "missing field"},
     {"PointWidthIsBool", [](Json& t) { t["centerLine"][1]["width"] = true; }, "centerLine[1].width",
      "expected a number"},
-    {"BankingOutOfRange", [](Json& t) { t["centerLine"][3]["banking"] = 45; }, "centerLine[3].banking",
-     "outside"},
-    {"CenterLineIsObject", [](Json& t) { t["centerLine"] = Json::object(); }, "centerLine", "expected an array"},
-    {"CenterLineDoesNotClose", [](Json& t) { t["centerLine"].erase(t["centerLine"].size() - 1); }, "centerLine",
-     "does not close"},
+    {"BankingOutOfRange", [](Json& t) { t["centerLine"][3]["banking"] = 45; },
+     "centerLine[3].banking", "outside"},
+    {"CenterLineIsObject", [](Json& t) { t["centerLine"] = Json::object(); }, "centerLine",
+     "expected an array"},
+    {"CenterLineDoesNotClose", [](Json& t) { t["centerLine"].erase(t["centerLine"].size() - 1); },
+     "centerLine", "does not close"},
     {"TooFewPoints",
      [](Json& t) {
        Json line = Json::array({t["centerLine"][0], t["centerLine"][5], t["centerLine"][0]});
        t["centerLine"] = line;
      },
      "centerLine", "at least 4"},
-    {"RepeatedPoint", [](Json& t) { t["centerLine"][4] = t["centerLine"][3]; }, "centerLine[4]", "only"},
-    {"MarginNotGrass", [](Json& t) { t["margins"]["surface"] = "Dirt"; }, "margins.surface", "Grass"},
+    {"RepeatedPoint", [](Json& t) { t["centerLine"][4] = t["centerLine"][3]; }, "centerLine[4]",
+     "only"},
+    {"MarginNotGrass", [](Json& t) { t["margins"]["surface"] = "Dirt"; }, "margins.surface",
+     "Grass"},
     {"UnknownEnvironment", [](Json& t) { t["environment"] = "moon"; }, "environment", "unknown"},
     {"FormatTwo", [](Json& t) { t["format"] = 2; }, "format", "outside"},
-    {"GridTooSmall", [](Json& t) { t["markers"]["gridSlots"] = 6; }, "markers.gridSlots", "outside"},
+    {"GridTooSmall", [](Json& t) { t["markers"]["gridSlots"] = 6; }, "markers.gridSlots",
+     "outside"},
     {"GridSlotsFraction", [](Json& t) { t["markers"]["gridSlots"] = 8.5; }, "markers.gridSlots",
      "whole number"},
-    {"NodesTooFarApart", [](Json& t) { t["markers"]["nodeSpacing"] = 25; }, "markers.nodeSpacing", "outside"},
-    {"CheckpointPastTheLap", [](Json& t) { t["markers"]["timeCheckpoints"] = {0.5, 1.2}; },
+    {"NodesTooFarApart", [](Json& t) { t["markers"]["nodeSpacing"] = 25; }, "markers.nodeSpacing",
+     "outside"},
+    {"CheckpointPastTheLap",
+     [](Json& t) {
+       t["markers"]["timeCheckpoints"] = {0.5, 1.2};
+     },
      "markers.timeCheckpoints[1]", "between 0 and 1"},
     {"EmptyRoadSurface", [](Json& t) { t["road"]["surface"] = ""; }, "road.surface", "empty"},
     // Shapes the layout refuses.
@@ -76,17 +90,16 @@ const BadTrackCase kBadTracks[] = {
      },
      "markers.nodeSpacing", "2 path nodes"},
     {"HairpinTighterThanTheRoad",
-     [](Json& t) {
-       t = fixtures::RoundedRectangle(220.0f, 80.0f, 9.0f);
-     },
-     "centerLine[9]", "tighter"},
+     [](Json& t) { t = fixtures::RoundedRectangle(220.0f, 80.0f, 9.0f); }, "centerLine[9]",
+     "tighter"},
     {"SteepClimb",
      [](Json& t) {
        t["centerLine"][1]["height"] = 25;
        t["centerLine"][2]["height"] = 25;
      },
      "centerLine[0]", "steeply"},
-    {"StraightsTooClose", [](Json& t) { t = fixtures::DentedLoop(); }, "centerLine", "crosses itself"},
+    {"StraightsTooClose", [](Json& t) { t = fixtures::DentedLoop(); }, "centerLine",
+     "crosses itself"},
     {"CrossingWithoutBridge", [](Json& t) { t = fixtures::FigureEight(0.0f, false); }, "centerLine",
      "crosses itself without a bridge"},
     {"BridgeTooLow", [](Json& t) { t = fixtures::FigureEight(3.0f, true); }, "centerLine",
@@ -105,7 +118,8 @@ TEST(ContentTrackFile, GoodFileLoadsWithoutTheClosingRepeat) {
   ASSERT_TRUE(data.ok()) << data.error().ToString();
   EXPECT_EQ(data.value().centerLine.size(), written - 1);
   EXPECT_EQ(data.value().title, "Test Ring");
-  EXPECT_FLOAT_EQ(data.value().centerLine[3].width, 12.0f);  // the road's width where a point has none
+  EXPECT_FLOAT_EQ(data.value().centerLine[3].width,
+                  12.0f);  // the road's width where a point has none
   Loaded<TrackLayout> layout = BuildTrackLayout(data.value());
   ASSERT_TRUE(layout.ok()) << layout.error().ToString();
   const float expected = 2 * 220.0f + 2 * 80.0f + 2 * 3.14159265f * 40.0f;

@@ -2,12 +2,13 @@
 // settles on its four wheels, and drives; and with the computer at every
 // wheel, a race on each shipped track goes round a whole lap inside the
 // barriers.
-#include "content/builder/scene/track_object.h"
 #include "content/builder/scene/vehicle_template.h"
-#include "engine/resources/resources.h"
+
+#include "content/builder/scene/track_object.h"
 #include "content/builder/track/track_meshes.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
+#include "engine/resources/resources.h"
 #include "engine/scene/find.h"
 #include "engine/scene/instantiate.h"
 #include "engine/time/time.h"
@@ -26,18 +27,21 @@ class ContentVehicle : public ContentSceneTest, public ::testing::WithParamInter
 
 TEST_P(ContentVehicle, SpawnsSettlesOnItsWheelsAndDrives) {
   GameContent& gc = GameContent::Instance();
-  engine::SceneManager::RegisterScene("Straight", [&](engine::Scene& s) { BuildLevelObject(s, gc.track(0), "Level"); });
+  engine::SceneManager::RegisterScene(
+      "Straight", [&](engine::Scene& s) { BuildLevelObject(s, gc.track(0), "Level"); });
   ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Straight"));
   const TrackMarkers& markers = gc.track(0).markers;
   const engine::GameObject* templ = gc.playerTemplates().at(GetParam()).Get();
   ASSERT_NE(templ, nullptr);
   EXPECT_EQ(templ->tag(), "Player");
-  engine::GameObject* car = engine::Instantiate(templ, markers.grid[0].position, markers.grid[0].rotation);
+  engine::GameObject* car =
+      engine::Instantiate(templ, markers.grid[0].position, markers.grid[0].rotation);
   auto* controller = car->GetComponent<Vexa_CarControllerV3>();
   auto* body = car->GetComponent<engine::Rigidbody>();
   ASSERT_TRUE(controller && body);
   EXPECT_FALSE(controller->canControl) << "held until the race starts";
-  EXPECT_EQ(car->GetComponent<Statistics>()->racerDetails.vehicleName, gc.catalogue().vehicles[GetParam()].entry.name);
+  EXPECT_EQ(car->GetComponent<Statistics>()->racerDetails.vehicleName,
+            gc.catalogue().vehicles[GetParam()].entry.name);
 
   Frames(75);
   const auto wheels = car->GetComponentsInChildren<engine::WheelCollider>();
@@ -46,7 +50,8 @@ TEST_P(ContentVehicle, SpawnsSettlesOnItsWheelsAndDrives) {
   EXPECT_GT(car->transform()->up().y, 0.99f);
   EXPECT_LT(engine::Vec3::Magnitude(body->velocity()), 0.3f);
   const TrackLayout& layout = gc.catalogue().tracks[0].layout;
-  EXPECT_LT(std::fabs(layout.Project(car->transform()->position()).height), 0.3f) << "resting on the road";
+  EXPECT_LT(std::fabs(layout.Project(car->transform()->position()).height), 0.3f)
+      << "resting on the road";
 
   const engine::Vector3 start = car->transform()->position();
   const engine::Vector3 ahead = car->transform()->forward();
@@ -65,9 +70,10 @@ TEST_P(ContentVehicle, SpawnsSettlesOnItsWheelsAndDrives) {
   EXPECT_GT(car->transform()->up().y, 0.95f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Vehicles, ContentVehicle,
-                         ::testing::Range<size_t>(0, GameContent::Instance().catalogue().vehicles.size()),
-                         [](const auto& info) { return "FormulaCar" + std::to_string(info.param + 1); });
+INSTANTIATE_TEST_SUITE_P(
+    Vehicles, ContentVehicle,
+    ::testing::Range<size_t>(0, GameContent::Instance().catalogue().vehicles.size()),
+    [](const auto& info) { return "FormulaCar" + std::to_string(info.param + 1); });
 
 class ContentTrackRace : public ContentSceneTest, public ::testing::WithParamInterface<size_t> {};
 
@@ -75,7 +81,8 @@ TEST_P(ContentTrackRace, ComputerDriversLapTheTrackOnTheirWheels) {
   const ContentCatalogue& c = GameContent::Instance().catalogue();
   const CatalogueTrack& track = c.tracks.at(GetParam());
   engine::PlayerPrefs::SetInt("TrackIndex", static_cast<int>(GetParam()));
-  engine::PlayerPrefs::SetInt("PlayerVehicleIndex", static_cast<int>(GetParam() % c.vehicles.size()));
+  engine::PlayerPrefs::SetInt("PlayerVehicleIndex",
+                              static_cast<int>(GetParam() % c.vehicles.size()));
   engine::PlayerPrefs::SetString("RaceType", "Circuit");
   engine::PlayerPrefs::SetString("AiDifficulty", "Hard");
   engine::PlayerPrefs::SetInt("Opponents", 3);
@@ -101,18 +108,23 @@ TEST_P(ContentTrackRace, ComputerDriversLapTheTrackOnTheirWheels) {
     Frames(1);
     for (Statistics* s : racers) {
       const RoadProjection p = track.layout.Project(s->transform()->position());
-      if (std::fabs(p.lateral) > CrossSectionAt(track.layout, track.layout.At(p.s)).barrierOuter + 0.5f)
+      if (std::fabs(p.lateral) >
+          CrossSectionAt(track.layout, track.layout.At(p.s)).barrierOuter + 0.5f)
         ++outsideFrames;
     }
   }
   for (Statistics* s : racers)
-    EXPECT_GE(s->GetComponent<ProgressTracker>()->progressDistance, lap) << s->name() << " went round";
+    EXPECT_GE(s->GetComponent<ProgressTracker>()->progressDistance, lap)
+        << s->name() << " went round";
   EXPECT_EQ(outsideFrames, 0) << "the barriers keep every car on the track";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, ContentTrackRace,
-                         ::testing::Range<size_t>(0, GameContent::Instance().catalogue().tracks.size()),
-                         [](const auto& info) { return GameContent::Instance().catalogue().tracks[info.param].entry.sceneName; });
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, ContentTrackRace,
+    ::testing::Range<size_t>(0, GameContent::Instance().catalogue().tracks.size()),
+    [](const auto& info) {
+      return GameContent::Instance().catalogue().tracks[info.param].entry.sceneName;
+    });
 
 }  // namespace
 

@@ -130,7 +130,10 @@ TEST_F(MenuTest, TheWelcomeRewardIsOfferedOnceAndPaysWhenClaimed) {
 }
 
 TEST_F(MenuTest, CurrencyTextGroupsThousands) {
-  const std::pair<int, const char*> cases[] = {{0, "₵0"}, {999, "₵999"}, {1000, "₵1,000"}, {12500, "₵12,500"},
+  const std::pair<int, const char*> cases[] = {{0, "₵0"},
+                                               {999, "₵999"},
+                                               {1000, "₵1,000"},
+                                               {12500, "₵12,500"},
                                                {2147483647, "₵2,147,483,647"}};
   for (const auto& [amount, text] : cases) EXPECT_EQ(MenuManager::CurrencyText(amount), text);
 }

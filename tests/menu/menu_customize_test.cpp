@@ -13,7 +13,9 @@ using State = MenuManager::State;
 namespace {
 bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
 engine::TexturePtr ColourTexture(MenuManager& m, int option, int vehicle) {
-  return m.bodyColors[static_cast<size_t>(option)].visualUpgrade[static_cast<size_t>(vehicle)].texture;
+  return m.bodyColors[static_cast<size_t>(option)]
+      .visualUpgrade[static_cast<size_t>(vehicle)]
+      .texture;
 }
 }  // namespace
 
@@ -99,7 +101,8 @@ TEST_F(CustomizeTest, ABoughtColourIsOwnedForThatVehicleOnlyAndComesBackWithTheM
   // On another vehicle the colour has its price again.
   PlayerPrefs::SetInt("Formula Car 2", 1);
   MenuManager& again = OpenMenu();
-  EXPECT_EQ(again.menuVehicles[0].vehicleBody->mainTexture, ColourTexture(again, 1, 0)) << "applied at load";
+  EXPECT_EQ(again.menuVehicles[0].vehicleBody->mainTexture, ColourTexture(again, 1, 0))
+      << "applied at load";
   ASSERT_TRUE(Press("Career Button"));
   ASSERT_TRUE(Press("Next Arrow"));
   ASSERT_TRUE(Press("Customize Button"));
@@ -132,7 +135,8 @@ TEST_F(CustomizeTest, StoredOptionsOutsideTheListOrNotOwnedAreSkippedAtLoad) {
     PlayerPrefs::SetInt(c.key, c.value);
     MenuManager& m = OpenMenu();
     const content::VehicleMaterials& stock = content::GameContent::Instance().materials(0);
-    EXPECT_EQ(m.menuVehicles[0].vehicleBody->mainTexture->GetPixel(0, 0), stock.body->color) << "stock paint stays";
+    EXPECT_EQ(m.menuVehicles[0].vehicleBody->mainTexture->GetPixel(0, 0), stock.body->color)
+        << "stock paint stays";
     EXPECT_EQ(PlayerPrefs::GetInt(c.key), c.value);
   }
 }

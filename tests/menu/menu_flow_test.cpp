@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/prefs/player_prefs.h"
 #include "engine/input/input_simulator.h"
-#include "engine/scene/find.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
+#include "engine/scene/find.h"
 #include "menu_fixture.h"
 
 using engine::PlayerPrefs;
@@ -21,7 +21,8 @@ TEST_F(MenuTest, TheMainScreenOpensWithTheCatalogueAndOnlyItsPanelShown) {
   EXPECT_EQ(m.menuVehicles.size(), content::GameContent::Instance().catalogue().vehicles.size());
   EXPECT_EQ(m.menuTracks.size(), content::GameContent::Instance().catalogue().tracks.size());
   EXPECT_TRUE(m.mainPanel->activeInHierarchy());
-  for (auto* p : {&m.vehicleSelectPanel, &m.trackSelectPanel, &m.customizePanel, &m.settingsPanel, &m.loadingPanel})
+  for (auto* p : {&m.vehicleSelectPanel, &m.trackSelectPanel, &m.customizePanel, &m.settingsPanel,
+                  &m.loadingPanel})
     EXPECT_FALSE((*p)->activeInHierarchy());
   EXPECT_FALSE(m.nextArrow->activeInHierarchy());
   EXPECT_FALSE(m.promptPanel->activeSelf());
@@ -73,8 +74,10 @@ TEST_F(MenuTest, SettingsOpensFromAnyScreenAndReturnsToItByBackOrByItself) {
       m.Settings();
       EXPECT_EQ(m.state, State::Settings);
       EXPECT_TRUE(m.settingsPanel->activeInHierarchy());
-      if (viaBack) m.Back();
-      else m.Settings();
+      if (viaBack)
+        m.Back();
+      else
+        m.Settings();
       EXPECT_EQ(m.state, from);
     }
   }
@@ -83,13 +86,15 @@ TEST_F(MenuTest, SettingsOpensFromAnyScreenAndReturnsToItByBackOrByItself) {
 TEST_F(MenuTest, ArrowsWrapAtBothEndsOfBothLists) {
   SkipWelcome();
   MenuManager& m = OpenMenu();
-  const int vehicles = static_cast<int>(m.menuVehicles.size()), tracks = static_cast<int>(m.menuTracks.size());
+  const int vehicles = static_cast<int>(m.menuVehicles.size()),
+            tracks = static_cast<int>(m.menuTracks.size());
   ASSERT_TRUE(Press("Career Button"));
   ASSERT_EQ(m.state, State::VehicleSelect);
   ASSERT_TRUE(Press("Prev Arrow"));
   EXPECT_EQ(m.vehicleIndex, vehicles - 1);
   EXPECT_TRUE(m.menuVehicles.back().vehicle->gameObject()->activeSelf());
-  EXPECT_FALSE(m.menuVehicles.front().vehicle->gameObject()->activeSelf()) << "only the shown model stands";
+  EXPECT_FALSE(m.menuVehicles.front().vehicle->gameObject()->activeSelf())
+      << "only the shown model stands";
   ASSERT_TRUE(Press("Next Arrow"));
   EXPECT_EQ(m.vehicleIndex, 0);
   EXPECT_EQ(m.prevVehicleIndex, vehicles - 1);
@@ -120,12 +125,13 @@ TEST_F(MenuTest, AdjustersStopAtTheirBounds) {
     int MenuTrack::*field;
   };
   const int top = m.maxOpponents;
-  const Case cases[] = {{"laps below 1", 1, -1, 1, &MenuManager::AdjustLaps, &MenuTrack::laps},
-                        {"laps above 1000", 1000, +1, 1000, &MenuManager::AdjustLaps, &MenuTrack::laps},
-                        {"laps up", 3, +1, 4, &MenuManager::AdjustLaps, &MenuTrack::laps},
-                        {"opponents below 0", 0, -1, 0, &MenuManager::AdjustAiCount, &MenuTrack::aiCount},
-                        {"opponents above max", top, +1, top, &MenuManager::AdjustAiCount, &MenuTrack::aiCount},
-                        {"opponents down", 2, -1, 1, &MenuManager::AdjustAiCount, &MenuTrack::aiCount}};
+  const Case cases[] = {
+      {"laps below 1", 1, -1, 1, &MenuManager::AdjustLaps, &MenuTrack::laps},
+      {"laps above 1000", 1000, +1, 1000, &MenuManager::AdjustLaps, &MenuTrack::laps},
+      {"laps up", 3, +1, 4, &MenuManager::AdjustLaps, &MenuTrack::laps},
+      {"opponents below 0", 0, -1, 0, &MenuManager::AdjustAiCount, &MenuTrack::aiCount},
+      {"opponents above max", top, +1, top, &MenuManager::AdjustAiCount, &MenuTrack::aiCount},
+      {"opponents down", 2, -1, 1, &MenuManager::AdjustAiCount, &MenuTrack::aiCount}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     t.*c.field = c.start;
@@ -151,8 +157,9 @@ TEST_F(MenuTest, AdjustersStopAtTheirBounds) {
 TEST_F(MenuTest, RaceTypeButtonsStoreTheirNames) {
   SkipWelcome();
   MenuManager& m = OpenMenu();
-  const std::pair<int, const char*> cases[] = {
-      {0, "Circuit"}, {1, "Circuit"}, {2, "LapKnockout"}, {3, "Elimination"}, {4, "Checkpoints"}, {9, "Circuit"}};
+  const std::pair<int, const char*> cases[] = {{0, "Circuit"},     {1, "Circuit"},
+                                               {2, "LapKnockout"}, {3, "Elimination"},
+                                               {4, "Checkpoints"}, {9, "Circuit"}};
   for (const auto& [type, name] : cases) {
     m.SelectRaceType(type);
     EXPECT_EQ(PlayerPrefs::GetString("RaceType"), name) << type;
@@ -187,8 +194,10 @@ TEST_F(MenuTest, StoredIndicesOutsideTheCatalogueAreClampedWhenRead) {
     int vehicle, track, expectVehicle, expectTrack;
   };
   SkipWelcome();
-  const int lastV = static_cast<int>(content::GameContent::Instance().catalogue().vehicles.size()) - 1;
-  const int lastT = static_cast<int>(content::GameContent::Instance().catalogue().tracks.size()) - 1;
+  const int lastV =
+      static_cast<int>(content::GameContent::Instance().catalogue().vehicles.size()) - 1;
+  const int lastT =
+      static_cast<int>(content::GameContent::Instance().catalogue().tracks.size()) - 1;
   const Case cases[] = {{99, 99, lastV, lastT}, {-4, -1, 0, 0}, {1, 2, 1, 2}};
   for (const Case& c : cases) {
     PlayerPrefs::SetInt("SelectedVehicle", c.vehicle);
@@ -196,7 +205,8 @@ TEST_F(MenuTest, StoredIndicesOutsideTheCatalogueAreClampedWhenRead) {
     MenuManager& m = OpenMenu();
     EXPECT_EQ(m.vehicleIndex, c.expectVehicle);
     EXPECT_EQ(m.trackIndex, c.expectTrack);
-    EXPECT_EQ(PlayerPrefs::GetInt("SelectedVehicle"), c.vehicle) << "the key itself is left as it is";
+    EXPECT_EQ(PlayerPrefs::GetInt("SelectedVehicle"), c.vehicle)
+        << "the key itself is left as it is";
     m.state = State::TrackSelect;
     m.Back();
     EXPECT_EQ(m.trackIndex, c.expectTrack) << "Back reads the stored track clamped too";
@@ -224,23 +234,43 @@ TEST_F(MenuTest, EachModeWritesItsRaceSetUp) {
     const char* event;
   };
   // Track #1: Circuit, Easy, 3 laps, 3 opponents, 500; Formula Car 1.
-  const Case cases[] = {
-      {"career", GameMode::CAREER,
-       {{"SelectedTrack", "0"}, {"TrackIndex", "0"}, {"PlayerVehicleIndex", "0"}, {"PlayerVehicle", "FormulaCar1"},
-        {"RaceType", "Circuit"}, {"AiDifficulty", "Easy"}, {"Opponents", "3"}, {"Laps", "3"},
-        {"CoinsRewardOnRaceComplete", "500"}},
-       "career_mode_started"},
-      // The options at their first entries.
-      {"free", GameMode::FREE,
-       {{"SelectedTrack", ""}, {"TrackIndex", "0"}, {"PlayerVehicleIndex", "0"}, {"PlayerVehicle", "FormulaCar1"},
-        {"RaceType", ""}, {"AiDifficulty", "Easy"}, {"Opponents", "1"}, {"Laps", "1"},
-        {"CoinsRewardOnRaceComplete", "100"}},
-       "free_mode_started"},
-      {"tournament", GameMode::CHAMPIONSHIP,
-       {{"SelectedTrack", ""}, {"TrackIndex", ""}, {"PlayerVehicleIndex", "0"}, {"PlayerVehicle", ""},
-        {"RaceType", "Circuit"}, {"AiDifficulty", "Hard"}, {"Opponents", "1"}, {"Laps", "2"},
-        {"CoinsRewardOnRaceComplete", ""}},
-       "tournament_started"}};
+  const Case cases[] = {{"career",
+                         GameMode::CAREER,
+                         {{"SelectedTrack", "0"},
+                          {"TrackIndex", "0"},
+                          {"PlayerVehicleIndex", "0"},
+                          {"PlayerVehicle", "FormulaCar1"},
+                          {"RaceType", "Circuit"},
+                          {"AiDifficulty", "Easy"},
+                          {"Opponents", "3"},
+                          {"Laps", "3"},
+                          {"CoinsRewardOnRaceComplete", "500"}},
+                         "career_mode_started"},
+                        // The options at their first entries.
+                        {"free",
+                         GameMode::FREE,
+                         {{"SelectedTrack", ""},
+                          {"TrackIndex", "0"},
+                          {"PlayerVehicleIndex", "0"},
+                          {"PlayerVehicle", "FormulaCar1"},
+                          {"RaceType", ""},
+                          {"AiDifficulty", "Easy"},
+                          {"Opponents", "1"},
+                          {"Laps", "1"},
+                          {"CoinsRewardOnRaceComplete", "100"}},
+                         "free_mode_started"},
+                        {"tournament",
+                         GameMode::CHAMPIONSHIP,
+                         {{"SelectedTrack", ""},
+                          {"TrackIndex", ""},
+                          {"PlayerVehicleIndex", "0"},
+                          {"PlayerVehicle", ""},
+                          {"RaceType", "Circuit"},
+                          {"AiDifficulty", "Hard"},
+                          {"Opponents", "1"},
+                          {"Laps", "2"},
+                          {"CoinsRewardOnRaceComplete", ""}},
+                         "tournament_started"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const Written& w : c.keys) PlayerPrefs::DeleteKey(w.key);
@@ -344,7 +374,8 @@ TEST_F(MenuTest, EveryButtonIsOnScreenAndReachableFromFourThirdsToTwentyOneNinth
     SCOPED_TRACE(shape.name);
     engine::Screen::SetSize(shape.width, shape.height);
     MenuManager& m = OpenMenu();
-    for (State s : {State::Main, State::VehicleSelect, State::TrackSelect, State::Customize, State::Settings}) {
+    for (State s : {State::Main, State::VehicleSelect, State::TrackSelect, State::Customize,
+                    State::Settings}) {
       SCOPED_TRACE(static_cast<int>(s));
       m.state = s;
       m.SelectMode(static_cast<int>(s == State::TrackSelect ? GameMode::FREE : GameMode::CAREER));
@@ -371,7 +402,8 @@ TEST_F(MenuTest, TheTurntableSpinsTowardsWhereADragOfTheCarWasReleased) {
   ASSERT_TRUE(Press("Career Button"));
   engine::Camera* cam = engine::Camera::main();
   ASSERT_NE(cam, nullptr);
-  const engine::Vector3 onCar = cam->WorldToScreenPoint(m.menuVehicles[0].vehicle->position() + engine::Vector3(0, 0.4f, 0));
+  const engine::Vector3 onCar =
+      cam->WorldToScreenPoint(m.menuVehicles[0].vehicle->position() + engine::Vector3(0, 0.4f, 0));
   struct Case {
     const char* name;
     engine::Vector2 press, release;

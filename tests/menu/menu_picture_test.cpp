@@ -17,8 +17,8 @@
 #include "engine/services/analytics.h"
 #include "engine/time/frame_loop.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_theme.h"
 #include "engine/ui/ui_query.h"
+#include "engine/ui/ui_theme.h"
 #include "menu/menu_manager.h"
 #include "menu/menu_scene.h"
 #include "race/core/player_data.h"
@@ -91,8 +91,10 @@ TEST_F(MenuPictureTest, TheMainScreenShowsTitleButtonsBalanceAndTheCar) {
   const engine::Bitmap img = Capture();
   ASSERT_EQ(img.width, kWidth);
   EXPECT_GT(Count(img, {0.04f, 0.12f, 0.32f, 0.27f}, White), 400) << "the title, upper left";
-  EXPECT_GT(Count(img, {0.05f, 0.45f, 0.36f, 0.52f}, Themed("button")), 3000) << "the Career button";
-  EXPECT_GT(Count(img, {0.78f, 0.0f, 0.88f, 0.09f}, Themed("accent")), 60) << "the balance, top right";
+  EXPECT_GT(Count(img, {0.05f, 0.45f, 0.36f, 0.52f}, Themed("button")), 3000)
+      << "the Career button";
+  EXPECT_GT(Count(img, {0.78f, 0.0f, 0.88f, 0.09f}, Themed("accent")), 60)
+      << "the balance, top right";
   EXPECT_GT(Count(img, {0.38f, 0.3f, 0.76f, 0.75f}, CarRed), 1500) << "the car on the turntable";
 }
 
@@ -123,7 +125,8 @@ TEST_F(MenuPictureTest, TheShowroomTurnsTheCarAndEasesTheStatBars) {
   for (int x = static_cast<int>(left.x) + 1; x < static_cast<int>(right.x) - 1; ++x, ++across)
     if (fill(first.GetPixel(x, row))) ++filled;
   ASSERT_GT(across, 20);
-  EXPECT_NEAR(static_cast<float>(filled) / static_cast<float>(across), m->menuVehicles[0].speed, 0.05f);
+  EXPECT_NEAR(static_cast<float>(filled) / static_cast<float>(across), m->menuVehicles[0].speed,
+              0.05f);
   const int red = Count(first, {0.36f, 0.3f, 0.78f, 0.72f}, CarRed);
   EXPECT_GT(red, 1500) << "the car on the turntable";
   Frames(45);

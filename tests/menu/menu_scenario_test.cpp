@@ -39,7 +39,8 @@ class MenuScenarioTest : public MenuTest {
         for (Statistics* s : engine::FindObjectsOfType<Statistics>())
           if (!s->IsPlayer())
             if (auto* car = s->GetComponent<Vexa_CarControllerV3>()) car->canControl = false;
-      if (race->raceState == RaceState::Complete && UiQuery::IsReachable(engine::GameObject::Find("Exit Button")))
+      if (race->raceState == RaceState::Complete &&
+          UiQuery::IsReachable(engine::GameObject::Find("Exit Button")))
         return true;
     }
     return false;
@@ -60,7 +61,8 @@ class MenuScenarioTest : public MenuTest {
   bool InTheRace(const std::string& scene, int maxFrames = 600) {
     for (int i = 0; i < maxFrames; ++i) {
       Frames(1);
-      if (engine::Scene* s = engine::SceneManager::GetActiveScene(); s && s->name() == scene) return true;
+      if (engine::Scene* s = engine::SceneManager::GetActiveScene(); s && s->name() == scene)
+        return true;
     }
     return false;
   }
@@ -165,13 +167,16 @@ TEST_F(MenuScenarioTest, CareerRaceAndBackThenFreeRaceThenBuyingAndPainting) {
   ASSERT_NE(player, nullptr);
   bool painted = false;
   for (auto* r : player->GetComponentsInChildren<engine::MeshRenderer>(true))
-    if (r->sharedMaterial && r->sharedMaterial->mainTexture && r->sharedMaterial->mainTexture->GetPixel(0, 0) == paint)
+    if (r->sharedMaterial && r->sharedMaterial->mainTexture &&
+        r->sharedMaterial->mainTexture->GetPixel(0, 0) == paint)
       painted = true;
   EXPECT_TRUE(painted);
-  EXPECT_EQ(content::GameContent::Instance().materials(0).body->mainTexture, nullptr) << "stock material untouched";
+  EXPECT_EQ(content::GameContent::Instance().materials(0).body->mainTexture, nullptr)
+      << "stock material untouched";
   ASSERT_TRUE(RaceToResults());
   ASSERT_TRUE(Press("Exit Button"));
   m = BackInTheMenu();
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->menuVehicles[0].vehicleBody->mainTexture->GetPixel(0, 0), paint) << "still painted in the garage";
+  EXPECT_EQ(m->menuVehicles[0].vehicleBody->mainTexture->GetPixel(0, 0), paint)
+      << "still painted in the garage";
 }

@@ -16,8 +16,7 @@ std::optional<DifficultyCut> DifficultyCutRange(AiDifficulty difficulty) {
   return std::nullopt;
 }
 
-DifficultyTuning TuningBelowPlayer(float playerEngineTorque, float playerMaxspeed,
-                                   float rPercent) {
+DifficultyTuning TuningBelowPlayer(float playerEngineTorque, float playerMaxspeed, float rPercent) {
   DifficultyTuning tuning;
   tuning.engineTorque = playerEngineTorque - rPercent * playerEngineTorque / 100.0f;
   tuning.brakeTorque = tuning.engineTorque;

@@ -22,8 +22,7 @@ struct DifficultyTuning {
   float brakeTorque = 0.0f;   // N·m: the new engine torque, as the kit does it
   float maxspeed = 0.0f;      // km/h
 };
-DifficultyTuning TuningBelowPlayer(float playerEngineTorque, float playerMaxspeed,
-                                   float rPercent);
+DifficultyTuning TuningBelowPlayer(float playerEngineTorque, float playerMaxspeed, float rPercent);
 
 // Draws r from the difficulty's range with engine::Random and returns the
 // opponent's tuning; nothing for `Custom` (the tuning stays as authored).

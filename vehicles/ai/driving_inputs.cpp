@@ -48,8 +48,8 @@ DriverInputs DriveTowardsRoute(const DriveSituation& s) {
   return out;
 }
 
-VehicleInput FeedVehicle(const DriverInputs& driver, int direction, float speed,
-                          float currentSteer, float dt, const FeedSettings& settings) {
+VehicleInput FeedVehicle(const DriverInputs& driver, int direction, float speed, float currentSteer,
+                         float dt, const FeedSettings& settings) {
   VehicleInput out;
   if (direction == 1) {
     float gas = driver.gas;
@@ -65,7 +65,7 @@ VehicleInput FeedVehicle(const DriverInputs& driver, int direction, float speed,
     out.gasInput = 0.0f;
     out.brakeInput = driver.gas;
   }
-  out.steerInput = settings.smoothedSteer ? Lerp(currentSteer, driver.steer, 20.0f * dt)
-                                          : driver.steer;
+  out.steerInput =
+      settings.smoothedSteer ? Lerp(currentSteer, driver.steer, 20.0f * dt) : driver.steer;
   return out;
 }

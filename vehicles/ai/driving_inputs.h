@@ -56,5 +56,5 @@ struct FeedSettings {
 // limit). Reverse: no gas; the driver's gas goes to the brake pedal, which
 // drives the vehicle backwards. `currentSteer` is the vehicle's steer input
 // before this step. The handbrake stays off and the boost at none.
-VehicleInput FeedVehicle(const DriverInputs& driver, int direction, float speed,
-                          float currentSteer, float dt, const FeedSettings& settings);
+VehicleInput FeedVehicle(const DriverInputs& driver, int direction, float speed, float currentSteer,
+                         float dt, const FeedSettings& settings);

@@ -331,8 +331,7 @@ bool Vexa_AICarController::FollowWaypoints(DriveSituation& situation) {
   Vector3 destination = node ? node->position() : self->position();
   Vector3 level = destination;
   level.y = self->position().y;
-  const float localDistance =
-      node ? Vec3::Magnitude(self->InverseTransformPoint(level)) : 0.0f;
+  const float localDistance = node ? Vec3::Magnitude(self->InverseTransformPoint(level)) : 0.0f;
   situation.routeSteer = RouteSteer(destination);
 
   const bool stopAtEnd = !keepLapping && transform()->root()->gameObject()->CompareTag("Player");

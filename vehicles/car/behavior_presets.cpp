@@ -91,12 +91,23 @@ void ApplyWheelPreset(BehaviorType preset, engine::WheelFrictionCurve& fwd,
   };
   Row row{};
   switch (preset) {
-    case BehaviorType::Simulator: row = {{0.2f, 1, 0.8f, 0.75f}, {0.25f, 1, 0.5f, 0.75f}, 0, 1}; break;
-    case BehaviorType::Racing: row = {{0.2f, 1, 0.8f, 0.75f}, {0.3f, 1, 0.25f, 0.75f}, 0.25f, 1}; break;
-    case BehaviorType::SemiArcade: row = {{0.2f, 2, 2, 2}, {0.25f, 2, 2, 2}, 0.35f, 1}; break;
-    case BehaviorType::Drift: row = {{0.3f, 1, 0.8f, 1}, {0.3f, 1, 0.5f, 1}, 0.1f, 1}; break;
-    case BehaviorType::Fun: row = {{0.2f, 2, 2, 2}, {0.25f, 2, 2, 2}, 0.35f, 1}; break;
-    case BehaviorType::Custom: return;
+    case BehaviorType::Simulator:
+      row = {{0.2f, 1, 0.8f, 0.75f}, {0.25f, 1, 0.5f, 0.75f}, 0, 1};
+      break;
+    case BehaviorType::Racing:
+      row = {{0.2f, 1, 0.8f, 0.75f}, {0.3f, 1, 0.25f, 0.75f}, 0.25f, 1};
+      break;
+    case BehaviorType::SemiArcade:
+      row = {{0.2f, 2, 2, 2}, {0.25f, 2, 2, 2}, 0.35f, 1};
+      break;
+    case BehaviorType::Drift:
+      row = {{0.3f, 1, 0.8f, 1}, {0.3f, 1, 0.5f, 1}, 0.1f, 1};
+      break;
+    case BehaviorType::Fun:
+      row = {{0.2f, 2, 2, 2}, {0.25f, 2, 2, 2}, 0.35f, 1};
+      break;
+    case BehaviorType::Custom:
+      return;
   }
   Shape(fwd, row.forward);
   Shape(side, row.sideways);

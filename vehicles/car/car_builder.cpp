@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/builder/common/json_fields.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
-#include "content/builder/common/json_fields.h"
 #include "vehicles/car/vexa_car_controller.h"
 
 namespace {
@@ -26,7 +26,8 @@ void ReadVector(JsonFields& f, const Json& object, std::string_view key, float l
     if (!(*it)[i].is_number()) return f.Fail(key, "expected [x, y, z]");
     const double d = (*it)[i].get<double>();
     if (!(d >= lo && d <= hi))
-      return f.Fail(key, "each of x, y, z must lie in " + std::to_string(lo) + " .. " + std::to_string(hi));
+      return f.Fail(
+          key, "each of x, y, z must lie in " + std::to_string(lo) + " .. " + std::to_string(hi));
     v[i] = static_cast<float>(d);
   }
   out = {v[0], v[1], v[2]};
@@ -119,15 +120,16 @@ LoadStatus ReadCarBlueprint(const nlohmann::json& object, const std::string& fil
   return LoadStatus::Ok();
 }
 
-LoadStatus LoadCarBlueprint(const std::string& text, const std::string& file, VexaCarBlueprint& out) {
+LoadStatus LoadCarBlueprint(const std::string& text, const std::string& file,
+                            VexaCarBlueprint& out) {
   content::Loaded<Json> json = content::ParseJsonText(text, file);
   if (!json) return LoadStatus::Fail(json.error());
   return ReadCarBlueprint(json.value(), file, "", out);
 }
 
 engine::GameObject* BuildVexaCar(engine::Scene& scene, const VexaCarBlueprint& bp,
-                                 const engine::Vector3& position, const engine::Quaternion& rotation,
-                                 bool active) {
+                                 const engine::Vector3& position,
+                                 const engine::Quaternion& rotation, bool active) {
   engine::GameObject* root = scene.CreateGameObject(bp.name);
   root->SetActive(false);
   root->SetTag(bp.tag);
@@ -139,7 +141,8 @@ engine::GameObject* BuildVexaCar(engine::Scene& scene, const VexaCarBlueprint& b
   body->drag = bp.body.drag;
   body->angularDrag = bp.body.angularDrag;
 
-  auto* box = Child(scene, "Body", root->transform(), engine::Vec3::zero)->AddComponent<engine::BoxCollider>();
+  auto* box = Child(scene, "Body", root->transform(), engine::Vec3::zero)
+                  ->AddComponent<engine::BoxCollider>();
   box->center = bp.body.colliderCenter;
   box->size = bp.body.size;
   engine::GameObject* com = Child(scene, "COM", root->transform(), bp.body.centerOfMass);
@@ -156,7 +159,8 @@ engine::GameObject* BuildVexaCar(engine::Scene& scene, const VexaCarBlueprint& b
                           {"RearRight", w.halfTrack, w.rearZ}};
   Vexa_WheelCollider* made[4] = {};
   for (int i = 0; i < 4; ++i) {
-    engine::GameObject* go = Child(scene, places[i].name, wheels->transform(), {places[i].x, w.mountY, places[i].z});
+    engine::GameObject* go =
+        Child(scene, places[i].name, wheels->transform(), {places[i].x, w.mountY, places[i].z});
     auto* wc = go->AddComponent<engine::WheelCollider>();
     wc->radius = w.radius;
     wc->mass = w.mass;

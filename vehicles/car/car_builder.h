@@ -22,17 +22,17 @@ struct CarBodyLayout {
   float mass = 1350.0f;  // kg
   float drag = 0.05f;
   float angularDrag = 0.05f;
-  engine::Vector3 size{1.8f, 0.6f, 4.2f};        // box collider, m
+  engine::Vector3 size{1.8f, 0.6f, 4.2f};             // box collider, m
   engine::Vector3 colliderCenter{0.0f, 0.75f, 0.0f};  // local to the root
   engine::Vector3 centerOfMass{0.0f, 0.35f, 0.0f};    // the "COM" child, local
 };
 
 struct CarWheelLayout {
-  float radius = 0.34f;               // m
-  float mass = 20.0f;                 // kg (body mass / 20 with fixed wheel colliders)
-  float suspensionDistance = 0.2f;    // m of travel
-  float spring = 35000.0f;            // N/m
-  float damper = 3500.0f;             // N·s/m
+  float radius = 0.34f;             // m
+  float mass = 20.0f;               // kg (body mass / 20 with fixed wheel colliders)
+  float suspensionDistance = 0.2f;  // m of travel
+  float spring = 35000.0f;          // N/m
+  float damper = 3500.0f;           // N·s/m
   float targetPosition = 0.5f;
   float forceAppPointDistance = 0.1f;  // m
   float wheelDampingRate = 1.0f;
@@ -64,7 +64,8 @@ VexaCarBlueprint TestCarBlueprint();
 LoadStatus ReadCarBlueprint(const nlohmann::json& object, const std::string& file,
                             const std::string& path, VexaCarBlueprint& out);
 // The same from a file's text, the blueprint at its top level.
-LoadStatus LoadCarBlueprint(const std::string& text, const std::string& file, VexaCarBlueprint& out);
+LoadStatus LoadCarBlueprint(const std::string& text, const std::string& file,
+                            VexaCarBlueprint& out);
 
 // Builds the car in `scene` at the pose. The hierarchy is assembled inactive
 // and then activated (when `active`), so the controller wakes up with its

@@ -61,7 +61,8 @@ void CarCollisions::PlaySparks(const engine::Vector3& point) {
 
 bool CarCollisions::OnCollision(Vexa_CarControllerV3& car, const engine::Collision& c) {
   if (c.contacts.empty()) return false;
-  if (engine::Vec3::Magnitude(c.relativeVelocity) < car.tuning().minimumCollisionForce) return false;
+  if (engine::Vec3::Magnitude(c.relativeVelocity) < car.tuning().minimumCollisionForce)
+    return false;
   if (Vexa_CarControllerV3::activePlayerVehicle.Get() == &car &&
       Vexa_CarControllerV3::OnVexaPlayerCollision.HasListeners())
     Vexa_CarControllerV3::OnVexaPlayerCollision.Invoke(&car, c);

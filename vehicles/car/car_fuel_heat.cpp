@@ -10,7 +10,8 @@ void StepFuel(Vexa_CarControllerV3& car, float dt) {
 
 void StepEngineHeat(Vexa_CarControllerV3& car, float dt) {
   car.engineHeat += car.engineRPM / 10000.0f * car.tuning().engineHeatRate * dt;
-  if (car.engineHeat > car.tuning().engineCoolingWaterThreshold) car.engineHeat -= car.tuning().engineCoolRate * dt;
+  if (car.engineHeat > car.tuning().engineCoolingWaterThreshold)
+    car.engineHeat -= car.tuning().engineCoolRate * dt;
   car.engineHeat -= car.tuning().engineCoolRate / 10.0f * dt;
   car.engineHeat = engine::Mathf::Clamp(car.engineHeat, 15.0f, 120.0f);
 }

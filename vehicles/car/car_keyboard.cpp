@@ -28,9 +28,12 @@ void ReadKeyboardSwitches(Vexa_CarControllerV3& car) {
   if (Input::GetKeyDown(s.lowBeamHeadlightsKB)) car.lowBeamHeadLightsOn = !car.lowBeamHeadLightsOn;
   car.highBeamHeadLightsOn = Input::GetKey(s.highBeamHeadlightsKB);
   if (Input::GetKeyDown(s.startEngineKB)) car.KillOrStartEngine();
-  if (Input::GetKeyDown(s.rightIndicatorKB)) car.indicatorsOn = Toggle(car.indicatorsOn, IndicatorsOn::Right);
-  if (Input::GetKeyDown(s.leftIndicatorKB)) car.indicatorsOn = Toggle(car.indicatorsOn, IndicatorsOn::Left);
-  if (Input::GetKeyDown(s.hazardIndicatorKB)) car.indicatorsOn = Toggle(car.indicatorsOn, IndicatorsOn::All);
+  if (Input::GetKeyDown(s.rightIndicatorKB))
+    car.indicatorsOn = Toggle(car.indicatorsOn, IndicatorsOn::Right);
+  if (Input::GetKeyDown(s.leftIndicatorKB))
+    car.indicatorsOn = Toggle(car.indicatorsOn, IndicatorsOn::Left);
+  if (Input::GetKeyDown(s.hazardIndicatorKB))
+    car.indicatorsOn = Toggle(car.indicatorsOn, IndicatorsOn::All);
   car.NGear = Input::GetKey(s.NGear);
   if (!car.automaticGear()) {
     if (Input::GetKeyDown(s.shiftGearUp)) car.GearShiftUp();

@@ -46,8 +46,8 @@ void CarNitro::StepNos(Vexa_CarControllerV3& car, float dt) {
     blow_.Create(root, "NOS Blow", nullptr, 1, 10);
     nosCreated_ = true;
   }
-  boosting_ = StepNitrousAmount(car.input.boostInput, car._gasInput(), car.NoS, car.tuning().NoSConsumption,
-                                car.NoSRegenerateTime, dt);
+  boosting_ = StepNitrousAmount(car.input.boostInput, car._gasInput(), car.NoS,
+                                car.tuning().NoSConsumption, car.NoSRegenerateTime, dt);
   if (boosting_) {
     nos_.Set(1.0f, 1.0f);
   } else if (nos_.playing()) {
@@ -59,13 +59,16 @@ void CarNitro::StepNos(Vexa_CarControllerV3& car, float dt) {
 void CarNitro::StepTurbo(Vexa_CarControllerV3& car, float dt) {
   if (!turboCreated_) {
     engine::GameObject& root = CarSound::AudioRoot(*car.gameObject());
-    turbo_.Create(root, "Turbo Sound AudioSource", VehicleClips::Get(car.tuning().turboClip), 0.1f, 1.5f);
+    turbo_.Create(root, "Turbo Sound AudioSource", VehicleClips::Get(car.tuning().turboClip), 0.1f,
+                  1.5f);
     if (!nosCreated_) blow_.Create(root, "NOS Blow", nullptr, 1, 10);
     turboCreated_ = true;
   }
-  car.turboBoost = StepTurboBoost(car.turboBoost, car._gasInput(), car.engineRPM, car.tuning().maxEngineRPM, dt);
+  car.turboBoost =
+      StepTurboBoost(car.turboBoost, car._gasInput(), car.engineRPM, car.tuning().maxEngineRPM, dt);
   const float volume = Lerp(turbo_.volume(), car.turboBoost / 30.0f, 5.0f * dt);
-  const float pitch = Lerp(Clamp(turbo_.pitch(), 2.0f, 3.0f), (car.turboBoost / 30.0f) * 2.0f, 5.0f * dt);
+  const float pitch =
+      Lerp(Clamp(turbo_.pitch(), 2.0f, 3.0f), (car.turboBoost / 30.0f) * 2.0f, 5.0f * dt);
   turbo_.Set(volume, pitch);
   // Pressure falling faster than the whine: one blow-off per release.
   const bool falling = car.turboBoost >= 25.0f && car.turboBoost < volume * 30.0f;

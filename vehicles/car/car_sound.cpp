@@ -33,7 +33,8 @@ void CarSoundChannel::Create(engine::GameObject& parent, const char* name, engin
   s->maxDistance = maxDistance;
   s->volume = 0.0f;
   s->clip = std::move(clip);
-  if (const auto* car = parent.GetComponentInParent<Vexa_CarControllerV3>(); car && car->soundsMuted())
+  if (const auto* car = parent.GetComponentInParent<Vexa_CarControllerV3>();
+      car && car->soundsMuted())
     s->mute = true;
   source_ = s;
   created_ = true;
@@ -78,7 +79,8 @@ void CarSoundChannel::SetClip(engine::ClipPtr clip) {
 }
 
 engine::GameObject& CarSound::AudioRoot(engine::GameObject& vehicle) {
-  if (engine::Transform* t = vehicle.transform()->Find("All Audio Sources")) return *t->gameObject();
+  if (engine::Transform* t = vehicle.transform()->Find("All Audio Sources"))
+    return *t->gameObject();
   engine::GameObject* go = engine::GameObject::Create("All Audio Sources", *vehicle.scene());
   go->transform()->SetParent(vehicle.transform(), false);
   go->SetLayer(vehicle.layer());
@@ -89,29 +91,44 @@ void CarSound::Create(Vexa_CarControllerV3& car) {
   engine::GameObject& root = AudioRoot(*car.gameObject());
   root_ = &root;
   static const SourceSpec kEngine[] = {
-      {CarSoundId::EngineHigh, "Engine Sound High AudioSource", &VexaCarTuning::engineClipHigh, 5, 50},
-      {CarSoundId::EngineMedium, "Engine Sound Medium AudioSource", &VexaCarTuning::engineClipMed, 5, 50},
+      {CarSoundId::EngineHigh, "Engine Sound High AudioSource", &VexaCarTuning::engineClipHigh, 5,
+       50},
+      {CarSoundId::EngineMedium, "Engine Sound Medium AudioSource", &VexaCarTuning::engineClipMed,
+       5, 50},
       {CarSoundId::EngineLow, "Engine Sound Low AudioSource", &VexaCarTuning::engineClipLow, 5, 50},
-      {CarSoundId::EngineIdle, "Engine Sound Idle AudioSource", &VexaCarTuning::engineClipIdle, 5, 50},
-      {CarSoundId::EngineHighOff, "Engine Sound High Off AudioSource", &VexaCarTuning::engineClipHighOff, 5, 50},
-      {CarSoundId::EngineMediumOff, "Engine Sound Medium Off AudioSource", &VexaCarTuning::engineClipMedOff, 5, 50},
-      {CarSoundId::EngineLowOff, "Engine Sound Low Off AudioSource", &VexaCarTuning::engineClipLowOff, 5, 50},
+      {CarSoundId::EngineIdle, "Engine Sound Idle AudioSource", &VexaCarTuning::engineClipIdle, 5,
+       50},
+      {CarSoundId::EngineHighOff, "Engine Sound High Off AudioSource",
+       &VexaCarTuning::engineClipHighOff, 5, 50},
+      {CarSoundId::EngineMediumOff, "Engine Sound Medium Off AudioSource",
+       &VexaCarTuning::engineClipMedOff, 5, 50},
+      {CarSoundId::EngineLowOff, "Engine Sound Low Off AudioSource",
+       &VexaCarTuning::engineClipLowOff, 5, 50},
   };
   auto uses = [&](CarSoundId id) {
     switch (car.tuning().audioType) {
-      case AudioType::OneSource: return id == CarSoundId::EngineHigh;
+      case AudioType::OneSource:
+        return id == CarSoundId::EngineHigh;
       case AudioType::TwoSource:
         return id != CarSoundId::EngineMedium && id != CarSoundId::EngineMediumOff;
-      case AudioType::ThreeSource: return true;
-      case AudioType::Off: return false;
+      case AudioType::ThreeSource:
+        return true;
+      case AudioType::Off:
+        return false;
     }
     return false;
   };
   for (const SourceSpec& s : kEngine)
-    if (uses(s.id)) at(s.id).Create(root, s.name, VehicleClips::Get(car.tuning().*s.clip), s.minDistance, s.maxDistance);
-  at(CarSoundId::Reverse).Create(root, "Reverse Sound AudioSource", VehicleClips::Get(car.tuning().reversingClip), 1, 10);
-  at(CarSoundId::Wind).Create(root, "Wind Sound AudioSource", VehicleClips::Get(car.tuning().windClip), 1, 10);
-  at(CarSoundId::Brake).Create(root, "Brake Sound AudioSource", VehicleClips::Get(car.tuning().brakeClip), 1, 10);
+    if (uses(s.id))
+      at(s.id).Create(root, s.name, VehicleClips::Get(car.tuning().*s.clip), s.minDistance,
+                      s.maxDistance);
+  at(CarSoundId::Reverse)
+      .Create(root, "Reverse Sound AudioSource", VehicleClips::Get(car.tuning().reversingClip), 1,
+              10);
+  at(CarSoundId::Wind)
+      .Create(root, "Wind Sound AudioSource", VehicleClips::Get(car.tuning().windClip), 1, 10);
+  at(CarSoundId::Brake)
+      .Create(root, "Brake Sound AudioSource", VehicleClips::Get(car.tuning().brakeClip), 1, 10);
   if (car.VexaSettingsInstance().useSharedAudioSources)
     skid_.Create(root, "Skid Sound AudioSource", nullptr, 5, 50);
 }
@@ -139,9 +156,9 @@ void CarSound::UpdateEngine(const Vexa_CarControllerV3& car) {
   in.maxEngineSoundVolume = car.tuning().maxEngineSoundVolume;
   const EngineSoundLevels l = EngineSoundMix(in);
   const std::pair<CarSoundId, float> levels[] = {
-      {CarSoundId::EngineHigh, l.high},         {CarSoundId::EngineMedium, l.medium},
-      {CarSoundId::EngineLow, l.low},           {CarSoundId::EngineIdle, l.idle},
-      {CarSoundId::EngineHighOff, l.highOff},   {CarSoundId::EngineMediumOff, l.mediumOff},
+      {CarSoundId::EngineHigh, l.high},       {CarSoundId::EngineMedium, l.medium},
+      {CarSoundId::EngineLow, l.low},         {CarSoundId::EngineIdle, l.idle},
+      {CarSoundId::EngineHighOff, l.highOff}, {CarSoundId::EngineMediumOff, l.mediumOff},
       {CarSoundId::EngineLowOff, l.lowOff},
   };
   for (const auto& [id, volume] : levels)
@@ -177,7 +194,8 @@ engine::GameObject* CarSound::PlayOneShot(engine::GameObject& vehicle, const cha
   s->maxDistance = maxDistance;
   s->volume = volume;
   s->clip = clip;
-  if (const auto* car = vehicle.GetComponent<Vexa_CarControllerV3>(); car && car->soundsMuted()) s->mute = true;
+  if (const auto* car = vehicle.GetComponent<Vexa_CarControllerV3>(); car && car->soundsMuted())
+    s->mute = true;
   if (CanPlay(*s)) s->Play();
   engine::Destroy(go, clip->length());
   return go;

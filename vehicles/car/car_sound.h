@@ -15,8 +15,8 @@ class Vexa_CarControllerV3;
 class CarSoundChannel {
  public:
   // Makes the child `name` under `parent` with a looping 3D source.
-  void Create(engine::GameObject& parent, const char* name, engine::ClipPtr clip,
-              float minDistance, float maxDistance);
+  void Create(engine::GameObject& parent, const char* name, engine::ClipPtr clip, float minDistance,
+              float maxDistance);
   // Volume and pitch this moment; a source with a clip plays while it
   // exists (silent voices cost nothing).
   void Set(float volume, float pitch);
@@ -75,8 +75,8 @@ class CarSound {
   // A one-shot child `name` playing `clip` once at `volume`, removed when
   // the clip ends. Null without a clip.
   static engine::GameObject* PlayOneShot(engine::GameObject& vehicle, const char* name,
-                                         engine::ClipPtr clip, float minDistance,
-                                         float maxDistance, float volume);
+                                         engine::ClipPtr clip, float minDistance, float maxDistance,
+                                         float volume);
   // The "All Audio Sources" child of a vehicle (made on first use).
   static engine::GameObject& AudioRoot(engine::GameObject& vehicle);
 

@@ -38,7 +38,8 @@ EngineSoundLevels EngineSoundMix(const EngineSoundInputs& in) {
       out.lowOff = level * lowShare * (1.0f - on);
       break;
     }
-    case AudioType::Off: break;
+    case AudioType::Off:
+      break;
   }
   out.idle = Lerp(in.maxEngineSoundVolume, 0.0f, r);
   return out;

@@ -8,9 +8,9 @@
 #include "vehicles/car/vexa_car_controller.h"
 #include "vehicles/car/vexa_wheel_collider.h"
 
+using engine::Vector3;
 using engine::Mathf::Clamp;
 using engine::Mathf::Clamp01;
-using engine::Vector3;
 
 namespace {
 
@@ -128,22 +128,23 @@ void ApplySteeringHelper(Vexa_CarControllerV3& car, const CarStep& s) {
   const float forwardSpeed = engine::Vec3::Dot(s.velocity, s.forward);
   const float yawRate = body.angularVelocity().y;
   car.velocityAngle = yawRate * Clamp(forwardSpeed, -1.0f, 1.0f) * 57.29578f;
-  const engine::Quaternion velTarget =
-      YawTurn(Clamp(car.velocityAngle / 3.0f, -45.0f, 45.0f));
-  const engine::Quaternion velRot = engine::Quat::Lerp(vel->localRotation(), velTarget, 20.0f * s.dt);
+  const engine::Quaternion velTarget = YawTurn(Clamp(car.velocityAngle / 3.0f, -45.0f, 45.0f));
+  const engine::Quaternion velRot =
+      engine::Quat::Lerp(vel->localRotation(), velTarget, 20.0f * s.dt);
   const engine::Quaternion steerRot = YawTurn(SteerOf(s.frontLeft));
   vel->SetLocalRotation(velRot);
   steer->SetLocalRotation(steerRot);
   const float sign = steerRot.y > velRot.y ? 1.0f : -1.0f;
   const float a = engine::Quat::Angle(velRot, steerRot);
-  const float yaw = car.tuning().steerHelperAngularVelStrength * sign * a * Clamp(forwardSpeed, -10.0f, 10.0f) / 600.0f;
+  const float yaw = car.tuning().steerHelperAngularVelStrength * sign * a *
+                    Clamp(forwardSpeed, -10.0f, 10.0f) / 600.0f;
   if (yaw != 0.0f) body.AddTorque(s.up * yaw, engine::ForceMode::VelocityChange);
   // The Euler yaw alone (the same value as eulerAngles().y).
   const float heading = engine::Quat::EulerYaw(self->rotation());
   if (std::fabs(car.oldRotation - heading) < 10.0f) {
-    const float turn = (heading - car.oldRotation) * car.tuning().steerHelperLinearVelStrength * 0.5f;
-    if (turn != 0.0f)
-      body.SetVelocity(engine::Quat::Rotate(YawTurn(turn), body.velocity()));
+    const float turn =
+        (heading - car.oldRotation) * car.tuning().steerHelperLinearVelStrength * 0.5f;
+    if (turn != 0.0f) body.SetVelocity(engine::Quat::Rotate(YawTurn(turn), body.velocity()));
   }
   car.oldRotation = heading;
 }

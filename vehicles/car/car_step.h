@@ -23,7 +23,7 @@ struct CarStep {
   Vexa_WheelCollider* rearRight = nullptr;
   const Vexa_Settings* settings = nullptr;
   float dt = 0.02f;
-  engine::Vector3 velocity{0.0f};  // body velocity at the start of the step, m/s
+  engine::Vector3 velocity{0.0f};        // body velocity at the start of the step, m/s
   engine::Vector3 up{0.0f, 1.0f, 0.0f};  // the vehicle's own axes, world space
   engine::Vector3 forward{0.0f, 0.0f, 1.0f};
   float sidewaysSpeed = 0.0f;  // m/s, the body velocity along the vehicle's right
@@ -31,8 +31,8 @@ struct CarStep {
   float gas = 0.0f, brake = 0.0f, boost = 1.0f, steer = 0.0f;
   // The vehicle as the wheels see it.
   const VexaCarTuning* tuning = nullptr;
-  float handbrake = 0.0f;  // raw handbrake input, 0..1
-  float speed = 0.0f;      // km/h
+  float handbrake = 0.0f;   // raw handbrake input, 0..1
+  float speed = 0.0f;       // km/h
   float steerAngle = 0.0f;  // the maximum wheel angle now, degrees
   float clutch = 0.0f;
   int direction = 1;

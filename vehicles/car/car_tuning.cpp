@@ -70,8 +70,8 @@ void ReadLayerMask(JsonFields& f, std::string_view key, uint32_t& out) {
 
 }  // namespace
 
-void ReadCarTuning(content::JsonReader& reader, const nlohmann::json& object, const std::string& path,
-                   VexaCarTuning& out) {
+void ReadCarTuning(content::JsonReader& reader, const nlohmann::json& object,
+                   const std::string& path, VexaCarTuning& out) {
   VexaCarTuning t = out;
   JsonFields f(reader, object, path);
 #define VEXA_TUNING_READ(type, name, value, lo, hi) ReadField(f, #name, t.name, lo, hi);
@@ -81,7 +81,8 @@ void ReadCarTuning(content::JsonReader& reader, const nlohmann::json& object, co
   VEXA_CAR_TUNING_CLIPS(VEXA_TUNING_READ_CLIP)
 #undef VEXA_TUNING_READ_CLIP
   f.ReadEnum("_wheelTypeChoise", t._wheelTypeChoise, &WheelTypeFromName);
-  f.ReadEnum("steeringWheelRotateAround", t.steeringWheelRotateAround, &SteeringWheelRotateAroundFromName);
+  f.ReadEnum("steeringWheelRotateAround", t.steeringWheelRotateAround,
+             &SteeringWheelRotateAroundFromName);
   ReadCurves(f, "engineTorqueCurve", t.engineTorqueCurve);
   ReadSpeedList(f, "maxSpeedForGear", t.maxSpeedForGear);
   ReadSpeedList(f, "targetSpeedForGear", t.targetSpeedForGear);

@@ -22,7 +22,8 @@ std::vector<TorqueCurve> BuildTorqueCurves(float maxspeed, int totalGears) {
   curves.reserve(totalGears);
   const float n = static_cast<float>(totalGears);
   const float firstTop = MaxSpeedForGears(maxspeed, totalGears)[0];
-  curves.emplace_back(std::vector<CurveKey>{{0.0f, 2.0f}, {firstTop / 5.0f, 2.5f}, {firstTop, 0.0f}});
+  curves.emplace_back(
+      std::vector<CurveKey>{{0.0f, 2.0f}, {firstTop / 5.0f, 2.5f}, {firstTop, 0.0f}});
   for (int i = 1; i < totalGears; ++i) {
     const float fi = static_cast<float>(i);
     const float share = (fi + 1.0f) / n;

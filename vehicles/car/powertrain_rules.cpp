@@ -67,7 +67,8 @@ float ClutchTarget(const ClutchState& c) {
     // Holds the clutch open at a standstill, closing as the car rolls.
     return c.speed > 0.0f ? 1.0f / c.speed : 1.0f;
   }
-  const float ratio = c.firstGearShiftSpeed > 0.0f ? c.rearWheelSpeed / c.firstGearShiftSpeed : 1.0f;
+  const float ratio =
+      c.firstGearShiftSpeed > 0.0f ? c.rearWheelSpeed / c.firstGearShiftSpeed : 1.0f;
   return Lerp(1.0f, Lerp(c.clutchInertia, 0.0f, ratio), std::fabs(c.effectiveGas));
 }
 

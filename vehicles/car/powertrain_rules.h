@@ -48,7 +48,7 @@ struct ClutchState {
   int currentGear = 0;
   bool useClutchMarginAtFirstGear = false;
   float launched = 0.0f;
-  float rearWheelSpeed = 0.0f;      // mean wheelRPMToSpeed of the rear wheels
+  float rearWheelSpeed = 0.0f;       // mean wheelRPMToSpeed of the rear wheels
   float firstGearShiftSpeed = 1.0f;  // FirstGearShiftSpeed()
   float clutchInertia = 0.25f;
   float effectiveGas = 0.0f;

@@ -15,8 +15,10 @@ engine::ClipPtr VehicleClips::Random(const std::vector<std::string>& names) {
 }
 
 void VehicleClips::PreloadShared() {
-  for (const GroundFriction& surface : Vexa_GroundMaterials::Instance().frictions) Get(surface.groundSound);
+  for (const GroundFriction& surface : Vexa_GroundMaterials::Instance().frictions)
+    Get(surface.groundSound);
   const Vexa_Settings& settings = Vexa_Settings::Instance();
-  for (const auto* list : {&settings.crashClips, &settings.gearShiftingClips, &settings.blowoutClip})
+  for (const auto* list :
+       {&settings.crashClips, &settings.gearShiftingClips, &settings.blowoutClip})
     for (const std::string& name : *list) Get(name);
 }

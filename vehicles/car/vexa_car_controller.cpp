@@ -22,7 +22,8 @@ using engine::Mathf::Lerp;
 
 VexaEvent<Vexa_CarControllerV3*> Vexa_CarControllerV3::OnVexaPlayerSpawned;
 VexaEvent<Vexa_CarControllerV3*> Vexa_CarControllerV3::OnVexaPlayerDestroyed;
-VexaEvent<Vexa_CarControllerV3*, const engine::Collision&> Vexa_CarControllerV3::OnVexaPlayerCollision;
+VexaEvent<Vexa_CarControllerV3*, const engine::Collision&>
+    Vexa_CarControllerV3::OnVexaPlayerCollision;
 engine::Ref<Vexa_CarControllerV3> Vexa_CarControllerV3::activePlayerVehicle;
 std::function<RacerControl*(Vexa_CarControllerV3&)> Vexa_CarControllerV3::computerDriverMaker;
 std::function<RacerControl*(Vexa_CarControllerV3&)> Vexa_CarControllerV3::playerDriverMaker;
@@ -30,13 +31,13 @@ std::function<RacerControl*(Vexa_CarControllerV3&)> Vexa_CarControllerV3::player
 // --- Effective inputs ---
 
 float Vexa_CarControllerV3::_gasInput() const {
-  return EffectiveGas({input.gasInput, input.brakeInput, automaticMode(), direction, changingGear, cutGas,
-                       fuelTank, fuelInput});
+  return EffectiveGas({input.gasInput, input.brakeInput, automaticMode(), direction, changingGear,
+                       cutGas, fuelTank, fuelInput});
 }
 
 float Vexa_CarControllerV3::_brakeInput() const {
-  return EffectiveBrake({input.gasInput, input.brakeInput, automaticMode(), direction, changingGear, cutGas,
-                         fuelTank, fuelInput});
+  return EffectiveBrake({input.gasInput, input.brakeInput, automaticMode(), direction, changingGear,
+                         cutGas, fuelTank, fuelInput});
 }
 
 float Vexa_CarControllerV3::_boostInput() const {
@@ -91,7 +92,8 @@ void Vexa_CarControllerV3::SetEngine(bool state) {
 }
 
 void Vexa_CarControllerV3::GearShiftUp() {
-  if (currentGear < totalGears - 1 && !changingGear) StartShift(direction == -1 ? 0 : currentGear + 1);
+  if (currentGear < totalGears - 1 && !changingGear)
+    StartShift(direction == -1 ? 0 : currentGear + 1);
 }
 
 void Vexa_CarControllerV3::GearShiftDown() {
@@ -122,8 +124,8 @@ engine::Routine Vexa_CarControllerV3::ShiftRoutine(int gear) {
 
 engine::Routine Vexa_CarControllerV3::EngineStartRoutine() {
   engineRunning = false;
-  CarSound::PlayOneShot(*gameObject(), "Engine Start AudioSource", VehicleClips::Get(tuning_.engineStartClip),
-                        5, 10, 1.0f);
+  CarSound::PlayOneShot(*gameObject(), "Engine Start AudioSource",
+                        VehicleClips::Get(tuning_.engineStartClip), 5, 10, 1.0f);
   co_await engine::WaitForSeconds(1.0f);
   engineRunning = true;
   fuelInput = 1.0f;
@@ -232,7 +234,8 @@ void Vexa_CarControllerV3::EarlyFixedUpdate() {
 
 void Vexa_CarControllerV3::Update() {
   const float dt = engine::Time::deltaTime;
-  if (canControl && !externalController && VexaSettingsInstance().controllerType == ControllerType::Keyboard)
+  if (canControl && !externalController &&
+      VexaSettingsInstance().controllerType == ControllerType::Keyboard)
     ReadKeyboardSwitches(*this);
   sound_->UpdateEngine(*this);
   sound_->UpdateWindAndBrake(*this);
@@ -248,10 +251,12 @@ void Vexa_CarControllerV3::UpdateVisuals() {
   engine::Transform* wheel = SteeringWheel.Get();
   Vexa_WheelCollider* frontLeft = FrontLeftWheelCollider.Get();
   if (!wheel || !frontLeft || !frontLeft->wheelCollider()) return;
-  static const engine::Vector3 kAxes[] = {engine::Vec3::right, engine::Vec3::up, engine::Vec3::forward};
+  static const engine::Vector3 kAxes[] = {engine::Vec3::right, engine::Vec3::up,
+                                          engine::Vec3::forward};
   const float turn = frontLeft->wheelCollider()->steerAngle * tuning_.steeringWheelAngleMultiplier;
-  wheel->SetLocalRotation(orgSteeringWheelRot *
-                          engine::Quat::AngleAxis(turn, kAxes[static_cast<int>(tuning_.steeringWheelRotateAround)]));
+  wheel->SetLocalRotation(
+      orgSteeringWheelRot *
+      engine::Quat::AngleAxis(turn, kAxes[static_cast<int>(tuning_.steeringWheelRotateAround)]));
 }
 
 // --- Each physics step ---
@@ -274,7 +279,8 @@ void Vexa_CarControllerV3::FixedUpdate() {
     if (Vexa_WheelCollider* w = ref.Get()) w->RefreshGround();
 
   isSleeping = engine::Vec3::Magnitude(step.velocity) < 0.01f && std::fabs(_steerInput()) < 0.01f &&
-               std::fabs(_gasInput()) < 0.01f && engine::Vec3::Magnitude(body.angularVelocity()) < 0.01f;
+               std::fabs(_gasInput()) < 0.01f &&
+               engine::Vec3::Magnitude(body.angularVelocity()) < 0.01f;
   UpdateGearTables();
   EngineStep(body, step.dt);
   sound_->UpdateEngine(*this);
@@ -300,7 +306,8 @@ void Vexa_CarControllerV3::FixedUpdate() {
   if (engine::Transform* com = COM.Get()) {
     const engine::Vector3 local = transform()->InverseTransformPoint(com->position());
     // Rounding moves the point a hair each step; only a real move is passed on.
-    if (engine::Vec3::SqrMagnitude(local - body.centerOfMass()) > 1e-8f) body.SetCenterOfMass(local);
+    if (engine::Vec3::SqrMagnitude(local - body.centerOfMass()) > 1e-8f)
+      body.SetCenterOfMass(local);
   }
   if (isSleeping) return;
   // What the wheels drive by, as it stands now.
@@ -341,40 +348,47 @@ void Vexa_CarControllerV3::StepWheels(const CarStep& step) {
   run(step.frontRight, WheelCorner::FrontRight, Axle::Front);
   run(step.rearLeft, WheelCorner::RearLeft, Axle::Rear);
   run(step.rearRight, WheelCorner::RearRight, Axle::Rear);
-  for (const auto& ref : ExtraRearWheelsCollider) run(ref.Get(), WheelCorner::Other, Axle::ExtraRear);
+  for (const auto& ref : ExtraRearWheelsCollider)
+    run(ref.Get(), WheelCorner::Other, Axle::ExtraRear);
   // Any other wheel under the car rolls free and brakes like a rear wheel.
-  if (allWheelColliders.size() > 4 + ExtraRearWheelsCollider.size() || !step.frontLeft || !step.frontRight ||
-      !step.rearLeft || !step.rearRight) {
+  if (allWheelColliders.size() > 4 + ExtraRearWheelsCollider.size() || !step.frontLeft ||
+      !step.frontRight || !step.rearLeft || !step.rearRight) {
     for (const auto& ref : allWheelColliders) {
       Vexa_WheelCollider* w = ref.Get();
-      if (!w || w == step.frontLeft || w == step.frontRight || w == step.rearLeft || w == step.rearRight) continue;
+      if (!w || w == step.frontLeft || w == step.frontRight || w == step.rearLeft ||
+          w == step.rearRight)
+        continue;
       bool extra = false;
       for (const auto& e : ExtraRearWheelsCollider) extra |= e.Get() == w;
       if (!extra) run(w, WheelCorner::Other, Axle::Free);
     }
   }
   if (step.settings->useSharedAudioSources)
-    sound_->UpdateSharedSkid(loudest, pitch, loudestWheel ? loudestWheel->audioClip : engine::ClipPtr());
+    sound_->UpdateSharedSkid(loudest, pitch,
+                             loudestWheel ? loudestWheel->audioClip : engine::ClipPtr());
 }
 
 void Vexa_CarControllerV3::UpdateGearTables() {
   if (totalGears < 1) {
-    engine::Log::Error("You are trying to set your vehicle gear to 0 or below! Why you trying to do this???");
+    engine::Log::Error(
+        "You are trying to set your vehicle gear to 0 or below! Why you trying to do this???");
     totalGears = 1;
   }
   const size_t gears = static_cast<size_t>(totalGears);
   maxSpeedForGear.resize(gears);
   for (int i = 0; i < totalGears; ++i)
-    maxSpeedForGear[i] = (tuning_.maxspeed * 1.1f) * static_cast<float>(i + 1) / static_cast<float>(totalGears);
+    maxSpeedForGear[i] =
+        (tuning_.maxspeed * 1.1f) * static_cast<float>(i + 1) / static_cast<float>(totalGears);
   // Authored shift points of the wrong length cannot be used: they are
   // generated like the automatic ones.
   if (tuning_.autoGenerateTargetSpeedsForChangingGear || targetSpeedForGear.size() != gears - 1) {
     targetSpeedForGear.resize(gears - 1);
     for (int i = 0; i + 1 < totalGears; ++i)
-      targetSpeedForGear[i] =
-          (tuning_.maxspeed * tuning_.gearShiftingThreshold) * static_cast<float>(i + 1) / static_cast<float>(totalGears);
+      targetSpeedForGear[i] = (tuning_.maxspeed * tuning_.gearShiftingThreshold) *
+                              static_cast<float>(i + 1) / static_cast<float>(totalGears);
   }
-  const bool stale = orgMaxSpeed != tuning_.maxspeed || orgGearShiftingThreshold != tuning_.gearShiftingThreshold;
+  const bool stale =
+      orgMaxSpeed != tuning_.maxspeed || orgGearShiftingThreshold != tuning_.gearShiftingThreshold;
   // A curve table that does not have one curve per gear is rebuilt too.
   if ((tuning_.autoGenerateGearCurves && stale) || engineTorqueCurve.size() != gears) {
     engineTorqueCurve = BuildTorqueCurves(tuning_.maxspeed, totalGears);
@@ -391,7 +405,8 @@ float Vexa_CarControllerV3::ForwardSpeedMs() const {
 }
 
 namespace {
-float MeanWheelSpeed(const engine::Ref<Vexa_WheelCollider>& a, const engine::Ref<Vexa_WheelCollider>& b) {
+float MeanWheelSpeed(const engine::Ref<Vexa_WheelCollider>& a,
+                     const engine::Ref<Vexa_WheelCollider>& b) {
   const Vexa_WheelCollider* wa = a.Get();
   const Vexa_WheelCollider* wb = b.Get();
   const float sa = wa ? wa->wheelRPMToSpeed : 0.0f;
@@ -401,8 +416,9 @@ float MeanWheelSpeed(const engine::Ref<Vexa_WheelCollider>& a, const engine::Ref
 }  // namespace
 
 float Vexa_CarControllerV3::DriveWheelSpeed() const {
-  return tuning_._wheelTypeChoise == WheelType::FWD ? MeanWheelSpeed(FrontLeftWheelCollider, FrontRightWheelCollider)
-                                            : RearWheelSpeed();
+  return tuning_._wheelTypeChoise == WheelType::FWD
+             ? MeanWheelSpeed(FrontLeftWheelCollider, FrontRightWheelCollider)
+             : RearWheelSpeed();
 }
 
 float Vexa_CarControllerV3::RearWheelSpeed() const {
@@ -411,13 +427,16 @@ float Vexa_CarControllerV3::RearWheelSpeed() const {
 
 void Vexa_CarControllerV3::EngineStep(engine::Rigidbody& body, float dt) {
   speed = engine::Vec3::Magnitude(body.velocity()) * 3.6f;
-  const float steerT = tuning_.highspeedsteerAngleAtspeed > 0.0f ? speed / tuning_.highspeedsteerAngleAtspeed : 1.0f;
+  const float steerT =
+      tuning_.highspeedsteerAngleAtspeed > 0.0f ? speed / tuning_.highspeedsteerAngleAtspeed : 1.0f;
   steerAngle = Lerp(orgSteerAngle, tuning_.highspeedsteerAngle, steerT);
   const float fraction = EngineTargetFraction(clutchInput, DriveWheelSpeed(), direction,
                                               maxSpeedForGear[currentGear], _gasInput(), idleInput);
-  rawEngineRPM = StepRawEngineRpm(rawEngineRPM, tuning_.maxEngineRPM, fraction, tuning_.engineInertia, _fuelInput());
+  rawEngineRPM = StepRawEngineRpm(rawEngineRPM, tuning_.maxEngineRPM, fraction,
+                                  tuning_.engineInertia, _fuelInput());
   engineRPM = SmoothEngineRpm(engineRPM, rawEngineRPM, tuning_.maxEngineRPM, dt);
-  canGoReverseNow = CanGoReverse(canGoReverseNow, autoReverse(), _brakeInput(), speed, ForwardSpeedMs());
+  canGoReverseNow =
+      CanGoReverse(canGoReverseNow, autoReverse(), _brakeInput(), speed, ForwardSpeedMs());
 }
 
 void Vexa_CarControllerV3::GearboxStep(engine::Rigidbody& body) {
@@ -436,7 +455,8 @@ void Vexa_CarControllerV3::GearboxStep(engine::Rigidbody& body) {
   g.speed = speed;
   g.targetSpeedForGear = &targetSpeedForGear;
   const Vexa_WheelCollider* frontLeft = FrontLeftWheelCollider.Get();
-  g.frontLeftRpm = frontLeft && frontLeft->wheelCollider() ? frontLeft->wheelCollider()->rpm() : 0.0f;
+  g.frontLeftRpm =
+      frontLeft && frontLeft->wheelCollider() ? frontLeft->wheelCollider()->rpm() : 0.0f;
   if (const ShiftDecision d = DecideShift(g); d.kind != ShiftKind::None) StartShift(d.gear);
   sound_->UpdateReverse(direction == -1, ReverseBeeperLevel(speed, maxSpeedForGear[0]));
   body.drag = GearboxBodyDrag(input.brakeInput, direction);
@@ -449,7 +469,8 @@ void Vexa_CarControllerV3::ClutchStep(float dt) {
   c.useClutchMarginAtFirstGear = tuning_.useClutchMarginAtFirstGear;
   c.launched = launched;
   c.rearWheelSpeed = RearWheelSpeed();
-  c.firstGearShiftSpeed = FirstGearShiftSpeed(targetSpeedForGear, tuning_.maxspeed, tuning_.gearShiftingThreshold);
+  c.firstGearShiftSpeed =
+      FirstGearShiftSpeed(targetSpeedForGear, tuning_.maxspeed, tuning_.gearShiftingThreshold);
   c.clutchInertia = tuning_.clutchInertia;
   c.effectiveGas = _gasInput();
   c.speed = speed;
@@ -468,7 +489,8 @@ engine::Vector3 Vexa_CarControllerV3::BodyVelocity() const {
   return body ? body->velocity() : engine::Vec3::zero;
 }
 
-void Vexa_CarControllerV3::Teleport(const engine::Vector3& position, const engine::Quaternion& rotation) {
+void Vexa_CarControllerV3::Teleport(const engine::Vector3& position,
+                                    const engine::Quaternion& rotation) {
   engine::Rigidbody* body = rigid.Get();
   if (!body) {
     transform()->SetPositionAndRotation(position, rotation);

@@ -38,8 +38,8 @@
 #include "vehicles/car/car_sound.h"
 #include "vehicles/car/car_step.h"
 #include "vehicles/car/car_tuning.h"
-#include "vehicles/car/vexa_event.h"
 #include "vehicles/car/vehicle_input.h"
+#include "vehicles/car/vexa_event.h"
 #include "vehicles/car/vexa_settings.h"
 
 class Vexa_WheelCollider;
@@ -70,8 +70,8 @@ class Vexa_CarControllerV3 final : public engine::Behaviour, public RaceVehicle 
   std::vector<engine::Ref<Vexa_WheelCollider>> ExtraRearWheelsCollider;
   engine::Ref<engine::Transform> SteeringWheel;  // cockpit model, optional
   engine::Quaternion orgSteeringWheelRot{1.0f, 0.0f, 0.0f, 0.0f};
-  engine::Ref<engine::Transform> COM;            // centre of mass, optional
-  engine::Ref<engine::GameObject> chassis;       // leaning body visual, optional
+  engine::Ref<engine::Transform> COM;       // centre of mass, optional
+  engine::Ref<engine::GameObject> chassis;  // leaning body visual, optional
 
   // --- State ---
   bool isSleeping = false;
@@ -85,7 +85,7 @@ class Vexa_CarControllerV3 final : public engine::Behaviour, public RaceVehicle 
   float orgGearShiftingThreshold = 0.0f;
   float orgSteerAngle = 40.0f;  // the tuning's low-speed maximum
   float steerAngle = 40.0f;     // the maximum wheel angle now, by speed
-  float speed = 0.0f;  // km/h: body speed × 3.6
+  float speed = 0.0f;           // km/h: body speed × 3.6
   float resetTime = 0.0f;
   int totalGears = 6;  // the tuning's, at least 1
   // Top speed and shift point per gear and the torque curves, generated

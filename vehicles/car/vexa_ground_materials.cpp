@@ -1,9 +1,8 @@
 #include "vehicles/car/vexa_ground_materials.h"
 
-#include "content/builder/common/json_fields.h"
-
 #include <memory>
 
+#include "content/builder/common/json_fields.h"
 #include "engine/core/log.h"
 #include "engine/physics/physic_material.h"
 #include "engine/resources/resources.h"

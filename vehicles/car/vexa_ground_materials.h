@@ -19,10 +19,10 @@ struct GroundFriction {
   std::string groundMaterial;     // physics material name (a collider without one has "Default")
   float forwardStiffness = 1.0f;  // multiplies the forward friction curve
   float sidewaysStiffness = 1.0f;
-  float slip = 0.25f;             // total slip above which the surface particles emit
-  float damp = 1.0f;              // wheel damping rate on this surface
+  float slip = 0.25f;                          // total slip above which the surface particles emit
+  float damp = 1.0f;                           // wheel damping rate on this surface
   std::optional<EmitterLook> groundParticles;  // absent: no particles
-  std::string groundSound;        // skid clip name; "" plays none
+  std::string groundSound;                     // skid clip name; "" plays none
 };
 
 struct Vexa_GroundMaterials {

@@ -1,9 +1,8 @@
 #include "vehicles/car/vexa_settings.h"
 
-#include "content/builder/common/json_fields.h"
-
 #include <memory>
 
+#include "content/builder/common/json_fields.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 
@@ -47,8 +46,7 @@ void Vexa_Settings::Reset() {
   current_ = nullptr;
 }
 
-LoadStatus LoadVexaSettings(const std::string& text, const std::string& file,
-                            Vexa_Settings& out) {
+LoadStatus LoadVexaSettings(const std::string& text, const std::string& file, Vexa_Settings& out) {
   content::Loaded<content::Json> json = content::ParseJsonText(text, file);
   if (!json) return LoadStatus::Fail(json.error());
   Vexa_Settings s;

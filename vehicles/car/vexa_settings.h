@@ -14,7 +14,7 @@
 
 struct Vexa_Settings {
   bool overrideFixedTimeStep = true;
-  float fixedTimeStep = 0.02f;     // s, set as the physics step when a vehicle is created
+  float fixedTimeStep = 0.02f;      // s, set as the physics step when a vehicle is created
   float maxAngularVelocity = 6.0f;  // rad/s, given to each vehicle body
   BehaviorType behaviorType = BehaviorType::Simulator;
   bool useFixedWheelColliders = true;  // wheel mass = body mass / 20
@@ -80,5 +80,4 @@ struct Vexa_Settings {
 
 // Reads a settings record from JSON text; `file` names the source in errors
 // (with the field at fault). Every number has a range.
-LoadStatus LoadVexaSettings(const std::string& text, const std::string& file,
-                            Vexa_Settings& out);
+LoadStatus LoadVexaSettings(const std::string& text, const std::string& file, Vexa_Settings& out);

@@ -63,7 +63,9 @@ constexpr std::array<std::pair<std::string_view, MobileController>, 4> kMobile{{
 
 }  // namespace
 
-std::optional<BehaviorType> BehaviorTypeFromName(std::string_view n) { return Lookup(kBehaviors, n); }
+std::optional<BehaviorType> BehaviorTypeFromName(std::string_view n) {
+  return Lookup(kBehaviors, n);
+}
 std::optional<ControllerType> ControllerTypeFromName(std::string_view n) {
   return Lookup(kControllers, n);
 }

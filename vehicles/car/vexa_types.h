@@ -4,7 +4,14 @@
 #include <optional>
 #include <string_view>
 
-enum class BehaviorType { Simulator = 0, Racing = 1, SemiArcade = 2, Drift = 3, Fun = 4, Custom = 5 };
+enum class BehaviorType {
+  Simulator = 0,
+  Racing = 1,
+  SemiArcade = 2,
+  Drift = 3,
+  Fun = 4,
+  Custom = 5
+};
 enum class ControllerType { Keyboard = 0, Mobile = 1, Custom = 2 };
 // Which wheels the engine drives.
 enum class WheelType { FWD = 0, RWD = 1, AWD = 2, BIASED = 3 };

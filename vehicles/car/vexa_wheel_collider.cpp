@@ -63,7 +63,8 @@ void Vexa_WheelCollider::SetUpPivot() {
   engine::Vector3 centre = model->position();
   if (const auto* filter = model->gameObject()->GetComponentInChildren<engine::MeshFilter>(true);
       filter && filter->mesh) {
-    centre = filter->transform()->TransformPoint((filter->mesh->boundsMin + filter->mesh->boundsMax) * 0.5f);
+    centre = filter->transform()->TransformPoint(
+        (filter->mesh->boundsMin + filter->mesh->boundsMax) * 0.5f);
   }
   engine::GameObject* pivot = engine::GameObject::Create("Pivot_" + model->gameObject()->name(),
                                                          *model->gameObject()->scene());
@@ -79,7 +80,8 @@ void Vexa_WheelCollider::RefreshGround() {
   if (!*grounded_) *hit_ = engine::WheelHit{};
   const Vexa_GroundMaterials& table = Vexa_GroundMaterials::Instance();
   const engine::PhysicMaterial* material = *grounded_ ? hit_->material.get() : nullptr;
-  if (material == lastMaterial_->get() && table.version == *lastTableVersion_ && !*surfaceStale_) return;
+  if (material == lastMaterial_->get() && table.version == *lastTableVersion_ && !*surfaceStale_)
+    return;
   const bool sameTable = table.version == *lastTableVersion_ && !*surfaceStale_;
   *surfaceStale_ = false;
   *lastMaterial_ = *grounded_ ? hit_->material : nullptr;
@@ -91,7 +93,8 @@ void Vexa_WheelCollider::RefreshGround() {
   audioClip = VehicleClips::Get(table.Surface(index).groundSound);
 }
 
-WheelAssistReport Vexa_WheelCollider::PhysicsStep(const CarStep& step, WheelCorner corner, Axle axle) {
+WheelAssistReport Vexa_WheelCollider::PhysicsStep(const CarStep& step, WheelCorner corner,
+                                                  Axle axle) {
   WheelAssistReport report;
   engine::WheelCollider* wc = wheelCollider();
   if (!wc) return report;
@@ -102,8 +105,8 @@ WheelAssistReport Vexa_WheelCollider::PhysicsStep(const CarStep& step, WheelCorn
   return report;
 }
 
-void Vexa_WheelCollider::Drive(const CarStep& step, engine::WheelCollider& wc, Axle axle, WheelCorner corner,
-                               WheelAssistReport& report) {
+void Vexa_WheelCollider::Drive(const CarStep& step, engine::WheelCollider& wc, Axle axle,
+                               WheelCorner corner, WheelAssistReport& report) {
   const VexaCarTuning& t = *step.tuning;
   if (const auto share = DriveShare(t._wheelTypeChoise, axle, t.biasedWheelTorque,
                                     t.applyEngineTorqueToExtraRearWheelColliders))
@@ -113,14 +116,15 @@ void Vexa_WheelCollider::Drive(const CarStep& step, engine::WheelCollider& wc, A
   if (const auto pedal = PedalBrakeTorque(axle, t.brakeTorque, step.brake, step.handbrake))
     ApplyBrakeTorque(step, wc, *pedal, report);
   if (t.ESP && step.handbrake < 0.5f) {
-    if (const auto esp = StabilityBrake(corner, step.underSteering, step.overSteering, step.frontSlip,
-                                        step.rearSlip, t.brakeTorque, t.ESPStrength))
+    if (const auto esp =
+            StabilityBrake(corner, step.underSteering, step.overSteering, step.frontSlip,
+                           step.rearSlip, t.brakeTorque, t.ESPStrength))
       ApplyBrakeTorque(step, wc, *esp, report);
   }
 }
 
-void Vexa_WheelCollider::ApplyMotorTorque(const CarStep& step, engine::WheelCollider& wc, float torque,
-                                          WheelAssistReport& report) {
+void Vexa_WheelCollider::ApplyMotorTorque(const CarStep& step, engine::WheelCollider& wc,
+                                          float torque, WheelAssistReport& report) {
   const VexaCarTuning& t = *step.tuning;
   if (t.TCS) {
     report.tcsRan = true;
@@ -135,14 +139,15 @@ void Vexa_WheelCollider::ApplyMotorTorque(const CarStep& step, engine::WheelColl
   in.effectiveBoost = step.boost;
   in.effectiveGas = step.gas;
   in.direction = step.direction;
-  in.curveValue = step.torqueCurve
-                      ? step.torqueCurve->Evaluate(wheelRPMToSpeed * static_cast<float>(step.direction))
-                      : 0.0f;
+  in.curveValue =
+      step.torqueCurve
+          ? step.torqueCurve->Evaluate(wheelRPMToSpeed * static_cast<float>(step.direction))
+          : 0.0f;
   wc.motorTorque = WheelMotorTorque(torque, in);
 }
 
-void Vexa_WheelCollider::ApplyBrakeTorque(const CarStep& step, engine::WheelCollider& wc, float torque,
-                                          WheelAssistReport& report) {
+void Vexa_WheelCollider::ApplyBrakeTorque(const CarStep& step, engine::WheelCollider& wc,
+                                          float torque, WheelAssistReport& report) {
   const VexaCarTuning& t = *step.tuning;
   if (t.ABS && step.handbrake <= 0.1f) {
     report.absRan = true;
@@ -151,16 +156,17 @@ void Vexa_WheelCollider::ApplyBrakeTorque(const CarStep& step, engine::WheelColl
   wc.brakeTorque = torque;
 }
 
-void Vexa_WheelCollider::ApplyGroundFriction(const CarStep& step, engine::WheelCollider& wc, bool front,
-                                             bool rear) {
+void Vexa_WheelCollider::ApplyGroundFriction(const CarStep& step, engine::WheelCollider& wc,
+                                             bool front, bool rear) {
   const GroundFriction& surface = Vexa_GroundMaterials::Instance().Surface(*surfaceIndex_);
   forwardFrictionCurve.stiffness = surface.forwardStiffness;
   const float handbrakeGrip = rear && step.handbrake > 0.75f ? 0.75f : 1.0f;
-  sidewaysFrictionCurve.stiffness = surface.sidewaysStiffness * tractionHelpedSidewaysStiffness * handbrakeGrip;
+  sidewaysFrictionCurve.stiffness =
+      surface.sidewaysStiffness * tractionHelpedSidewaysStiffness * handbrakeGrip;
   if (step.settings->behaviorType == BehaviorType::Drift) {
     const float sideways = step.sidewaysSpeed;
-    const DriftStiffnessBounds bounds{minForwardStiffness, maxForwardStiffness, minSidewaysStiffness,
-                                      maxSidewaysStiffness};
+    const DriftStiffnessBounds bounds{minForwardStiffness, maxForwardStiffness,
+                                      minSidewaysStiffness, maxSidewaysStiffness};
     ApplyDriftFriction(front, sideways, hit_->forwardSlip, bounds, forwardFrictionCurve,
                        sidewaysFrictionCurve);
   }
@@ -183,7 +189,8 @@ void Vexa_WheelCollider::SurfaceDragCheck() {
 void Vexa_WheelCollider::Update() {
   const engine::WheelCollider* wc = wheelCollider();
   if (!wc) return;
-  wheelRotation = engine::Mathf::Repeat(wheelRotation + wc->rpm() / 60.0f * 360.0f * engine::Time::deltaTime, 360.0f);
+  wheelRotation = engine::Mathf::Repeat(
+      wheelRotation + wc->rpm() / 60.0f * 360.0f * engine::Time::deltaTime, 360.0f);
   if (!engine::Renderer::VisualsRun()) return;
   engine::Transform* pivot = wheelModel.Get();
   if (!pivot) return;

@@ -47,8 +47,8 @@ class Vexa_WheelCollider final : public engine::Behaviour, public VexaWheelTunin
   engine::Ref<Vexa_CarControllerV3> carController;  // the vehicle above (found when unset)
   engine::Ref<engine::Rigidbody> rigid;
   engine::Ref<engine::WheelCollider> _wheelCollider;  // on this object
-  engine::Ref<engine::Transform> wheelModel;  // visual; replaced by its pivot at start
-  float wheelRotation = 0.0f;                 // degrees, visual spin
+  engine::Ref<engine::Transform> wheelModel;          // visual; replaced by its pivot at start
+  float wheelRotation = 0.0f;                         // degrees, visual spin
   float wheelRPMToSpeed = 0.0f;  // rpm × radius / 2.9 × body scale: km/h-like surface speed
   engine::Ref<engine::SkidMarks> skidmarks;
   int lastSkidmark = -1;  // segment to continue, -1 when no mark is being drawn
@@ -56,7 +56,7 @@ class Vexa_WheelCollider final : public engine::Behaviour, public VexaWheelTunin
   float totalSlip = 0.0f;  // smoothed sum of both slip magnitudes
   // The curves this wheel gives its physics wheel (authored, then shaped).
   engine::WheelFrictionCurve forwardFrictionCurve, sidewaysFrictionCurve;
-  engine::ClipPtr audioClip;  // skid clip of the current surface
+  engine::ClipPtr audioClip;                     // skid clip of the current surface
   float tractionHelpedSidewaysStiffness = 1.0f;  // written by the traction helper
 
   engine::WheelCollider* wheelCollider() const { return _wheelCollider.Get(); }

@@ -1,8 +1,7 @@
 #include "vehicles/car/wheel_effects.h"
 
-#include "engine/render/renderer.h"
-
 #include "engine/math/mathf.h"
+#include "engine/render/renderer.h"
 #include "vehicles/car/car_sound_laws.h"
 #include "vehicles/car/vexa_car_controller.h"
 #include "vehicles/car/vexa_ground_materials.h"
@@ -18,14 +17,16 @@ void WheelEffects::Create(Vexa_WheelCollider& wheel, const Vexa_Settings& settin
         particles_.emplace_back();
         continue;
       }
-      engine::GameObject* e = engine::GameObject::Create(f.groundMaterial + " Particles", *go->scene());
+      engine::GameObject* e =
+          engine::GameObject::Create(f.groundMaterial + " Particles", *go->scene());
       e->transform()->SetParent(go->transform(), false);
       auto* emitter = e->AddComponent<engine::ParticleSystem>();
       f.groundParticles->ApplyTo(*emitter);
       particles_.push_back(emitter);
     }
   }
-  if (!settings.useSharedAudioSources) ownSound_.Create(*go, "Skid Sound AudioSource", nullptr, 5, 50);
+  if (!settings.useSharedAudioSources)
+    ownSound_.Create(*go, "Skid Sound AudioSource", nullptr, 5, 50);
 }
 
 void WheelEffects::Step(Vexa_WheelCollider& wheel, const CarStep& step) {
@@ -41,8 +42,8 @@ void WheelEffects::Step(Vexa_WheelCollider& wheel, const CarStep& step) {
 void WheelEffects::Particles(Vexa_WheelCollider& wheel) {
   const int current = wheel.surfaceIndex();
   const GroundFriction& surface = Vexa_GroundMaterials::Instance().Surface(current);
-  const bool emit = wheel.totalSlip > surface.slip && current < static_cast<int>(particles_.size()) &&
-                    particles_[current];
+  const bool emit = wheel.totalSlip > surface.slip &&
+                    current < static_cast<int>(particles_.size()) && particles_[current];
   const int wanted = emit ? current : -1;
   // Only the current surface's emitter may emit; the others are stopped
   // when it changes.
@@ -54,7 +55,8 @@ void WheelEffects::Particles(Vexa_WheelCollider& wheel) {
     emitting_ = wanted;
   }
   if (wanted >= 0 && wheel.isGrounded())
-    if (engine::ParticleSystem* e = particles_[wanted].Get()) e->transform()->SetPosition(wheel.groundHit().point);
+    if (engine::ParticleSystem* e = particles_[wanted].Get())
+      e->transform()->SetPosition(wheel.groundHit().point);
 }
 
 void WheelEffects::SkidMarks(Vexa_WheelCollider& wheel, const CarStep& step, bool visuals) {
@@ -69,8 +71,8 @@ void WheelEffects::SkidMarks(Vexa_WheelCollider& wheel, const CarStep& step, boo
       visuals && grounded && sum > wheel.startSlipValue ? wheel.skidmarks.Get() : nullptr;
   if (marks && !step.settings->dontUseSkidmarks && engine::Vec3::Magnitude(velocity) > 1.0f) {
     const engine::Vector3 at = hit.point + 2.0f * velocity * step.dt;
-    wheel.lastSkidmark =
-        marks->AddSkidMark(at, hit.normal, engine::Mathf::Clamp01(wheel.totalSlip), wheel.lastSkidmark);
+    wheel.lastSkidmark = marks->AddSkidMark(at, hit.normal, engine::Mathf::Clamp01(wheel.totalSlip),
+                                            wheel.lastSkidmark);
     ++marksAdded_;
   } else {
     wheel.lastSkidmark = -1;

@@ -175,5 +175,6 @@ void Vexa_MobileButtons::Feed(Vexa_CarControllerV3& car) {
   canUseNos = car.tuning().useNOS;
   if (!car.canControl || car.externalController) return;
   // Permanent gas holds whatever the buttons say (auto acceleration).
-  car.input = VehicleInput{car.permanentGas ? 1.0f : gasInput, brakeInput, steer_, handbrakeInput, NOSInput};
+  car.input = VehicleInput{car.permanentGas ? 1.0f : gasInput, brakeInput, steer_, handbrakeInput,
+                           NOSInput};
 }

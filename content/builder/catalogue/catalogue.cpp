@@ -12,8 +12,9 @@ bool PlainRelativeFile(const std::string& path, const char* folder) {
   const std::string prefix = std::string(folder) + "/";
   if (path.rfind(prefix, 0) != 0) return false;
   const std::string rest = path.substr(prefix.size());
-  return !rest.empty() && rest.find('/') == std::string::npos && rest.find('\\') == std::string::npos &&
-         rest.find("..") == std::string::npos && rest.size() > 5 && rest.substr(rest.size() - 5) == ".json";
+  return !rest.empty() && rest.find('/') == std::string::npos &&
+         rest.find('\\') == std::string::npos && rest.find("..") == std::string::npos &&
+         rest.size() > 5 && rest.substr(rest.size() - 5) == ".json";
 }
 
 int IndexOf(const char* const* names, int count, const std::string& text) {
@@ -47,16 +48,19 @@ void ReadTrack(JsonReader& r, const Json& e, const std::string& at, TrackEntry& 
   t.aiDifficulty = r.String(e, "aiDifficulty", at);
   t.laps = r.InRange(r.Int(e, "laps", at), 1, 1000, at + ".laps");
   t.aiCount = r.InRange(r.Int(e, "aiCount", at), 0, 23, at + ".aiCount");
-  t.coinsRewardAfterCompletion =
-      r.InRange(r.Int(e, "coinsRewardAfterCompletion", at), 0, 100000000, at + ".coinsRewardAfterCompletion");
+  t.coinsRewardAfterCompletion = r.InRange(r.Int(e, "coinsRewardAfterCompletion", at), 0, 100000000,
+                                           at + ".coinsRewardAfterCompletion");
   if (!r.ok()) return;
   t.raceTypeValue = IndexOf(kRaceTypeNames, 7, t.raceType);
   if (t.raceTypeValue < 0) r.Fail(at + ".raceType", "unknown race type \"" + t.raceType + "\"");
   t.aiDifficultyValue = IndexOf(kDifficultyTexts, 4, t.aiDifficulty);
   if (r.ok() && t.aiDifficultyValue < 0)
-    r.Fail(at + ".aiDifficulty", "expected \"Custom\", \"Easy\", \"Medium\" or \"Hard\", found \"" + t.aiDifficulty + "\"");
-  if (r.ok() && !PlainRelativeFile(t.file, "tracks")) r.Fail(at + ".file", "expected a file \"tracks/<name>.json\"");
-  const bool pathLike = t.sceneName.find('/') != std::string::npos || t.sceneName.find('\\') != std::string::npos ||
+    r.Fail(at + ".aiDifficulty", "expected \"Custom\", \"Easy\", \"Medium\" or \"Hard\", found \"" +
+                                     t.aiDifficulty + "\"");
+  if (r.ok() && !PlainRelativeFile(t.file, "tracks"))
+    r.Fail(at + ".file", "expected a file \"tracks/<name>.json\"");
+  const bool pathLike = t.sceneName.find('/') != std::string::npos ||
+                        t.sceneName.find('\\') != std::string::npos ||
                         t.sceneName.find("..") != std::string::npos;
   if (r.ok() && (t.sceneName.empty() || pathLike))
     r.Fail(at + ".sceneName", "a scene name is a plain name (no '/', '\\\\' or \"..\")");
@@ -65,8 +69,8 @@ void ReadTrack(JsonReader& r, const Json& e, const std::string& at, TrackEntry& 
 }
 
 // "bodyColors" or "rims": each entry on its own, like the vehicles.
-void ReadPaintOptions(const Json& j, const std::string& file, const char* list, std::vector<PaintOption>& out,
-                      std::vector<LoadError>& dropped) {
+void ReadPaintOptions(const Json& j, const std::string& file, const char* list,
+                      std::vector<PaintOption>& out, std::vector<LoadError>& dropped) {
   JsonReader top(file);
   const Json* entries = top.OptionalArray(j, list, "");
   if (!top.ok()) return dropped.push_back(top.error());
@@ -82,35 +86,60 @@ void ReadPaintOptions(const Json& j, const std::string& file, const char* list, 
     o.price = r.InRange(r.Int(e, "price", at), 0, 100000000, at + ".price");
     const std::string color = r.String(e, "color", at);
     if (r.ok()) {
-      if (auto c = ParseHexColor(color)) o.color = *c;
-      else r.Fail(at + ".color", "expected a colour \"#RRGGBB\", found \"" + color + "\"");
+      if (auto c = ParseHexColor(color))
+        o.color = *c;
+      else
+        r.Fail(at + ".color", "expected a colour \"#RRGGBB\", found \"" + color + "\"");
     }
     if (r.ok() && o.name.empty()) r.Fail(at + ".name", "must not be empty");
-    if (r.ok() && !ids.insert(o.ID).second) r.Fail(at + ".ID", std::to_string(o.ID) + " is used by another option");
-    if (r.ok()) out.push_back(std::move(o));
-    else dropped.push_back(r.error());
+    if (r.ok() && !ids.insert(o.ID).second)
+      r.Fail(at + ".ID", std::to_string(o.ID) + " is used by another option");
+    if (r.ok())
+      out.push_back(std::move(o));
+    else
+      dropped.push_back(r.error());
   }
 }
 
 }  // namespace
 
 bool IsReservedSceneName(const std::string& name) {
-  static const std::set<std::string> kScenes = {"BikeMenu", "CarRace", "SplashScreen", "SplashScene", "Consent",
-                                                "Test"};
+  static const std::set<std::string> kScenes = {"BikeMenu",    "CarRace", "SplashScreen",
+                                                "SplashScene", "Consent", "Test"};
   return kScenes.count(name) > 0;
 }
 
 bool IsReservedKey(const std::string& name) {
-  static const std::set<std::string> kKeys = {
-      "PlayerVehicleIndex", "PlayerVehicle",   "PlayerName",        "RaceType",          "AiDifficulty",
-      "Opponents",          "Laps",            "CoinsRewardOnRaceComplete", "TrackIndex", "SelectedTrack",
-      "Currency",           "MasterVolume",    "GraphicLevel",      "AutoAcceleration",  "MobileControlType",
-      "ENVIRONMENT",        "LEFT_HANDED",     "SELECTED_AVATAR",   "SelectedVehicle",   "PLAYER_SELECTION",
-      "TRACK_SELECTION",    "TRACK_SELECTION_FREE_MODE", "WELCOME_REWARD", "ASKED_FOR_PROFILE_SET",
-      "LANGUAGE_SELECTED",  "IsFirsttime"};
+  static const std::set<std::string> kKeys = {"PlayerVehicleIndex",
+                                              "PlayerVehicle",
+                                              "PlayerName",
+                                              "RaceType",
+                                              "AiDifficulty",
+                                              "Opponents",
+                                              "Laps",
+                                              "CoinsRewardOnRaceComplete",
+                                              "TrackIndex",
+                                              "SelectedTrack",
+                                              "Currency",
+                                              "MasterVolume",
+                                              "GraphicLevel",
+                                              "AutoAcceleration",
+                                              "MobileControlType",
+                                              "ENVIRONMENT",
+                                              "LEFT_HANDED",
+                                              "SELECTED_AVATAR",
+                                              "SelectedVehicle",
+                                              "PLAYER_SELECTION",
+                                              "TRACK_SELECTION",
+                                              "TRACK_SELECTION_FREE_MODE",
+                                              "WELCOME_REWARD",
+                                              "ASKED_FOR_PROFILE_SET",
+                                              "LANGUAGE_SELECTED",
+                                              "IsFirsttime"};
   if (kKeys.count(name)) return true;
-  static const char* const kPrefixes[] = {"BestTime",   "BodyColor",  "VehicleRim", "CurrentBodyColor",
-                                          "CurrentRim", "LastReward", "DebugTime"};
+  static const char* const kPrefixes[] = {"BestTime",         "BodyColor",  "VehicleRim",
+                                          "CurrentBodyColor", "CurrentRim", "LastReward",
+                                          "DebugTime"};
   for (const char* p : kPrefixes)
     if (name.rfind(p, 0) == 0) return true;
   return false;
@@ -136,7 +165,8 @@ Loaded<Catalogue> ParseCatalogue(const Json& j, const std::string& file) {
   auto claimName = [&](JsonReader& r, const std::string& name, const std::string& field) {
     if (!r.ok()) return;
     if (name.empty()) return r.Fail(field, "must not be empty");
-    if (IsReservedKey(name)) return r.Fail(field, "\"" + name + "\" would overwrite a stored setting of the game");
+    if (IsReservedKey(name))
+      return r.Fail(field, "\"" + name + "\" would overwrite a stored setting of the game");
     if (!names.insert(name).second) r.Fail(field, "\"" + name + "\" is used by another entry");
   };
 

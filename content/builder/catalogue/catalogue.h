@@ -24,7 +24,7 @@ struct VehicleEntry {
   std::string resourceName;  // stored as "PlayerVehicle"
   std::string file;          // relative to content/, e.g. "vehicles/formula_car_1.json"
   int price = 0;
-  bool unlocked = false;     // owned from the start
+  bool unlocked = false;                                                     // owned from the start
   float speed = 0.5f, acceleration = 0.5f, handling = 0.5f, braking = 0.5f;  // stat bars, 0..1
 };
 
@@ -71,13 +71,14 @@ struct Catalogue {
   // An entry at fault keeps its place (its number) with its fault here,
   // entry for entry; the others keep their numbers.
   std::vector<std::optional<LoadError>> vehicleFaults, trackFaults;
-  std::vector<LoadError> dropped;   // every entry at fault (and paint options left out), with the reason
+  std::vector<LoadError>
+      dropped;  // every entry at fault (and paint options left out), with the reason
   std::vector<std::string> warnings;
 };
 
 // Texts of the race types and difficulties, in enumeration order.
-inline constexpr const char* kRaceTypeNames[7] = {"Circuit",     "LapKnockout", "TimeTrial", "SpeedTrap",
-                                                  "Checkpoints", "Elimination", "Drift"};
+inline constexpr const char* kRaceTypeNames[7] = {
+    "Circuit", "LapKnockout", "TimeTrial", "SpeedTrap", "Checkpoints", "Elimination", "Drift"};
 inline constexpr const char* kDifficultyTexts[4] = {"Custom", "Easy", "Medium", "Hard"};
 
 // Scene names the game already uses; no track may take one.

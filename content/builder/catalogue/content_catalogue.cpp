@@ -49,8 +49,9 @@ ContentCatalogue LoadContentCatalogue(const std::string& dir) {
         v.fault = data.error();
       } else if (data.value().name != e.name || data.value().resourceName != e.resourceName) {
         v.fault = LoadError{c.file, "vehicles[" + std::to_string(i) + "]",
-                            "\"" + e.name + "\" / \"" + e.resourceName + "\" does not match " + e.file +
-                                " (\"" + data.value().name + "\" / \"" + data.value().resourceName + "\")"};
+                            "\"" + e.name + "\" / \"" + e.resourceName + "\" does not match " +
+                                e.file + " (\"" + data.value().name + "\" / \"" +
+                                data.value().resourceName + "\")"};
       } else {
         v.data = data.take();
       }
@@ -73,8 +74,9 @@ ContentCatalogue LoadContentCatalogue(const std::string& dir) {
       }
       const int slots = layout.value().data().markers.gridSlots;
       if (e.aiCount + 1 > slots)
-        out.warnings.push_back(e.name + ": " + std::to_string(e.aiCount) + " opponents do not fit the " +
-                               std::to_string(slots) + " starting positions of " + e.file);
+        out.warnings.push_back(e.name + ": " + std::to_string(e.aiCount) +
+                               " opponents do not fit the " + std::to_string(slots) +
+                               " starting positions of " + e.file);
       t.layout = layout.take();
       t.trackLength = FormatTrackLength(t.layout.length());
       out.tracks.push_back(std::move(t));
@@ -83,7 +85,8 @@ ContentCatalogue LoadContentCatalogue(const std::string& dir) {
       if (out.FindTrack(name))
         out.tournament.tracks.push_back(name);
       else
-        out.warnings.push_back("tournament track \"" + name + "\" is not in the catalogue; it is left out");
+        out.warnings.push_back("tournament track \"" + name +
+                               "\" is not in the catalogue; it is left out");
     }
     out.tournament.sceneName = c.tournament.sceneName;
     out.bodyColors = c.bodyColors;
@@ -94,13 +97,17 @@ ContentCatalogue LoadContentCatalogue(const std::string& dir) {
   for (size_t i = 0; i < out.tracks.size(); ++i) {
     const std::string expected = "Track #" + std::to_string(i + 1);
     if (out.tracks[i].usable() && out.tracks[i].entry.name != expected)
-      out.warnings.push_back("career track " + std::to_string(i + 1) + " is named \"" + out.tracks[i].entry.name +
-                             "\"; winning a career race unlocks \"" + expected + "\"");
+      out.warnings.push_back("career track " + std::to_string(i + 1) + " is named \"" +
+                             out.tracks[i].entry.name + "\"; winning a career race unlocks \"" +
+                             expected + "\"");
   }
   for (const char* reward : {"Formula Car 2", "Formula Car 3", "Formula Car 5"}) {
     bool found = false;
-    for (const CatalogueVehicle& v : out.vehicles) found = found || (v.usable() && v.entry.name == reward);
-    if (!found) out.warnings.push_back(std::string("the daily rewards give \"") + reward + "\", which is not in the catalogue");
+    for (const CatalogueVehicle& v : out.vehicles)
+      found = found || (v.usable() && v.entry.name == reward);
+    if (!found)
+      out.warnings.push_back(std::string("the daily rewards give \"") + reward +
+                             "\", which is not in the catalogue");
   }
   bool owned = false;
   for (const CatalogueVehicle& v : out.vehicles) owned = owned || (v.usable() && v.entry.unlocked);

@@ -32,11 +32,11 @@ struct CatalogueTrack {
 };
 
 struct ContentCatalogue {
-  std::vector<CatalogueVehicle> vehicles;  // catalogue order, faulty ones included
-  std::vector<CatalogueTrack> tracks;      // career order, faulty ones included
-  TournamentEntry tournament;              // only names of tracks that loaded
+  std::vector<CatalogueVehicle> vehicles;     // catalogue order, faulty ones included
+  std::vector<CatalogueTrack> tracks;         // career order, faulty ones included
+  TournamentEntry tournament;                 // only names of tracks that loaded
   std::vector<PaintOption> bodyColors, rims;  // the garage's options
-  std::vector<LoadError> errors;           // every fault, and entries the catalogue dropped
+  std::vector<LoadError> errors;              // every fault, and entries the catalogue dropped
   std::vector<std::string> warnings;
 
   // Usable tracks only.

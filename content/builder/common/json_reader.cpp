@@ -31,7 +31,8 @@ Loaded<Json> ReadJsonFile(const std::string& path) {
   const std::streamoff size = in.tellg();
   if (size < 0) return LoadError{path, "", "file cannot be read"};
   if (static_cast<size_t>(size) > kMaxContentFileBytes)
-    return LoadError{path, "", "file is larger than " + std::to_string(kMaxContentFileBytes) + " bytes"};
+    return LoadError{path, "",
+                     "file is larger than " + std::to_string(kMaxContentFileBytes) + " bytes"};
   in.seekg(0);
   std::string text(static_cast<size_t>(size), '\0');
   in.read(text.data(), size);
@@ -184,14 +185,15 @@ const Json* JsonReader::OptionalArray(const Json& object, std::string_view key,
 
 float JsonReader::InRange(float value, float lo, float hi, const std::string& field) {
   if (ok() && (value < lo || value > hi))
-    Fail(field, FormatNumber(value) + " is outside " + FormatNumber(lo) + " .. " + FormatNumber(hi));
+    Fail(field,
+         FormatNumber(value) + " is outside " + FormatNumber(lo) + " .. " + FormatNumber(hi));
   return value;
 }
 
 int JsonReader::InRange(int value, int lo, int hi, const std::string& field) {
   if (ok() && (value < lo || value > hi))
-    Fail(field, std::to_string(value) + " is outside " + std::to_string(lo) + " .. " +
-                    std::to_string(hi));
+    Fail(field,
+         std::to_string(value) + " is outside " + std::to_string(lo) + " .. " + std::to_string(hi));
   return value;
 }
 

@@ -4,7 +4,6 @@
 // reader return their fallback, so a loader can read on and check ok() once
 // at the end of each record.
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,7 +59,8 @@ class JsonReader {
   static std::string Index(const std::string& path, size_t index);
 
  private:
-  const Json* Field(const Json& object, std::string_view key, const std::string& path, bool required);
+  const Json* Field(const Json& object, std::string_view key, const std::string& path,
+                    bool required);
   std::string file_;
   std::optional<LoadError> error_;
 };

@@ -16,9 +16,7 @@ namespace Quat = engine::Quat;
 Color Rgb(int r, int g, int b) { return Color{r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 
 Color Shade(Color c, float amount) {
-  auto f = [&](float v) {
-    return amount >= 0.0f ? v + (1.0f - v) * amount : v * (1.0f + amount);
-  };
+  auto f = [&](float v) { return amount >= 0.0f ? v + (1.0f - v) * amount : v * (1.0f + amount); };
   return Color{f(c.r), f(c.g), f(c.b), c.a};
 }
 
@@ -64,8 +62,8 @@ void MeshBuilder::Quad(const Vector3& a, const Vector3& b, const Vector3& c, con
     mesh_.indices.insert(mesh_.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void MeshBuilder::Box(const Vector3& center, const engine::Quaternion& rotation, const Vector3& size,
-                      Color color) {
+void MeshBuilder::Box(const Vector3& center, const engine::Quaternion& rotation,
+                      const Vector3& size, Color color) {
   const Vector3 x = Quat::Rotate(rotation, Vec3::right) * (size.x * 0.5f);
   const Vector3 y = Quat::Rotate(rotation, Vec3::up) * (size.y * 0.5f);
   const Vector3 z = Quat::Rotate(rotation, Vec3::forward) * (size.z * 0.5f);
@@ -114,34 +112,35 @@ void MeshBuilder::Frustum(const Vector3& bc, const engine::Vector2& bh, const Ve
   auto corner = [](const Vector3& c, const engine::Vector2& h, float sx, float sy) {
     return Vector3(c.x + sx * h.x, c.y + sy * h.y, c.z);
   };
-  const Vector3 b00 = corner(bc, bh, -1, -1), b10 = corner(bc, bh, 1, -1), b11 = corner(bc, bh, 1, 1),
-                b01 = corner(bc, bh, -1, 1);
-  const Vector3 f00 = corner(fc, fh, -1, -1), f10 = corner(fc, fh, 1, -1), f11 = corner(fc, fh, 1, 1),
-                f01 = corner(fc, fh, -1, 1);
+  const Vector3 b00 = corner(bc, bh, -1, -1), b10 = corner(bc, bh, 1, -1),
+                b11 = corner(bc, bh, 1, 1), b01 = corner(bc, bh, -1, 1);
+  const Vector3 f00 = corner(fc, fh, -1, -1), f10 = corner(fc, fh, 1, -1),
+                f11 = corner(fc, fh, 1, 1), f01 = corner(fc, fh, -1, 1);
   const Vector3 mid = (bc + fc) * 0.5f;
-  auto face = [&](const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, Color col) {
-    Quad(a, b, c, d, (a + b + c + d) * 0.25f - mid, col);
-  };
-  face(b01, b11, f11, f01, Shade(color, 0.08f));  // top
-  face(b00, f00, f10, b10, Shade(color, -0.3f));  // bottom
-  face(b00, b01, f01, f00, color);                // left
-  face(b10, f10, f11, b11, color);                // right
-  face(f00, f01, f11, f10, Shade(color, -0.05f)); // front
-  face(b00, b10, b11, b01, Shade(color, -0.1f));  // back
+  auto face = [&](const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+                  Color col) { Quad(a, b, c, d, (a + b + c + d) * 0.25f - mid, col); };
+  face(b01, b11, f11, f01, Shade(color, 0.08f));   // top
+  face(b00, f00, f10, b10, Shade(color, -0.3f));   // bottom
+  face(b00, b01, f01, f00, color);                 // left
+  face(b10, f10, f11, b11, color);                 // right
+  face(f00, f01, f11, f10, Shade(color, -0.05f));  // front
+  face(b00, b10, b11, b01, Shade(color, -0.1f));   // back
 }
 
 void MeshBuilder::Beam(const Vector3& a, const Vector3& b, float thickness, Color color) {
   const Vector3 d = b - a;
   const float len = Vec3::Magnitude(d);
   if (len < 1e-4f) return;
-  Box((a + b) * 0.5f, Quat::LookRotation(d / len, std::fabs(d.y / len) > 0.95f ? Vec3::forward : Vec3::up),
+  Box((a + b) * 0.5f,
+      Quat::LookRotation(d / len, std::fabs(d.y / len) > 0.95f ? Vec3::forward : Vec3::up),
       Vector3(thickness, thickness, len), color);
 }
 
-void MeshBuilder::Ball(const Vector3& center, const Vector3& radii, const engine::Quaternion& rotation,
-                       Color color) {
+void MeshBuilder::Ball(const Vector3& center, const Vector3& radii,
+                       const engine::Quaternion& rotation, Color color) {
   // Octahedron faces, each split into four, pushed out onto the ellipsoid.
-  const Vector3 corners[6] = {Vec3::right, -Vec3::right, Vec3::up, -Vec3::up, Vec3::forward, -Vec3::forward};
+  const Vector3 corners[6] = {Vec3::right, -Vec3::right,  Vec3::up,
+                              -Vec3::up,   Vec3::forward, -Vec3::forward};
   const int faces[8][3] = {{0, 2, 4}, {4, 2, 1}, {1, 2, 5}, {5, 2, 0},
                            {4, 3, 0}, {1, 3, 4}, {5, 3, 1}, {0, 3, 5}};
   auto place = [&](Vector3 p) {

@@ -28,12 +28,14 @@ class MeshBuilder {
   // face (at frontCentre) are rectangles of the given half width and half
   // height: noses, pods, covers.
   void Frustum(const engine::Vector3& backCentre, const engine::Vector2& backHalf,
-               const engine::Vector3& frontCentre, const engine::Vector2& frontHalf, engine::Color color);
+               const engine::Vector3& frontCentre, const engine::Vector2& frontHalf,
+               engine::Color color);
   // A thin square beam from a to b.
-  void Beam(const engine::Vector3& a, const engine::Vector3& b, float thickness, engine::Color color);
-  // A low-poly ball (an octahedron subdivided once), scaled per axis.
-  void Ball(const engine::Vector3& center, const engine::Vector3& radii, const engine::Quaternion& rotation,
+  void Beam(const engine::Vector3& a, const engine::Vector3& b, float thickness,
             engine::Color color);
+  // A low-poly ball (an octahedron subdivided once), scaled per axis.
+  void Ball(const engine::Vector3& center, const engine::Vector3& radii,
+            const engine::Quaternion& rotation, engine::Color color);
 
   bool empty() const { return mesh_.indices.empty(); }
   size_t vertexCount() const { return mesh_.vertices.size(); }

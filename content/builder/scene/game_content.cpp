@@ -28,7 +28,8 @@ void GameContent::Reset() {
   slot.reset();
 }
 
-GameContent::GameContent() : catalogue_(LoadContentCatalogue(engine::Resources::ContentDirectory())) {
+GameContent::GameContent()
+    : catalogue_(LoadContentCatalogue(engine::Resources::ContentDirectory())) {
   // Vehicles whose blueprint the car builder refuses are marked faulty now,
   // before anyone offers them; they keep their place (and number), and
   // their templates stay empty. The templates are built on first use.
@@ -40,7 +41,8 @@ GameContent::GameContent() : catalogue_(LoadContentCatalogue(engine::Resources::
         v.fault = fault;
       }
     playerMaterials_.push_back(VehicleMaterials::Stock(v.data.look, v.entry.name));
-    opponentMaterials_.push_back(VehicleMaterials::Stock(v.data.look, v.entry.name + " (opponent)"));
+    opponentMaterials_.push_back(
+        VehicleMaterials::Stock(v.data.look, v.entry.name + " (opponent)"));
   }
   players_.resize(catalogue_.vehicles.size());
   opponents_.resize(catalogue_.vehicles.size());
@@ -53,10 +55,13 @@ void GameContent::EnsureTemplates() {
     if (!catalogue_.vehicles[i].usable()) continue;
     // The blueprints were checked when the catalogue loaded.
     if (!players_[i])
-      players_[i] = BuildVehicleTemplate(scene, catalogue_.vehicles[i], VehicleRole::Player, playerMaterials_[i]).value();
+      players_[i] = BuildVehicleTemplate(scene, catalogue_.vehicles[i], VehicleRole::Player,
+                                         playerMaterials_[i])
+                        .value();
     if (!opponents_[i])
-      opponents_[i] =
-          BuildVehicleTemplate(scene, catalogue_.vehicles[i], VehicleRole::Opponent, opponentMaterials_[i]).value();
+      opponents_[i] = BuildVehicleTemplate(scene, catalogue_.vehicles[i], VehicleRole::Opponent,
+                                           opponentMaterials_[i])
+                          .value();
   }
 }
 

@@ -50,10 +50,11 @@ void Atmosphere(engine::Scene& scene, const std::string& environment) {
 void Cameras(engine::Scene& scene, const BuiltTrack& track) {
   auto* cams = scene.CreateGameObject("Race Cameras")->AddComponent<TrackCameras>();
   const Station line = track.layout.At(0.0f);
-  cams->gridCameraTarget =
-      track.markers.grid.empty() ? line.center : track.markers.grid[track.markers.grid.size() / 2].position;
-  cams->gridCameraPosition =
-      line.center + line.forward * 14.0f + line.right * (line.width * 0.7f) + engine::Vec3::up * 5.0f;
+  cams->gridCameraTarget = track.markers.grid.empty()
+                               ? line.center
+                               : track.markers.grid[track.markers.grid.size() / 2].position;
+  cams->gridCameraPosition = line.center + line.forward * 14.0f + line.right * (line.width * 0.7f) +
+                             engine::Vec3::up * 5.0f;
   engine::Vector3 lo(1e30f), hi(-1e30f);
   for (const Station& st : track.layout.stations()) {
     lo = glm::min(lo, st.center);
@@ -111,7 +112,8 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan) {
     controller->Levels.push_back(LevelFor(own));
     controller->FreeModeLevels.push_back(LevelFor(own));
   }
-  for (const LevelObject& level : levels) controller->championshipModeTracks.push_back(LevelFor(level.root));
+  for (const LevelObject& level : levels)
+    controller->championshipModeTracks.push_back(LevelFor(level.root));
   controller->PlayableLevels = static_cast<int>(catalogue.tracks.size());
 
   const BuiltTrack& first = content.track(plan.tracks.front());
@@ -136,11 +138,13 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan) {
   if (plan.raceScreen) {
     RaceUIOptions ui;
     if (plan.tracks.size() == 1)
-      for (const Station& st : first.layout.stations()) ui.mapOutline.emplace_back(st.center.x, st.center.z);
+      for (const Station& st : first.layout.stations())
+        ui.mapOutline.emplace_back(st.center.x, st.center.z);
     const RaceUIBuild screen = BuildRaceUI(scene, ui);
     LinkRaceScreen();
     race->racerName = screen.racerNameTemplate;
-    if (RaceSceneLinks::addSceneParts && screen.ui) RaceSceneLinks::addSceneParts(scene, *screen.ui, *race);
+    if (RaceSceneLinks::addSceneParts && screen.ui)
+      RaceSceneLinks::addSceneParts(scene, *screen.ui, *race);
     scene.CreateGameObject("Race Keys")->AddComponent<RaceKeys>();
   }
   // The opponents' agents come after the scene has started; with the system
@@ -155,11 +159,13 @@ std::vector<RaceScenePlan> RaceScenePlans() {
   std::vector<RaceScenePlan> plans;
   // A faulty track has no scene; the others keep their catalogue indices.
   for (size_t i = 0; i < catalogue.tracks.size(); ++i)
-    if (catalogue.tracks[i].usable()) plans.push_back({catalogue.tracks[i].entry.sceneName, {i}, false});
+    if (catalogue.tracks[i].usable())
+      plans.push_back({catalogue.tracks[i].entry.sceneName, {i}, false});
   RaceScenePlan tournament{catalogue.tournament.sceneName, {}, true};
   for (const std::string& name : catalogue.tournament.tracks)
     for (size_t i = 0; i < catalogue.tracks.size(); ++i)
-      if (catalogue.tracks[i].usable() && catalogue.tracks[i].entry.name == name) tournament.tracks.push_back(i);
+      if (catalogue.tracks[i].usable() && catalogue.tracks[i].entry.name == name)
+        tournament.tracks.push_back(i);
   if (!tournament.tracks.empty()) plans.push_back(tournament);
   return plans;
 }
@@ -170,7 +176,8 @@ std::vector<std::string> RegisterRaceScenes(bool raceScreen) {
     plan.raceScreen = raceScreen;
     names.push_back(plan.sceneName);
     engine::SceneManager::RegisterScene(
-        plan.sceneName, engine::SteppedSceneBuilder([plan](engine::Scene& scene) { return BuildRaceScene(scene, plan); }));
+        plan.sceneName, engine::SteppedSceneBuilder(
+                            [plan](engine::Scene& scene) { return BuildRaceScene(scene, plan); }));
   }
   return names;
 }

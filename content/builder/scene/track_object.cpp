@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "content/builder/scene/scene_parts.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
@@ -13,7 +14,6 @@
 #include "race/core/finish_point.h"
 #include "race/core/waypoint_circuit.h"
 #include "vehicles/ai/vexa_ai_brake_zone.h"
-#include "content/builder/scene/scene_parts.h"
 
 namespace content {
 namespace {
@@ -44,7 +44,8 @@ void Solid(GameObject* go, const engine::MeshPtr& mesh, const std::string& surfa
   collider->material = engine::PhysicMaterial::Get(surface);
 }
 
-GameObject* Trigger(engine::Scene& scene, GameObject* parent, const std::string& name, const TriggerBox& box) {
+GameObject* Trigger(engine::Scene& scene, GameObject* parent, const std::string& name,
+                    const TriggerBox& box) {
   GameObject* go = Child(scene, name, parent);
   go->SetLayer(engine::Layers::Ground);
   go->transform()->SetPositionAndRotation(box.center, box.rotation);
@@ -54,7 +55,8 @@ GameObject* Trigger(engine::Scene& scene, GameObject* parent, const std::string&
   return go;
 }
 
-GameObject* Marker(engine::Scene& scene, GameObject* parent, const std::string& name, const MarkerPose& pose) {
+GameObject* Marker(engine::Scene& scene, GameObject* parent, const std::string& name,
+                   const MarkerPose& pose) {
   GameObject* go = Child(scene, name, parent);
   go->transform()->SetPositionAndRotation(pose.position, pose.rotation);
   return go;
@@ -66,11 +68,13 @@ std::string Numbered(int i) {
   return buf;
 }
 
-void Sparkles(engine::Scene& scene, GameObject* gantry, const TrackLayout& layout, FinishPoint* finish) {
+void Sparkles(engine::Scene& scene, GameObject* gantry, const TrackLayout& layout,
+              FinishPoint* finish) {
   const Station line = layout.At(0.0f);
   for (float side : {-1.0f, 1.0f}) {
     GameObject* go = Child(scene, side < 0 ? "Sparkles Left" : "Sparkles Right", gantry);
-    go->transform()->SetPosition(line.center + line.right * (side * line.width * 0.45f) + engine::Vec3::up * 7.0f);
+    go->transform()->SetPosition(line.center + line.right * (side * line.width * 0.45f) +
+                                 engine::Vec3::up * 7.0f);
     go->transform()->SetRotation(engine::Quat::LookRotation(engine::Vec3::up, line.forward));
     auto* fx = go->AddComponent<engine::ParticleSystem>();
     fx->emitting = true;
@@ -80,7 +84,8 @@ void Sparkles(engine::Scene& scene, GameObject* gantry, const TrackLayout& layou
     fx->spread = 0.6f;
     fx->startSize = 0.25f;
     fx->endSize = 0.15f;
-    fx->startColor = side < 0 ? engine::Color{1.0f, 0.85f, 0.2f, 1.0f} : engine::Color{0.3f, 0.7f, 1.0f, 1.0f};
+    fx->startColor =
+        side < 0 ? engine::Color{1.0f, 0.85f, 0.2f, 1.0f} : engine::Color{0.3f, 0.7f, 1.0f, 1.0f};
     fx->endColor = engine::Color{1.0f, 1.0f, 1.0f, 0.0f};
     fx->gravity = 4.0f;
     go->SetActive(false);  // the player's win switches them on
@@ -90,7 +95,8 @@ void Sparkles(engine::Scene& scene, GameObject* gantry, const TrackLayout& layou
 
 }  // namespace
 
-LevelObject BuildLevelObject(engine::Scene& scene, const BuiltTrack& track, const std::string& name) {
+LevelObject BuildLevelObject(engine::Scene& scene, const BuiltTrack& track,
+                             const std::string& name) {
   const TrackData& data = track.layout.data();
   LevelObject level;
   level.root = scene.CreateGameObject(name);
@@ -120,14 +126,16 @@ LevelObject BuildLevelObject(engine::Scene& scene, const BuiltTrack& track, cons
   GameObject* decor = Child(scene, "Decor", level.root);
   Drawn(scene, decor, track.meshes.markings);
   if (!track.meshes.walls->indices.empty()) Drawn(scene, decor, track.meshes.walls);
-  for (const engine::MeshPtr& m : {track.scenery.vegetation, track.scenery.stands, track.scenery.backdrop})
+  for (const engine::MeshPtr& m :
+       {track.scenery.vegetation, track.scenery.stands, track.scenery.backdrop})
     if (m && !m->indices.empty()) Drawn(scene, decor, m);
   GameObject* gantry = Drawn(scene, decor, track.meshes.gantry);
   Sparkles(scene, gantry, track.layout, gantry->AddComponent<FinishPoint>());
 
   const TrackMarkers& m = track.markers;
   level.path = Child(scene, "Path", level.root);
-  for (size_t i = 0; i < m.pathNodes.size(); ++i) Marker(scene, level.path, Numbered(static_cast<int>(i)), m.pathNodes[i]);
+  for (size_t i = 0; i < m.pathNodes.size(); ++i)
+    Marker(scene, level.path, Numbered(static_cast<int>(i)), m.pathNodes[i]);
   level.path->AddComponent<WaypointCircuit>();
 
   level.spawnpoints = Child(scene, "Spawnpoints", level.root);
@@ -146,8 +154,10 @@ LevelObject BuildLevelObject(engine::Scene& scene, const BuiltTrack& track, cons
   std::vector<Placed> placed;
   for (const TimeCheckpointMarker& c : m.timeCheckpoints)
     placed.push_back({c.box.s, &c.box, CheckpointType::TimeCheckpoint, c.timeToAdd});
-  for (const TriggerBox& t : m.speedTraps) placed.push_back({t.s, &t, CheckpointType::Speedtrap, 0.0f});
-  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.s < b.s; });
+  for (const TriggerBox& t : m.speedTraps)
+    placed.push_back({t.s, &t, CheckpointType::Speedtrap, 0.0f});
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const Placed& a, const Placed& b) { return a.s < b.s; });
   int timeCount = 0, trapCount = 0;
   for (const Placed& p : placed) {
     const bool timed = p.type == CheckpointType::TimeCheckpoint;
@@ -166,14 +176,16 @@ LevelObject BuildLevelObject(engine::Scene& scene, const BuiltTrack& track, cons
   GameObject* zones = Child(scene, "BrakeZones", level.root);
   auto* container = zones->AddComponent<Vexa_AIBrakeZonesContainer>();
   for (size_t i = 0; i < m.brakeZones.size(); ++i) {
-    GameObject* go = Trigger(scene, zones, "BrakeZone " + std::to_string(i + 1), m.brakeZones[i].box);
+    GameObject* go =
+        Trigger(scene, zones, "BrakeZone " + std::to_string(i + 1), m.brakeZones[i].box);
     go->AddComponent<Vexa_AIBrakeZone>()->targetSpeed = m.brakeZones[i].targetSpeed;
     container->brakeZones.emplace_back(go->transform());
   }
 
   GameObject* nitro = Child(scene, "NitroTriggers", level.root);
   for (size_t i = 0; i < m.nitroTriggers.size(); ++i)
-    Trigger(scene, nitro, "NitroTrigger " + std::to_string(i + 1), m.nitroTriggers[i])->SetTag("NitroTrigger");
+    Trigger(scene, nitro, "NitroTrigger " + std::to_string(i + 1), m.nitroTriggers[i])
+        ->SetTag("NitroTrigger");
 
   level.timeTrialStart = Marker(scene, level.root, "TimeTrialStart", m.timeTrialStart)->transform();
   return level;

@@ -37,6 +37,7 @@ struct LevelObject {
   engine::GameObject* finishLine = nullptr;
 };
 
-LevelObject BuildLevelObject(engine::Scene& scene, const BuiltTrack& track, const std::string& name);
+LevelObject BuildLevelObject(engine::Scene& scene, const BuiltTrack& track,
+                             const std::string& name);
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "content/builder/scene/vehicle_template.h"
 
+#include "content/builder/scene/scene_parts.h"
 #include "content/builder/vehicle/formula_car_mesh.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
@@ -9,7 +10,6 @@
 #include "vehicles/ai/vexa_ai_car_controller.h"
 #include "vehicles/car/car_builder.h"
 #include "vehicles/car/vexa_car_controller.h"
-#include "content/builder/scene/scene_parts.h"
 
 namespace content {
 namespace {
@@ -25,8 +25,8 @@ const engine::MaterialPtr& DetailMaterial() {
   return material;
 }
 
-GameObject* Drawn(engine::Scene& scene, const std::string& name, GameObject* parent, const engine::MeshPtr& mesh,
-                  const engine::MaterialPtr& material) {
+GameObject* Drawn(engine::Scene& scene, const std::string& name, GameObject* parent,
+                  const engine::MeshPtr& mesh, const engine::MaterialPtr& material) {
   GameObject* go = Child(scene, name, parent);
   go->AddComponent<engine::MeshFilter>()->mesh = mesh;
   go->AddComponent<engine::MeshRenderer>(material);
@@ -58,12 +58,11 @@ std::optional<LoadError> CheckVehicleBlueprint(const CatalogueVehicle& vehicle) 
   return std::nullopt;
 }
 
-Loaded<GameObject*> BuildVehicleTemplate(engine::Scene& scene, const CatalogueVehicle& vehicle, VehicleRole role,
-                                         const VehicleMaterials& materials) {
+Loaded<GameObject*> BuildVehicleTemplate(engine::Scene& scene, const CatalogueVehicle& vehicle,
+                                         VehicleRole role, const VehicleMaterials& materials) {
   const VehicleData& data = vehicle.data;
   VexaCarBlueprint bp;
-  if (LoadStatus s = ReadCarBlueprint(data.vehicle, data.file, "vehicle", bp); !s)
-    return *s.error;
+  if (LoadStatus s = ReadCarBlueprint(data.vehicle, data.file, "vehicle", bp); !s) return *s.error;
   bp.name = data.name;
   bp.tag = role == VehicleRole::Player ? "Player" : "Untagged";
 
@@ -73,7 +72,8 @@ Loaded<GameObject*> BuildVehicleTemplate(engine::Scene& scene, const CatalogueVe
   shape.halfTrack = bp.wheels.halfTrack;
   shape.wheelRadius = bp.wheels.radius;
   // The wheel's centre at rest: the spring holds it at its target position.
-  shape.wheelCentreY = bp.wheels.mountY - bp.wheels.suspensionDistance * (1.0f - bp.wheels.targetPosition);
+  shape.wheelCentreY =
+      bp.wheels.mountY - bp.wheels.suspensionDistance * (1.0f - bp.wheels.targetPosition);
   shape.look = data.look;
   const FormulaCarMeshes meshes = BuildFormulaCarMeshes(shape);
   // The main collider is the tub with its sidepods, between the axles.
@@ -103,10 +103,11 @@ Loaded<GameObject*> BuildVehicleTemplate(engine::Scene& scene, const CatalogueVe
     bool front;
     engine::Ref<engine::Transform>* slot;
   };
-  const Place places[] = {{"FrontLeft", -shape.halfTrack, shape.frontZ, true, &car->FrontLeftWheelTransform},
-                          {"FrontRight", shape.halfTrack, shape.frontZ, true, &car->FrontRightWheelTransform},
-                          {"RearLeft", -shape.halfTrack, shape.rearZ, false, &car->RearLeftWheelTransform},
-                          {"RearRight", shape.halfTrack, shape.rearZ, false, &car->RearRightWheelTransform}};
+  const Place places[] = {
+      {"FrontLeft", -shape.halfTrack, shape.frontZ, true, &car->FrontLeftWheelTransform},
+      {"FrontRight", shape.halfTrack, shape.frontZ, true, &car->FrontRightWheelTransform},
+      {"RearLeft", -shape.halfTrack, shape.rearZ, false, &car->RearLeftWheelTransform},
+      {"RearRight", shape.halfTrack, shape.rearZ, false, &car->RearRightWheelTransform}};
   for (const Place& p : places) {
     GameObject* wheel = Drawn(scene, std::string("WheelModel ") + p.name, wheelModels,
                               p.front ? meshes.frontWheel : meshes.rearWheel, DetailMaterial());
@@ -122,7 +123,8 @@ Loaded<GameObject*> BuildVehicleTemplate(engine::Scene& scene, const CatalogueVe
     auto* driver = root->AddComponent<Vexa_AICarController>();
     // The track's drivable surfaces and land are all on "Ground"; rays
     // looking for cars and barriers need not test them.
-    driver->obstacleLayers = engine::Layers::AllLayers & ~engine::Layers::Mask(engine::Layers::Ground);
+    driver->obstacleLayers =
+        engine::Layers::AllLayers & ~engine::Layers::Mask(engine::Layers::Ground);
     // Short tight rays: over the component's 20 m they turned a follower
     // away from every car straight ahead, and the steering braked it, so it
     // dropped back into line for laps (docs/ai.md, "Race quality").

@@ -36,7 +36,8 @@ std::optional<LoadError> CheckVehicleBlueprint(const CatalogueVehicle& vehicle);
 // Builds the template in `scene` (normally the templates scene). Fails
 // with the car builder's message, naming the file, when the "vehicle"
 // object does not read.
-Loaded<engine::GameObject*> BuildVehicleTemplate(engine::Scene& scene, const CatalogueVehicle& vehicle,
-                                                 VehicleRole role, const VehicleMaterials& materials);
+Loaded<engine::GameObject*> BuildVehicleTemplate(engine::Scene& scene,
+                                                 const CatalogueVehicle& vehicle, VehicleRole role,
+                                                 const VehicleMaterials& materials);
 
 }  // namespace content

@@ -34,7 +34,8 @@ class ClosedSpline {
 
   static constexpr int kSamplesPerSegment = 48;
   std::vector<engine::Vector3> points_;
-  std::vector<float> table_;  // arc length at each sample, kSamplesPerSegment per segment, plus the end
+  std::vector<float>
+      table_;  // arc length at each sample, kSamplesPerSegment per segment, plus the end
   float length_ = 0.0f;
 };
 

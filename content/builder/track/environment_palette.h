@@ -12,7 +12,7 @@ struct EnvironmentPalette {
   engine::Color ground, margin, road, wall, rock, foliage, trunk, backdrop, backdropTop;
   TreeKind trees = TreeKind::Broadleaf;
   TreeKind secondTrees = TreeKind::Broadleaf;
-  float treeShare = 0.7f;   // of scenery items that are trees rather than rocks
+  float treeShare = 0.7f;  // of scenery items that are trees rather than rocks
   float backdropHeight = 180.0f;
 };
 

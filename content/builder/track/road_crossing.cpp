@@ -42,7 +42,9 @@ std::optional<RoadCrossing> FindUnbridgedCrossing(const std::vector<Station>& st
   float maxHalf = 0.0f;
   for (float h : halfWidths) maxHalf = std::max(maxHalf, h);
   const float cell = std::max(16.0f, 2.0f * maxHalf);
-  auto key = [](int x, int z) { return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z); };
+  auto key = [](int x, int z) {
+    return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z);
+  };
 
   // Each segment (station i to i+1) goes into every cell its padded box touches.
   std::unordered_map<int64_t, std::vector<size_t>> grid;

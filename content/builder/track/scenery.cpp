@@ -26,7 +26,8 @@ class StationGrid {
   }
   // Whether p lies at least `room` outside the footprint of every station near it.
   bool Clear(const Vector3& p, float room) const {
-    const int cx = static_cast<int>(std::floor(p.x / cell_)), cz = static_cast<int>(std::floor(p.z / cell_));
+    const int cx = static_cast<int>(std::floor(p.x / cell_)),
+              cz = static_cast<int>(std::floor(p.z / cell_));
     const auto& st = layout_.stations();
     for (int dx = -1; dx <= 1; ++dx)
       for (int dz = -1; dz <= 1; ++dz) {
@@ -42,7 +43,9 @@ class StationGrid {
   }
 
  private:
-  static int64_t Pack(int x, int z) { return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z); }
+  static int64_t Pack(int x, int z) {
+    return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z);
+  }
   int64_t Key(float x, float z) const {
     return Pack(static_cast<int>(std::floor(x / cell_)), static_cast<int>(std::floor(z / cell_)));
   }
@@ -51,18 +54,21 @@ class StationGrid {
   std::unordered_map<int64_t, std::vector<size_t>> cells_;
 };
 
-void Tree(MeshBuilder& b, TreeKind kind, const Vector3& base, float scale, const EnvironmentPalette& pal,
-          std::mt19937& rng) {
+void Tree(MeshBuilder& b, TreeKind kind, const Vector3& base, float scale,
+          const EnvironmentPalette& pal, std::mt19937& rng) {
   std::uniform_real_distribution<float> jitter(-0.08f, 0.08f);
   const Color leaf = Shade(pal.foliage, jitter(rng));
   switch (kind) {
     case TreeKind::Broadleaf: {
-      b.Prism(base, base + Vec3::up * (2.2f * scale), 0.25f * scale, 0.18f * scale, 5, pal.trunk, Vec3::right);
-      b.Ball(base + Vec3::up * (3.6f * scale), Vector3(2.0f, 1.8f, 2.0f) * scale, Quat::identity, leaf);
+      b.Prism(base, base + Vec3::up * (2.2f * scale), 0.25f * scale, 0.18f * scale, 5, pal.trunk,
+              Vec3::right);
+      b.Ball(base + Vec3::up * (3.6f * scale), Vector3(2.0f, 1.8f, 2.0f) * scale, Quat::identity,
+             leaf);
       break;
     }
     case TreeKind::Conifer: {
-      b.Prism(base, base + Vec3::up * (1.2f * scale), 0.22f * scale, 0.2f * scale, 5, pal.trunk, Vec3::right);
+      b.Prism(base, base + Vec3::up * (1.2f * scale), 0.22f * scale, 0.2f * scale, 5, pal.trunk,
+              Vec3::right);
       for (int tier = 0; tier < 3; ++tier) {
         const float y0 = (1.0f + 1.6f * tier) * scale;
         const float r = (2.0f - 0.5f * tier) * scale;
@@ -78,7 +84,8 @@ void Tree(MeshBuilder& b, TreeKind kind, const Vector3& base, float scale, const
         const Vector3 joint = base + Vec3::up * (h * (side > 0 ? 0.45f : 0.6f));
         const Vector3 elbow = joint + Vec3::right * (0.9f * scale * side);
         b.Prism(joint, elbow, 0.2f * scale, 0.2f * scale, 5, leaf, Vec3::up);
-        b.Prism(elbow, elbow + Vec3::up * (1.1f * scale), 0.2f * scale, 0.17f * scale, 5, leaf, Vec3::right);
+        b.Prism(elbow, elbow + Vec3::up * (1.1f * scale), 0.2f * scale, 0.17f * scale, 5, leaf,
+                Vec3::right);
       }
       break;
     }
@@ -91,22 +98,25 @@ void Tree(MeshBuilder& b, TreeKind kind, const Vector3& base, float scale, const
         const Vector3 dir(std::cos(a), -0.35f, std::sin(a));
         const Vector3 tip = top + dir * (3.0f * scale);
         const Vector3 side = Vec3::Normalized(Vec3::Cross(dir, Vec3::up)) * (0.6f * scale);
-        b.Quad(top - side * 0.2f, top + side * 0.2f, tip + side * 0.1f, tip - side * 0.1f, Vec3::up, leaf);
+        b.Quad(top - side * 0.2f, top + side * 0.2f, tip + side * 0.1f, tip - side * 0.1f, Vec3::up,
+               leaf);
       }
       break;
     }
   }
 }
 
-void Rock(MeshBuilder& b, const Vector3& base, float scale, const EnvironmentPalette& pal, std::mt19937& rng) {
+void Rock(MeshBuilder& b, const Vector3& base, float scale, const EnvironmentPalette& pal,
+          std::mt19937& rng) {
   std::uniform_real_distribution<float> u(0.7f, 1.3f);
   std::uniform_real_distribution<float> yaw(0.0f, 360.0f);
   const Vector3 r(1.2f * u(rng) * scale, 0.8f * u(rng) * scale, 1.0f * u(rng) * scale);
-  b.Ball(base + Vec3::up * (r.y * 0.4f), r, Quat::Euler(0.0f, yaw(rng), 0.0f), Shade(pal.rock, u(rng) - 1.0f));
+  b.Ball(base + Vec3::up * (r.y * 0.4f), r, Quat::Euler(0.0f, yaw(rng), 0.0f),
+         Shade(pal.rock, u(rng) - 1.0f));
 }
 
-void Grandstand(MeshBuilder& b, const Vector3& front, const Vector3& along, const Vector3& outward, float length,
-                float groundY) {
+void Grandstand(MeshBuilder& b, const Vector3& front, const Vector3& along, const Vector3& outward,
+                float length, float groundY) {
   const auto rot = Quat::LookRotation(along, Vec3::up);
   const Color seat[3] = {Rgb(30, 80, 170), Rgb(210, 210, 215), Rgb(190, 40, 40)};
   const float base = std::min(groundY, front.y);
@@ -118,10 +128,11 @@ void Grandstand(MeshBuilder& b, const Vector3& front, const Vector3& along, cons
   // Roof on posts.
   const Vector3 back = Vector3(front.x, base, front.z) + outward * 8.0f;
   for (float end : {-0.5f, 0.5f}) {
-    b.Box(back + along * (length * end * 0.95f) + Vec3::up * 4.5f, rot, Vector3(0.4f, 9.0f, 0.4f), Rgb(80, 80, 86));
+    b.Box(back + along * (length * end * 0.95f) + Vec3::up * 4.5f, rot, Vector3(0.4f, 9.0f, 0.4f),
+          Rgb(80, 80, 86));
   }
-  b.Box(Vector3(front.x, base, front.z) + outward * 4.5f + Vec3::up * 9.2f, rot, Vector3(8.5f, 0.3f, length),
-        Rgb(230, 230, 232));
+  b.Box(Vector3(front.x, base, front.z) + outward * 4.5f + Vec3::up * 9.2f, rot,
+        Vector3(8.5f, 0.3f, length), Rgb(230, 230, 232));
 }
 
 }  // namespace
@@ -141,7 +152,8 @@ SceneryMeshes BuildScenery(const TrackLayout& layout, const TrackMeshes& meshes)
   for (int k = 0; k < items; ++k) {
     const Station& s = st[static_cast<size_t>(unit(rng) * static_cast<float>(st.size() - 1))];
     const float side = unit(rng) < 0.5f ? -1.0f : 1.0f;
-    const float away = layout.FootprintHalfWidth(s) + kSceneryClearance + 2.0f + 70.0f * unit(rng) * unit(rng);
+    const float away =
+        layout.FootprintHalfWidth(s) + kSceneryClearance + 2.0f + 70.0f * unit(rng) * unit(rng);
     Vector3 flat(s.right.x, 0.0f, s.right.z);
     flat = Vec3::Normalized(flat);
     Vector3 p = s.center + flat * (side * away) + s.forward * ((unit(rng) - 0.5f) * 8.0f);
@@ -197,8 +209,8 @@ SceneryMeshes BuildScenery(const TrackLayout& layout, const TrackMeshes& meshes)
     const float radius = reach + 400.0f + w;
     const Vector3 base(centre.x + std::cos(a) * radius, groundY, centre.z + std::sin(a) * radius);
     backdrop.Prism(base, base + Vec3::up * (h * 0.7f), w, w * 0.35f, 7, pal.backdrop, Vec3::right);
-    backdrop.Prism(base + Vec3::up * (h * 0.7f), base + Vec3::up * h, w * 0.35f, 0.0f, 7, pal.backdropTop,
-                   Vec3::right);
+    backdrop.Prism(base + Vec3::up * (h * 0.7f), base + Vec3::up * h, w * 0.35f, 0.0f, 7,
+                   pal.backdropTop, Vec3::right);
   }
   out.backdrop = backdrop.Finish("Backdrop");
   return out;

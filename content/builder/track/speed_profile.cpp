@@ -43,7 +43,8 @@ std::vector<float> ComputeSpeedProfile(const TrackLayout& layout, const ProfileS
   return v;
 }
 
-float TimeBetween(const TrackLayout& layout, const std::vector<float>& profile, float from, float to) {
+float TimeBetween(const TrackLayout& layout, const std::vector<float>& profile, float from,
+                  float to) {
   const float length = layout.length();
   const float ds = layout.stationSpacing();
   float span = std::fmod(to - from, length);

@@ -14,7 +14,7 @@ namespace content {
 struct ControlPoint {
   // x and z in the ground plane, y = height of the road's centre.
   engine::Vector3 position{0.0f};
-  float width = 12.0f;   // road width (kerbs and margins are outside it)
+  float width = 12.0f;  // road width (kerbs and margins are outside it)
   // Roll of the road about its direction: positive raises the left edge,
   // which banks a right-hand turn. -30 .. 30.
   float banking = 0.0f;
@@ -43,7 +43,7 @@ struct BarrierSettings {
 
 struct MarkerSettings {
   float nodeSpacing = 15.0f;  // 10 .. 20 m between path nodes
-  int gridSlots = 10;          // starting positions, at least 8
+  int gridSlots = 10;         // starting positions, at least 8
   float gridRowSpacing = 8.0f;
   // Distance of the pole position behind the line. A racer's tracking point
   // runs 20 m ahead of it and a path node counts within 10 m of that point,

@@ -78,7 +78,8 @@ Station TrackLayout::At(float s) const {
     const float f = w / spacing_;
     const size_t i = static_cast<size_t>(f) % stations_.size();
     const float t2 = f - std::floor(f);
-    st.curvature = stations_[i].curvature * (1.0f - t2) + stations_[(i + 1) % stations_.size()].curvature * t2;
+    st.curvature =
+        stations_[i].curvature * (1.0f - t2) + stations_[(i + 1) % stations_.size()].curvature * t2;
   } else {
     st.curvature = RawCurvature(spline_, w);
   }
@@ -132,19 +133,21 @@ Loaded<TrackLayout> BuildTrackLayout(const TrackData& data) {
 
   const MarkerSettings& m = data.markers;
   if (static_cast<int>(std::lround(length / m.nodeSpacing)) < 2)
-    return fail("markers.nodeSpacing", "the lap (" + Number(length, " m") +
-                                           ") is too short for 2 path nodes");
-  const float gridDepth = m.gridFirstRow + m.gridRowSpacing * static_cast<float>((m.gridSlots + 1) / 2);
+    return fail("markers.nodeSpacing",
+                "the lap (" + Number(length, " m") + ") is too short for 2 path nodes");
+  const float gridDepth =
+      m.gridFirstRow + m.gridRowSpacing * static_cast<float>((m.gridSlots + 1) / 2);
   if (gridDepth + m.timeTrialStartDistance > 0.5f * length)
-    return fail("markers.gridSlots", "the starting grid (" + Number(gridDepth, " m") +
-                                         ") does not fit in half the lap");
+    return fail("markers.gridSlots",
+                "the starting grid (" + Number(gridDepth, " m") + ") does not fit in half the lap");
 
   const int count = std::max(8, static_cast<int>(std::lround(length / kStationSpacing)));
   layout.spacing_ = length / static_cast<float>(count);
   // Built while the layout has no stations yet, so At() measures the raw curvature.
   std::vector<Station> stations;
   stations.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) stations.push_back(layout.At(layout.spacing_ * static_cast<float>(i)));
+  for (int i = 0; i < count; ++i)
+    stations.push_back(layout.At(layout.spacing_ * static_cast<float>(i)));
 
   // The curve's own curvature jumps at control points (the spline is
   // smooth in direction, not in curvature); the stations carry it averaged
@@ -168,7 +171,8 @@ Loaded<TrackLayout> BuildTrackLayout(const TrackData& data) {
     const float horizontal = std::hypot(st.forward.x, st.forward.z);
     if (std::fabs(st.forward.y) > kMaxGrade * horizontal)
       return fail(PointField(st.segment), "the road climbs or drops more steeply than " +
-                                              Number(kMaxGrade * 100.0f, "%") + " after this point");
+                                              Number(kMaxGrade * 100.0f, "%") +
+                                              " after this point");
     const float half = layout.FootprintHalfWidth(st);
     if (std::fabs(raw[i]) * half * 1.1f > 1.0f)
       return fail(PointField(st.segment),
@@ -182,8 +186,8 @@ Loaded<TrackLayout> BuildTrackLayout(const TrackData& data) {
     const Station& a = layout.stations_[crossing->stationA];
     const Station& b = layout.stations_[crossing->stationB];
     const int first = std::min(a.segment, b.segment), second = std::max(a.segment, b.segment);
-    return fail("centerLine", "the road crosses itself without a bridge between " + PointField(first) +
-                                  " and " + PointField(second) + " (" +
+    return fail("centerLine", "the road crosses itself without a bridge between " +
+                                  PointField(first) + " and " + PointField(second) + " (" +
                                   Number(crossing->verticalGap, " m") + " apart in height)");
   }
   return layout;

@@ -34,10 +34,10 @@ struct Station {
 // Where a world point lies relative to the road.
 struct RoadProjection {
   size_t station = 0;
-  float s = 0.0f;        // arc length of the nearest centre-line point
-  float lateral = 0.0f;  // along the station's right, metres
-  float height = 0.0f;   // above the road surface along its up
-  float distance = 0.0f; // from the centre line, metres
+  float s = 0.0f;         // arc length of the nearest centre-line point
+  float lateral = 0.0f;   // along the station's right, metres
+  float height = 0.0f;    // above the road surface along its up
+  float distance = 0.0f;  // from the centre line, metres
 };
 
 class TrackLayout {

@@ -88,8 +88,8 @@ TriggerBox AlongRoad(const TrackLayout& layout, float a, float b) {
   box.s = sa.s;
   box.rotation = Quat::LookRotation(axis, Vec3::up);
   const Vector3 mid = (lo + hi) * 0.5f;
-  box.center = sa.center + across * mid.x + axis * mid.z +
-               Vec3::up * (mid.y + kTriggerHeight * 0.5f - 0.5f);
+  box.center =
+      sa.center + across * mid.x + axis * mid.z + Vec3::up * (mid.y + kTriggerHeight * 0.5f - 0.5f);
   box.size = Vector3(hi.x - lo.x, (hi.y - lo.y) + kTriggerHeight, std::max(hi.z - lo.z, 1.0f));
   return box;
 }
@@ -108,7 +108,8 @@ float CyclicGap(float a, float b, float length) {
   return std::min(d, length - d);
 }
 
-void PlaceCheckpoints(const TrackLayout& layout, const std::vector<float>& profile, TrackMarkers& m) {
+void PlaceCheckpoints(const TrackLayout& layout, const std::vector<float>& profile,
+                      TrackMarkers& m) {
   const MarkerSettings& ms = layout.data().markers;
   const float length = layout.length();
   std::vector<float> at;
@@ -116,7 +117,8 @@ void PlaceCheckpoints(const TrackLayout& layout, const std::vector<float>& profi
     for (float f : *ms.timeCheckpoints) at.push_back(f * length);
   } else {
     const int n = std::clamp(static_cast<int>(std::lround(length / 450.0f)), 2, 6);
-    for (int k = 1; k <= n; ++k) at.push_back(length * (static_cast<float>(k) - 0.5f) / static_cast<float>(n));
+    for (int k = 1; k <= n; ++k)
+      at.push_back(length * (static_cast<float>(k) - 0.5f) / static_cast<float>(n));
   }
   for (size_t k = 0; k < at.size(); ++k) {
     TimeCheckpointMarker c;
@@ -133,7 +135,8 @@ void PlaceCheckpoints(const TrackLayout& layout, const std::vector<float>& profi
   }
 }
 
-void PlaceSpeedTraps(const TrackLayout& layout, const std::vector<float>& profile, TrackMarkers& m) {
+void PlaceSpeedTraps(const TrackLayout& layout, const std::vector<float>& profile,
+                     TrackMarkers& m) {
   const MarkerSettings& ms = layout.data().markers;
   const float length = layout.length();
   if (ms.speedTraps) {
@@ -147,7 +150,8 @@ void PlaceSpeedTraps(const TrackLayout& layout, const std::vector<float>& profil
     const float prev = profile[(i + n - 1) % n], next = profile[(i + 1) % n];
     if (profile[i] >= prev && profile[i] > next + 1e-4f) peaks.push_back(i);
   }
-  std::stable_sort(peaks.begin(), peaks.end(), [&](size_t a, size_t b) { return profile[a] > profile[b]; });
+  std::stable_sort(peaks.begin(), peaks.end(),
+                   [&](size_t a, size_t b) { return profile[a] > profile[b]; });
   std::vector<float> chosen;
   for (size_t i : peaks) {
     const float s = layout.stations()[i].s - 15.0f;
@@ -157,9 +161,8 @@ void PlaceSpeedTraps(const TrackLayout& layout, const std::vector<float>& profil
     if (chosen.size() == 2) break;
   }
   if (chosen.empty()) chosen.push_back(length * 0.5f);
-  std::sort(chosen.begin(), chosen.end(), [&](float a, float b) {
-    return layout.spline().Wrap(a) < layout.spline().Wrap(b);
-  });
+  std::sort(chosen.begin(), chosen.end(),
+            [&](float a, float b) { return layout.spline().Wrap(a) < layout.spline().Wrap(b); });
   for (float s : chosen) m.speedTraps.push_back(AcrossRoad(layout, s, 4.0f));
 }
 
@@ -171,7 +174,8 @@ void PlaceSpeedTraps(const TrackLayout& layout, const std::vector<float>& profil
 // corner came apart into small drops, none worth a zone.
 std::vector<Run> BrakingStretches(const std::vector<float>& profile, float ds) {
   const size_t n = profile.size();
-  std::vector<Run> runs = CyclicRuns(n, [&](size_t i) { return profile[(i + 1) % n] < profile[i] - 1e-4f; });
+  std::vector<Run> runs =
+      CyclicRuns(n, [&](size_t i) { return profile[(i + 1) % n] < profile[i] - 1e-4f; });
   const size_t maxPause = static_cast<size_t>(kBrakingPause / ds);
   // Merges `b` into `a` when only a short, flat pause lies between them.
   auto joins = [&](const Run& a, const Run& b) {
@@ -200,13 +204,15 @@ std::vector<Run> BrakingStretches(const std::vector<float>& profile, float ds) {
   return merged;
 }
 
-void PlaceBrakeZones(const TrackLayout& layout, const std::vector<float>& profile, TrackMarkers& m) {
+void PlaceBrakeZones(const TrackLayout& layout, const std::vector<float>& profile,
+                     TrackMarkers& m) {
   const auto& st = layout.stations();
   const size_t n = st.size();
   const float ds = layout.stationSpacing();
   const float length = layout.length();
   auto inZone = [&](float s, const BrakeZoneMarker& z) {
-    return std::fmod(s - z.startS + length, length) <= std::fmod(z.endS - z.startS + length, length);
+    return std::fmod(s - z.startS + length, length) <=
+           std::fmod(z.endS - z.startS + length, length);
   };
   for (const Run& run : BrakingStretches(profile, ds)) {
     const size_t entry = (run.start + run.count) % n;  // slowest point, the corner begins
@@ -246,7 +252,8 @@ void PlaceBrakeZones(const TrackLayout& layout, const std::vector<float>& profil
 void PlaceNitroTriggers(const TrackLayout& layout, TrackMarkers& m) {
   const auto& st = layout.stations();
   const float ds = layout.stationSpacing();
-  const auto runs = CyclicRuns(st.size(), [&](size_t i) { return std::fabs(st[i].curvature) < 1.0f / 400.0f; });
+  const auto runs =
+      CyclicRuns(st.size(), [&](size_t i) { return std::fabs(st[i].curvature) < 1.0f / 400.0f; });
   for (const Run& run : runs) {
     if (static_cast<float>(run.count) * ds < kNitroStraight) continue;
     m.nitroTriggers.push_back(AcrossRoad(layout, st[run.start].s + 15.0f, 4.0f));
@@ -265,11 +272,13 @@ TrackMarkers PlaceMarkers(const TrackLayout& layout) {
   const int nodes = std::max(2, static_cast<int>(std::lround(length / ms.nodeSpacing)));
   m.nodeSpacing = length / static_cast<float>(nodes);
   for (int k = 0; k < nodes; ++k)
-    m.pathNodes.push_back(OnRoad(layout, m.nodeSpacing * (static_cast<float>(k) + 0.5f), 0.0f, 0.0f));
+    m.pathNodes.push_back(
+        OnRoad(layout, m.nodeSpacing * (static_cast<float>(k) + 0.5f), 0.0f, 0.0f));
 
   for (int i = 0; i < ms.gridSlots; ++i) {
     const int row = i / 2, column = i % 2;
-    const float behind = ms.gridFirstRow + ms.gridRowSpacing * (static_cast<float>(row) + 0.5f * column);
+    const float behind =
+        ms.gridFirstRow + ms.gridRowSpacing * (static_cast<float>(row) + 0.5f * column);
     const Station st = layout.At(-behind);
     const float lateral = (column == 0 ? -0.25f : 0.25f) * st.width;
     m.grid.push_back(OnRoad(layout, -behind, lateral, kSpawnHeight));

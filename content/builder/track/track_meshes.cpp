@@ -34,7 +34,8 @@ SidePoints Side(const TrackLayout& layout, const Station& st, float sign) {
   const Vector3 drop = st.up * kMarginDrop;
   SidePoints p;
   p.roadEdge = st.center + st.right * (sign * cs.roadHalf);
-  p.kerbOuter = st.center + st.right * (sign * (cs.roadHalf + layout.data().kerbs.width)) + st.up * kKerbRise;
+  p.kerbOuter =
+      st.center + st.right * (sign * (cs.roadHalf + layout.data().kerbs.width)) + st.up * kKerbRise;
   p.marginOuter = st.center + st.right * (sign * cs.barrierInner) - drop;
   p.barrierOuterBase = p.marginOuter + FlatSide(st, sign) * (cs.barrierOuter - cs.barrierInner);
   return p;
@@ -50,39 +51,45 @@ void RoadQuads(MeshBuilder& b, const Station& s0, const Station& s1, const Cross
   b.Quad(m0, r0, r1, m1, s0.up + s1.up, Shade(color, 0.02f));
 }
 
-void MarginQuads(MeshBuilder& b, const SidePoints& a0, const SidePoints& a1, const Vector3& up, Color color) {
+void MarginQuads(MeshBuilder& b, const SidePoints& a0, const SidePoints& a1, const Vector3& up,
+                 Color color) {
   const Vector3 drop = up * kMarginDrop;
   b.Quad(a0.roadEdge - drop, a0.marginOuter, a1.marginOuter, a1.roadEdge - drop, up, color);
 }
 
-void KerbQuad(MeshBuilder& b, const SidePoints& a0, const SidePoints& a1, const Vector3& up, bool red) {
+void KerbQuad(MeshBuilder& b, const SidePoints& a0, const SidePoints& a1, const Vector3& up,
+              bool red) {
   const Vector3 lift = up * 0.005f;
-  b.Quad(a0.roadEdge + lift, a0.kerbOuter, a1.kerbOuter, a1.roadEdge + lift, up, red ? kRed : kWhite);
+  b.Quad(a0.roadEdge + lift, a0.kerbOuter, a1.kerbOuter, a1.roadEdge + lift, up,
+         red ? kRed : kWhite);
 }
 
 // The barrier's faces, into `b` (drawn) and `solid` (its collider), which
 // also gets an unseen fence kFenceHeight tall on top of the inner face: a
 // car thrown up by a kerb or another car meets it instead of flying over.
-void BarrierQuads(MeshBuilder& b, MeshBuilder& solid, const TrackLayout& layout, const SidePoints& a0,
-                  const SidePoints& a1, const Vector3& inward, bool stripe) {
+void BarrierQuads(MeshBuilder& b, MeshBuilder& solid, const TrackLayout& layout,
+                  const SidePoints& a0, const SidePoints& a1, const Vector3& inward, bool stripe) {
   const float h = layout.data().barriers.height;
   const Vector3 y = Vec3::up * h;
   const Vector3 sink = Vec3::up * 0.3f;  // reaches under the margin, so no gap shows
   const Color face = stripe ? kBarrierStripe : kBarrierFace;
   for (MeshBuilder* m : {&b, &solid}) {
-    m->Quad(a0.marginOuter - sink, a1.marginOuter - sink, a1.marginOuter + y, a0.marginOuter + y, inward, face);
-    m->Quad(a0.marginOuter + y, a1.marginOuter + y, a1.barrierOuterBase + y, a0.barrierOuterBase + y, Vec3::up,
-            Shade(kBarrierFace, 0.1f));
+    m->Quad(a0.marginOuter - sink, a1.marginOuter - sink, a1.marginOuter + y, a0.marginOuter + y,
+            inward, face);
+    m->Quad(a0.marginOuter + y, a1.marginOuter + y, a1.barrierOuterBase + y,
+            a0.barrierOuterBase + y, Vec3::up, Shade(kBarrierFace, 0.1f));
     m->Quad(a0.barrierOuterBase - sink, a1.barrierOuterBase - sink, a1.barrierOuterBase + y,
             a0.barrierOuterBase + y, -inward, Shade(kBarrierFace, -0.15f));
   }
   const Vector3 fence = Vec3::up * (h + kFenceHeight);
-  solid.Quad(a0.marginOuter + y, a1.marginOuter + y, a1.marginOuter + fence, a0.marginOuter + fence, inward, face);
+  solid.Quad(a0.marginOuter + y, a1.marginOuter + y, a1.marginOuter + fence, a0.marginOuter + fence,
+             inward, face);
 }
 
-void WallQuad(MeshBuilder& b, const SidePoints& a0, const SidePoints& a1, const Vector3& outward, float groundY,
-              float depth, Color color) {
-  const Vector3 t0 = a0.barrierOuterBase - Vec3::up * 0.3f, t1 = a1.barrierOuterBase - Vec3::up * 0.3f;
+void WallQuad(MeshBuilder& b, const SidePoints& a0, const SidePoints& a1, const Vector3& outward,
+              float groundY, float depth, Color color) {
+  const Vector3 t0 = a0.barrierOuterBase - Vec3::up * 0.3f,
+                t1 = a1.barrierOuterBase - Vec3::up * 0.3f;
   const float bottom0 = depth > 0.0f ? t0.y - depth : groundY;
   const float bottom1 = depth > 0.0f ? t1.y - depth : groundY;
   if (t0.y <= bottom0 + 0.05f && t1.y <= bottom1 + 0.05f) return;
@@ -99,9 +106,10 @@ void Markings(MeshBuilder& b, const TrackLayout& layout, const TrackMarkers& mar
     for (float sign : {-1.0f, 1.0f}) {
       const float in0 = s0.width * 0.5f - 0.35f, in1 = s1.width * 0.5f - 0.35f;
       const Vector3 lift0 = s0.up * 0.01f, lift1 = s1.up * 0.01f;
-      b.Quad(s0.center + s0.right * (sign * in0) + lift0, s0.center + s0.right * (sign * (in0 + 0.25f)) + lift0,
-             s1.center + s1.right * (sign * (in1 + 0.25f)) + lift1, s1.center + s1.right * (sign * in1) + lift1,
-             s0.up, kWhite);
+      b.Quad(s0.center + s0.right * (sign * in0) + lift0,
+             s0.center + s0.right * (sign * (in0 + 0.25f)) + lift0,
+             s1.center + s1.right * (sign * (in1 + 0.25f)) + lift1,
+             s1.center + s1.right * (sign * in1) + lift1, s0.up, kWhite);
     }
   }
   // Chequered start/finish line, two rows of squares.
@@ -115,8 +123,8 @@ void Markings(MeshBuilder& b, const TrackLayout& layout, const TrackMarkers& mar
       const float x0 = -line.width * 0.5f + size * static_cast<float>(k), x1 = x0 + size;
       const Color col = (row + k) % 2 == 0 ? kWhite : Rgb(24, 24, 24);
       const Vector3 la = a.up * 0.012f, lc = c.up * 0.012f;
-      b.Quad(a.center + a.right * x0 + la, a.center + a.right * x1 + la, c.center + c.right * x1 + lc,
-             c.center + c.right * x0 + lc, line.up, col);
+      b.Quad(a.center + a.right * x0 + la, a.center + a.right * x1 + la,
+             c.center + c.right * x1 + lc, c.center + c.right * x0 + lc, line.up, col);
     }
   }
   // A box outline in front of each starting position.
@@ -129,7 +137,8 @@ void Markings(MeshBuilder& b, const TrackLayout& layout, const TrackMarkers& mar
     for (float side : {-1.0f, 1.0f}) {
       const Vector3 edge = front + half * side;
       const Vector3 w = s.right * (0.12f * side);
-      b.Quad(edge - w, edge + w, edge + w - s.forward * 1.5f, edge - w - s.forward * 1.5f, s.up, kWhite);
+      b.Quad(edge - w, edge + w, edge + w - s.forward * 1.5f, edge - w - s.forward * 1.5f, s.up,
+             kWhite);
     }
   }
 }
@@ -146,7 +155,8 @@ void Gantry(MeshBuilder& b, const TrackLayout& layout, float groundY) {
   for (float sign : {-1.0f, 1.0f}) {
     const Vector3 foot = st.center + flat * (sign * reach);
     const float base = std::min(groundY, foot.y - 1.0f);
-    b.Box(Vector3(foot.x, (base + top) * 0.5f, foot.z), rot, Vector3(0.8f, top - base, 0.8f), steel);
+    b.Box(Vector3(foot.x, (base + top) * 0.5f, foot.z), rot, Vector3(0.8f, top - base, 0.8f),
+          steel);
   }
   const Vector3 mid(st.center.x, top - 0.9f, st.center.z);
   b.Box(mid, rot, Vector3(2.0f * reach + 0.8f, 1.8f, 0.7f), Rgb(30, 30, 34));
@@ -156,10 +166,12 @@ void Gantry(MeshBuilder& b, const TrackLayout& layout, float groundY) {
   for (float face : {-1.0f, 1.0f}) {
     for (int row = 0; row < 2; ++row) {
       for (int k = 0; k < squares; ++k) {
-        const Vector3 o = mid + flatForward * (face * 0.36f) + flat * (-reach + w * static_cast<float>(k)) +
+        const Vector3 o = mid + flatForward * (face * 0.36f) +
+                          flat * (-reach + w * static_cast<float>(k)) +
                           Vec3::up * (0.8f * static_cast<float>(row) - 0.8f);
         const Color col = (row + k) % 2 == 0 ? kWhite : Rgb(20, 20, 20);
-        b.Quad(o, o + flat * w, o + flat * w + Vec3::up * 0.8f, o + Vec3::up * 0.8f, flatForward * face, col);
+        b.Quad(o, o + flat * w, o + flat * w + Vec3::up * 0.8f, o + Vec3::up * 0.8f,
+               flatForward * face, col);
       }
     }
   }
@@ -186,7 +198,8 @@ TrackMeshes BuildTrackMeshes(const TrackLayout& layout, const TrackMarkers& mark
   const size_t n = st.size();
   out.groundHeight = layout.LowestFootprintHeight() - 0.05f;
 
-  const size_t perSection = std::max<size_t>(8, static_cast<size_t>(kSectionLength / layout.stationSpacing()));
+  const size_t perSection =
+      std::max<size_t>(8, static_cast<size_t>(kSectionLength / layout.stationSpacing()));
   const size_t sectionCount = std::max<size_t>(1, (n + perSection / 2) / perSection);
   MeshBuilder walls;
   for (size_t sec = 0; sec < sectionCount; ++sec) {
@@ -256,8 +269,8 @@ TrackMeshes BuildTrackMeshes(const TrackLayout& layout, const TrackMarkers& mark
       const float z0 = lo.z - pad + (hi.z - lo.z + 2 * pad) * static_cast<float>(iz) / tiles;
       const float z1 = lo.z - pad + (hi.z - lo.z + 2 * pad) * static_cast<float>(iz + 1) / tiles;
       const float shade = ((ix * 7 + iz * 3) % 5) * 0.015f - 0.03f;
-      ground.Quad(Vector3(x0, y, z0), Vector3(x1, y, z0), Vector3(x1, y, z1), Vector3(x0, y, z1), Vec3::up,
-                  Shade(palette.ground, shade));
+      ground.Quad(Vector3(x0, y, z0), Vector3(x1, y, z0), Vector3(x1, y, z1), Vector3(x0, y, z1),
+                  Vec3::up, Shade(palette.ground, shade));
     }
   }
   out.ground = ground.Finish("Ground");

@@ -21,10 +21,10 @@ inline constexpr float kFenceHeight = 1.5f;
 struct TrackSection {
   int index = 0;
   float startS = 0.0f, endS = 0.0f;
-  engine::MeshPtr road;      // drivable; collider and navigation source
-  engine::MeshPtr kerbs;     // drivable; null where the section has no corner
-  engine::MeshPtr margins;   // grass on both sides; collider
-  engine::MeshPtr barriers;  // walls on both sides, as drawn
+  engine::MeshPtr road;             // drivable; collider and navigation source
+  engine::MeshPtr kerbs;            // drivable; null where the section has no corner
+  engine::MeshPtr margins;          // grass on both sides; collider
+  engine::MeshPtr barriers;         // walls on both sides, as drawn
   engine::MeshPtr barrierCollider;  // the walls with their unseen fence on top
 };
 

@@ -64,7 +64,8 @@ void ReadCenterLine(JsonReader& r, const Json& list, float defaultWidth, TrackDa
     r.Fail(path, "needs at least 4 points and a last point that repeats the first");
     return;
   }
-  const float gap = engine::Vec3::Distance(t.centerLine.front().position, t.centerLine.back().position);
+  const float gap =
+      engine::Vec3::Distance(t.centerLine.front().position, t.centerLine.back().position);
   if (gap > kCloseTolerance) {
     r.Fail(path, "does not close: the last point must repeat the first (it lies " + Metres(gap) +
                      " away)");
@@ -77,9 +78,11 @@ void ReadCenterLine(JsonReader& r, const Json& list, float defaultWidth, TrackDa
   }
   const size_t n = t.centerLine.size();
   for (size_t i = 0; i < n; ++i) {
-    const float d = engine::Vec3::Distance(t.centerLine[i].position, t.centerLine[(i + 1) % n].position);
+    const float d =
+        engine::Vec3::Distance(t.centerLine[i].position, t.centerLine[(i + 1) % n].position);
     if (d < 2.0f) {
-      r.Fail(JsonReader::Index(path, (i + 1) % n), "lies only " + Metres(d) + " from the point before it");
+      r.Fail(JsonReader::Index(path, (i + 1) % n),
+             "lies only " + Metres(d) + " from the point before it");
       return;
     }
     if (d > 600.0f) {
@@ -94,7 +97,8 @@ void ReadCenterLine(JsonReader& r, const Json& list, float defaultWidth, TrackDa
 
 bool IsKnownEnvironment(const std::string& name) {
   static const char* const kNames[] = {"meadow", "forest", "desert", "alpine", "coast"};
-  return std::any_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return name == n; });
+  return std::any_of(std::begin(kNames), std::end(kNames),
+                     [&](const char* n) { return name == n; });
 }
 
 Loaded<TrackData> ReadTrackData(const std::string& path) {
@@ -114,8 +118,8 @@ Loaded<TrackData> ParseTrackData(const Json& j, const std::string& file, const s
   if (r.ok() && t.title.empty()) r.Fail("title", "must not be empty");
   t.environment = r.String(j, "environment", "");
   if (r.ok() && !IsKnownEnvironment(t.environment))
-    r.Fail("environment", "unknown scenery set '" + t.environment +
-                              "' (meadow, forest, desert, alpine or coast)");
+    r.Fail("environment",
+           "unknown scenery set '" + t.environment + "' (meadow, forest, desert, alpine or coast)");
 
   float defaultWidth = 12.0f;
   if (const Json* road = r.Object(j, "road", "")) {
@@ -131,28 +135,29 @@ Loaded<TrackData> ParseTrackData(const Json& j, const std::string& file, const s
   if (const Json* b = r.Object(j, "barriers", "")) {
     t.barriers.surface = r.StringOr(*b, "surface", "barriers", t.barriers.surface);
     t.barriers.height = r.InRange(r.Float(*b, "height", "barriers"), 0.5f, 5.0f, "barriers.height");
-    t.barriers.thickness =
-        r.InRange(r.FloatOr(*b, "thickness", "barriers", t.barriers.thickness), 0.2f, 3.0f,
-                  "barriers.thickness");
+    t.barriers.thickness = r.InRange(r.FloatOr(*b, "thickness", "barriers", t.barriers.thickness),
+                                     0.2f, 3.0f, "barriers.thickness");
   }
   if (const Json* k = r.OptionalObject(j, "kerbs", "")) {
     t.kerbs.surface = r.StringOr(*k, "surface", "kerbs", t.kerbs.surface);
-    t.kerbs.width = r.InRange(r.FloatOr(*k, "width", "kerbs", t.kerbs.width), 0.3f, 3.0f, "kerbs.width");
-    t.kerbs.maxRadius =
-        r.InRange(r.FloatOr(*k, "maxRadius", "kerbs", t.kerbs.maxRadius), 0.0f, 2000.0f, "kerbs.maxRadius");
+    t.kerbs.width =
+        r.InRange(r.FloatOr(*k, "width", "kerbs", t.kerbs.width), 0.3f, 3.0f, "kerbs.width");
+    t.kerbs.maxRadius = r.InRange(r.FloatOr(*k, "maxRadius", "kerbs", t.kerbs.maxRadius), 0.0f,
+                                  2000.0f, "kerbs.maxRadius");
   }
   if (const Json* m = r.OptionalObject(j, "markers", "")) {
     MarkerSettings& ms = t.markers;
-    ms.nodeSpacing = r.InRange(r.FloatOr(*m, "nodeSpacing", "markers", ms.nodeSpacing), 10.0f, 20.0f,
-                               "markers.nodeSpacing");
-    ms.gridSlots = r.InRange(r.IntOr(*m, "gridSlots", "markers", ms.gridSlots), 8, 24, "markers.gridSlots");
-    ms.gridRowSpacing = r.InRange(r.FloatOr(*m, "gridRowSpacing", "markers", ms.gridRowSpacing), 6.0f,
-                                  20.0f, "markers.gridRowSpacing");
-    ms.gridFirstRow = r.InRange(r.FloatOr(*m, "gridFirstRow", "markers", ms.gridFirstRow), 10.0f, 50.0f,
-                                "markers.gridFirstRow");
+    ms.nodeSpacing = r.InRange(r.FloatOr(*m, "nodeSpacing", "markers", ms.nodeSpacing), 10.0f,
+                               20.0f, "markers.nodeSpacing");
+    ms.gridSlots =
+        r.InRange(r.IntOr(*m, "gridSlots", "markers", ms.gridSlots), 8, 24, "markers.gridSlots");
+    ms.gridRowSpacing = r.InRange(r.FloatOr(*m, "gridRowSpacing", "markers", ms.gridRowSpacing),
+                                  6.0f, 20.0f, "markers.gridRowSpacing");
+    ms.gridFirstRow = r.InRange(r.FloatOr(*m, "gridFirstRow", "markers", ms.gridFirstRow), 10.0f,
+                                50.0f, "markers.gridFirstRow");
     ms.timeTrialStartDistance =
-        r.InRange(r.FloatOr(*m, "timeTrialStartDistance", "markers", ms.timeTrialStartDistance), 5.0f,
-                  200.0f, "markers.timeTrialStartDistance");
+        r.InRange(r.FloatOr(*m, "timeTrialStartDistance", "markers", ms.timeTrialStartDistance),
+                  5.0f, 200.0f, "markers.timeTrialStartDistance");
     ms.checkpointSlack = r.InRange(r.FloatOr(*m, "checkpointSlack", "markers", ms.checkpointSlack),
                                    1.0f, 3.0f, "markers.checkpointSlack");
     if (const Json* list = r.OptionalArray(*m, "timeCheckpoints", "markers"); list && r.ok())
@@ -162,12 +167,13 @@ Loaded<TrackData> ParseTrackData(const Json& j, const std::string& file, const s
   }
   if (const Json* s = r.OptionalObject(j, "scenery", "")) {
     t.scenery.seed = r.IntOr(*s, "seed", "scenery", t.scenery.seed);
-    t.scenery.density = r.InRange(r.FloatOr(*s, "density", "scenery", t.scenery.density), 0.0f, 3.0f,
-                                  "scenery.density");
+    t.scenery.density = r.InRange(r.FloatOr(*s, "density", "scenery", t.scenery.density), 0.0f,
+                                  3.0f, "scenery.density");
     t.scenery.grandstands = r.BoolOr(*s, "grandstands", "scenery", t.scenery.grandstands);
   }
   const std::pair<const std::string*, const char*> surfaces[] = {
-      {&t.roadSurface, "road.surface"}, {&t.kerbs.surface, "kerbs.surface"},
+      {&t.roadSurface, "road.surface"},
+      {&t.kerbs.surface, "kerbs.surface"},
       {&t.barriers.surface, "barriers.surface"}};
   for (const auto& [surface, field] : surfaces)
     if (r.ok() && surface->empty()) r.Fail(field, "a surface name must not be empty");

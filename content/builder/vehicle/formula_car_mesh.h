@@ -26,8 +26,9 @@ struct LocalBox {
 };
 
 struct FormulaCarMeshes {
-  engine::MeshPtr body;   // wings, carbon, helmet, number: vertex colours
-  engine::MeshPtr paint;  // nose, tub, sidepods, cover, endplates: white, coloured by the body material
+  engine::MeshPtr body;  // wings, carbon, helmet, number: vertex colours
+  engine::MeshPtr
+      paint;  // nose, tub, sidepods, cover, endplates: white, coloured by the body material
   engine::MeshPtr frontWheel, rearWheel;  // tyres, vertex colours
   engine::MeshPtr frontRim, rearRim;      // white, coloured by the rim material
   // Collision boxes: the nose, the front wing, the rear wing and a guard

@@ -6,7 +6,8 @@
 namespace content {
 namespace {
 
-engine::Color ReadColor(JsonReader& r, const Json& look, std::string_view key, engine::Color fallback) {
+engine::Color ReadColor(JsonReader& r, const Json& look, std::string_view key,
+                        engine::Color fallback) {
   const std::string path = "look";
   const std::string text = r.StringOr(look, key, path, "");
   if (!r.ok() || text.empty()) return fallback;
@@ -26,11 +27,15 @@ std::optional<engine::Color> ParseHexColor(const std::string& text) {
   for (int i = 0; i < 3; ++i) {
     int byte = 0;
     for (int k = 0; k < 2; ++k) {
-      const char ch = static_cast<char>(std::tolower(static_cast<unsigned char>(text[1 + 2 * i + k])));
+      const char ch =
+          static_cast<char>(std::tolower(static_cast<unsigned char>(text[1 + 2 * i + k])));
       int d;
-      if (ch >= '0' && ch <= '9') d = ch - '0';
-      else if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
-      else return std::nullopt;
+      if (ch >= '0' && ch <= '9')
+        d = ch - '0';
+      else if (ch >= 'a' && ch <= 'f')
+        d = ch - 'a' + 10;
+      else
+        return std::nullopt;
       byte = byte * 16 + d;
     }
     v[i] = byte;
@@ -44,7 +49,8 @@ Loaded<VehicleData> ReadVehicleData(const std::string& path) {
   return ParseVehicleData(json.value(), path, std::filesystem::path(path).stem().string());
 }
 
-Loaded<VehicleData> ParseVehicleData(const Json& j, const std::string& file, const std::string& id) {
+Loaded<VehicleData> ParseVehicleData(const Json& j, const std::string& file,
+                                     const std::string& id) {
   JsonReader r(file);
   VehicleData v;
   v.file = file;
@@ -60,16 +66,18 @@ Loaded<VehicleData> ParseVehicleData(const Json& j, const std::string& file, con
     l.accent = ReadColor(r, *look, "accent", l.accent);
     l.helmet = ReadColor(r, *look, "helmet", l.helmet);
     l.rims = ReadColor(r, *look, "rims", l.rims);
-    l.noseLength = r.InRange(r.FloatOr(*look, "noseLength", "look", l.noseLength), 0.6f, 2.0f, "look.noseLength");
-    l.sidepodWidth =
-        r.InRange(r.FloatOr(*look, "sidepodWidth", "look", l.sidepodWidth), 0.2f, 0.7f, "look.sidepodWidth");
-    l.rearWingWidth =
-        r.InRange(r.FloatOr(*look, "rearWingWidth", "look", l.rearWingWidth), 0.6f, 1.6f, "look.rearWingWidth");
-    l.frontWingWidth =
-        r.InRange(r.FloatOr(*look, "frontWingWidth", "look", l.frontWingWidth), 1.0f, 2.4f, "look.frontWingWidth");
-    l.airboxHeight =
-        r.InRange(r.FloatOr(*look, "airboxHeight", "look", l.airboxHeight), 0.1f, 0.6f, "look.airboxHeight");
-    l.tyreWidth = r.InRange(r.FloatOr(*look, "tyreWidth", "look", l.tyreWidth), 0.15f, 0.5f, "look.tyreWidth");
+    l.noseLength = r.InRange(r.FloatOr(*look, "noseLength", "look", l.noseLength), 0.6f, 2.0f,
+                             "look.noseLength");
+    l.sidepodWidth = r.InRange(r.FloatOr(*look, "sidepodWidth", "look", l.sidepodWidth), 0.2f, 0.7f,
+                               "look.sidepodWidth");
+    l.rearWingWidth = r.InRange(r.FloatOr(*look, "rearWingWidth", "look", l.rearWingWidth), 0.6f,
+                                1.6f, "look.rearWingWidth");
+    l.frontWingWidth = r.InRange(r.FloatOr(*look, "frontWingWidth", "look", l.frontWingWidth), 1.0f,
+                                 2.4f, "look.frontWingWidth");
+    l.airboxHeight = r.InRange(r.FloatOr(*look, "airboxHeight", "look", l.airboxHeight), 0.1f, 0.6f,
+                               "look.airboxHeight");
+    l.tyreWidth = r.InRange(r.FloatOr(*look, "tyreWidth", "look", l.tyreWidth), 0.15f, 0.5f,
+                            "look.tyreWidth");
     l.number = r.InRange(r.IntOr(*look, "number", "look", l.number), 0, 99, "look.number");
   }
   if (const Json* vehicle = r.Object(j, "vehicle", "")) v.vehicle = *vehicle;

@@ -16,13 +16,13 @@ struct FormulaCarLook {
   engine::Color accent{1.0f, 1.0f, 1.0f, 1.0f};
   engine::Color helmet{1.0f, 0.85f, 0.0f, 1.0f};
   engine::Color rims{0.15f, 0.15f, 0.15f, 1.0f};
-  float noseLength = 1.1f;       // m ahead of the front axle to the nose tip
-  float sidepodWidth = 0.45f;    // m each side of the tub
-  float rearWingWidth = 1.0f;    // m
-  float frontWingWidth = 1.8f;   // m
-  float airboxHeight = 0.35f;    // m above the tub
-  float tyreWidth = 0.32f;       // m, front; the rear tyres are 25 % wider
-  int number = 1;                // race number shown on the nose and the engine cover
+  float noseLength = 1.1f;      // m ahead of the front axle to the nose tip
+  float sidepodWidth = 0.45f;   // m each side of the tub
+  float rearWingWidth = 1.0f;   // m
+  float frontWingWidth = 1.8f;  // m
+  float airboxHeight = 0.35f;   // m above the tub
+  float tyreWidth = 0.32f;      // m, front; the rear tyres are 25 % wider
+  int number = 1;               // race number shown on the nose and the engine cover
 };
 
 struct VehicleData {
@@ -31,11 +31,12 @@ struct VehicleData {
   std::string name;          // display name and unlock key, e.g. "Formula Car 1"
   std::string resourceName;  // stored as "PlayerVehicle" when a race starts
   FormulaCarLook look;
-  Json vehicle;              // the car builder's blueprint object
+  Json vehicle;  // the car builder's blueprint object
 };
 
 Loaded<VehicleData> ReadVehicleData(const std::string& path);
-Loaded<VehicleData> ParseVehicleData(const Json& json, const std::string& file, const std::string& id);
+Loaded<VehicleData> ParseVehicleData(const Json& json, const std::string& file,
+                                     const std::string& id);
 
 // "#RRGGBB" to a colour; nothing for any other text.
 std::optional<engine::Color> ParseHexColor(const std::string& text);

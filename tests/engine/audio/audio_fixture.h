@@ -4,8 +4,6 @@
 // measure what was mixed.
 #include <gtest/gtest.h>
 
-#include "tests/support/engine_test.h"
-
 #include <cmath>
 #include <memory>
 #include <string>
@@ -20,6 +18,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
 #include "engine/time/time.h"
+#include "tests/support/engine_test.h"
 
 namespace audio_test {
 
@@ -45,9 +44,7 @@ class AudioTest : public EngineTest {
               engine::AudioOutput::Loopback);
     capture = std::make_unique<engine::AudioCapture>();
   }
-  void TearDown() override {
-    capture.reset();
-  }
+  void TearDown() override { capture.reset(); }
 
   void Frames(int n, float dt = kFrame) {
     for (int i = 0; i < n; ++i) engine::FrameLoop::Frame(dt);

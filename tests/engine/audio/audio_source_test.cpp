@@ -318,7 +318,7 @@ TEST(AudioDistance, AttenuationFollowsMinOverDistanceAndHoldsBeyondMax) {
     float distance, min, max, gain;
   };
   const Case cases[] = {
-      {0.0f, 1.0f, 500.0f, 1.0f},   {1.0f, 1.0f, 500.0f, 1.0f},   {4.0f, 1.0f, 500.0f, 0.25f},
+      {0.0f, 1.0f, 500.0f, 1.0f},      {1.0f, 1.0f, 500.0f, 1.0f}, {4.0f, 1.0f, 500.0f, 0.25f},
       {1000.0f, 1.0f, 500.0f, 0.002f}, {10.0f, 5.0f, 2.0f, 1.0f},  // crossed: max is min
       {20.0f, 5.0f, 2.0f, 1.0f},
   };
@@ -396,14 +396,15 @@ TEST_F(AudioTest, ClipAtPointLivesForTheClipInGameTime) {
 TEST_F(AudioTest, ManyLoopingSourcesFollowTheirPitchEveryFrame) {
   // Eight vehicles with eight looping layers each, 3D, cross-faded and
   // re-pitched every frame.
-  const std::vector<std::string> layers = {"engine_idle",     "engine_low",      "engine_medium",
-                                           "engine_high",     "engine_low_off",  "engine_medium_off",
-                                           "engine_high_off", "wind"};
+  const std::vector<std::string> layers = {
+      "engine_idle",    "engine_low",        "engine_medium",   "engine_high",
+      "engine_low_off", "engine_medium_off", "engine_high_off", "wind"};
   GameObject::Create("Ears")->AddComponent<AudioListener>();
   std::vector<AudioSource*> sources;
   for (int car = 0; car < 8; ++car)
     for (const std::string& layer : layers) {
-      AudioSource* s = MakeSource(ClipLibrary::Get(layer), {static_cast<float>(car) * 4.0f, 0.0f, 10.0f});
+      AudioSource* s =
+          MakeSource(ClipLibrary::Get(layer), {static_cast<float>(car) * 4.0f, 0.0f, 10.0f});
       s->loop = true;
       s->spatialBlend = 1.0f;
       s->minDistance = 3.0f;

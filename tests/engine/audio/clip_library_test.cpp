@@ -1,5 +1,7 @@
 // The game's own clips: every name gives a sound, loops have no seam, files
 // in content/audio replace a recipe, bad names are refused.
+#include "engine/audio/clip_library.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/audio/clip_library.h"
 #include "engine/audio/wav_file.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
@@ -36,7 +37,8 @@ TEST(ClipLibrary, EveryBuiltInNameGivesAnAudibleClip) {
       sum += s;
     }
     // An offset wastes headroom and thumps when the sound starts or stops.
-    EXPECT_LT(std::fabs(sum / static_cast<double>(clip->data().size())) / 32768.0, 0.005) << name << " has an offset";
+    EXPECT_LT(std::fabs(sum / static_cast<double>(clip->data().size())) / 32768.0, 0.005)
+        << name << " has an offset";
     EXPECT_GT(peak, 8000) << name << " is nearly silent";
     EXPECT_LT(peak, 32767) << name << " clips";
     EXPECT_EQ(ClipLibrary::Get(name), clip) << name << " is made once and kept";
@@ -53,7 +55,8 @@ TEST(ClipLibrary, LoopsHaveNoClickAtTheLoopPoint) {
     // The step from the last sample to the first is no larger than the
     // steps the clip makes anyway (sorted, 99.9th percentile).
     std::vector<float> steps;
-    for (size_t i = 1; i < n; ++i) steps.push_back(std::fabs(Sample(*clip, i) - Sample(*clip, i - 1)));
+    for (size_t i = 1; i < n; ++i)
+      steps.push_back(std::fabs(Sample(*clip, i) - Sample(*clip, i - 1)));
     std::sort(steps.begin(), steps.end());
     const float typical = steps[steps.size() * 999 / 1000];
     const float seam = std::fabs(Sample(*clip, 0) - Sample(*clip, n - 1));

@@ -1,11 +1,11 @@
 // WAV reading: what is written reads back the same; damaged files are
 // refused with a reason and never over-read.
+#include "engine/audio/wav_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
-
-#include "engine/audio/wav_file.h"
 
 using namespace engine;
 
@@ -16,13 +16,18 @@ std::string U32(uint32_t v) {
   for (int i = 0; i < 4; ++i) s[static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xff);
   return s;
 }
-std::string U16(uint16_t v) { return std::string{static_cast<char>(v & 0xff), static_cast<char>(v >> 8)}; }
+std::string U16(uint16_t v) {
+  return std::string{static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
+}
 
 std::string Format(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits) {
-  return "fmt " + U32(16) + U16(format) + U16(channels) + U32(rate) + U32(rate * channels * bits / 8) +
-         U16(static_cast<uint16_t>(channels * bits / 8)) + U16(bits);
+  return "fmt " + U32(16) + U16(format) + U16(channels) + U32(rate) +
+         U32(rate * channels * bits / 8) + U16(static_cast<uint16_t>(channels * bits / 8)) +
+         U16(bits);
 }
-std::string Riff(const std::string& chunks) { return "RIFF" + U32(static_cast<uint32_t>(4 + chunks.size())) + "WAVE" + chunks; }
+std::string Riff(const std::string& chunks) {
+  return "RIFF" + U32(static_cast<uint32_t>(4 + chunks.size())) + "WAVE" + chunks;
+}
 
 TEST(WavFile, WhatIsWrittenReadsBack) {
   for (int channels : {1, 2}) {
@@ -41,8 +46,9 @@ TEST(WavFile, WhatIsWrittenReadsBack) {
 
 TEST(WavFile, SkipsUnknownChunksIncludingOddSizedOnes) {
   const std::string data = "data" + U32(4) + U16(100) + U16(static_cast<uint16_t>(-100));
-  WavResult r = WavFile::Parse(Riff(Format(1, 1, 8000, 16) + "LIST" + U32(3) + "abc" + std::string(1, '\0') + data),
-                               "c", "memory");
+  WavResult r = WavFile::Parse(
+      Riff(Format(1, 1, 8000, 16) + "LIST" + U32(3) + "abc" + std::string(1, '\0') + data), "c",
+      "memory");
   ASSERT_TRUE(r) << r.error;
   EXPECT_EQ(r.clip->data(), (std::vector<int16_t>{100, -100}));
 }
@@ -64,7 +70,8 @@ TEST(WavFile, DamagedFilesAreRefusedWithAReason) {
       {"float", Riff(Format(3, 1, 8000, 16) + twoSamples), "16-bit PCM"},
       {"six channels", Riff(Format(1, 6, 8000, 16) + twoSamples), "mono or stereo"},
       {"zero rate", Riff(Format(1, 1, 0, 16) + twoSamples), "out of range"},
-      {"data past the end", Riff(Format(1, 1, 8000, 16) + "data" + U32(0x7fffffff) + U16(1)), "past the end"},
+      {"data past the end", Riff(Format(1, 1, 8000, 16) + "data" + U32(0x7fffffff) + U16(1)),
+       "past the end"},
       {"format past the end", Riff("fmt " + U32(1000) + "xx"), "past the end"},
       {"short format", Riff("fmt " + U32(4) + "abcd" + twoSamples), "too short"},
       {"no samples", Riff(Format(1, 2, 8000, 16) + "data" + U32(2) + U16(5)), "no samples"},

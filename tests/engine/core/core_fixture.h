@@ -3,12 +3,11 @@
 // scene named "Test" loaded and running.
 #include <gtest/gtest.h>
 
-#include "tests/support/engine_test.h"
-
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
 #include "engine/time/time.h"
+#include "tests/support/engine_test.h"
 
 class CoreTest : public EngineTest {
  protected:

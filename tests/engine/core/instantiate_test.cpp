@@ -1,5 +1,6 @@
-#include "core_fixture.h"
 #include "engine/scene/instantiate.h"
+
+#include "core_fixture.h"
 
 using namespace engine;
 
@@ -54,7 +55,8 @@ TEST_F(CoreTest, InstantiateCopiesTheHierarchyAndRemapsInnerHandles) {
   EXPECT_NE(copyCar, car);
   // Handles inside the copied hierarchy point into the copy...
   ASSERT_EQ(copyCar->wheels.size(), 2u);
-  EXPECT_EQ(copyCar->wheels[0].Get(), copy->transform()->GetChild(1)->gameObject()->GetComponent<Wheel>());
+  EXPECT_EQ(copyCar->wheels[0].Get(),
+            copy->transform()->GetChild(1)->gameObject()->GetComponent<Wheel>());
   EXPECT_EQ(copyCar->body.Get(), copy->transform()->GetChild(0)->gameObject());
   // ...handles to the outside keep pointing outside.
   EXPECT_EQ(copyCar->outside.Get(), track);

@@ -68,14 +68,14 @@ TEST_F(LifecycleTest, SceneComponentsAwakeThenStartBeforeTheFirstFrameInCreation
   });
   gEvents.clear();
   SceneManager::LoadSceneNow("Order");
-  const std::vector<std::string> expected = {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable",
-                                             "a.Start", "b.Start"};
+  const std::vector<std::string> expected = {"a.Awake",    "a.OnEnable", "b.Awake",
+                                             "b.OnEnable", "a.Start",    "b.Start"};
   EXPECT_EQ(gEvents, expected);
 
   gEvents.clear();
   Frames(1);  // one physics step per 0.02 s frame
   const std::vector<std::string> frame = {"a.FixedUpdate", "b.FixedUpdate", "a.Update",
-                                          "b.Update", "a.LateUpdate", "b.LateUpdate"};
+                                          "b.Update",      "a.LateUpdate",  "b.LateUpdate"};
   EXPECT_EQ(gEvents, frame);
 }
 
@@ -191,8 +191,9 @@ TEST_F(LifecycleTest, HooksKeepCreationOrderThroughImmediateDestroysAndCopies) {
       if (e.ends_with(".Update") || e.ends_with(".LateUpdate")) out.push_back(e);
     return out;
   };
-  EXPECT_EQ(updates(), (std::vector<std::string>{"a.Update", "killer.Update", "d.Update", "a.LateUpdate",
-                                                 "late.LateUpdate", "d.LateUpdate"}));
+  EXPECT_EQ(updates(),
+            (std::vector<std::string>{"a.Update", "killer.Update", "d.Update", "a.LateUpdate",
+                                      "late.LateUpdate", "d.LateUpdate"}));
   EXPECT_EQ(Count("victim.OnDestroy"), 1);
 
   // A copy made during Update updates from the next frame, after everything
@@ -201,9 +202,10 @@ TEST_F(LifecycleTest, HooksKeepCreationOrderThroughImmediateDestroysAndCopies) {
   gEvents.clear();
   Frames(2);
   EXPECT_EQ(updates(),
-            (std::vector<std::string>{"a.Update", "killer.Update", "d.Update", "a.LateUpdate", "late.LateUpdate",
-                                      "d.LateUpdate", "a.Update", "killer.Update", "d.Update", "copy.Update",
-                                      "a.LateUpdate", "late.LateUpdate", "d.LateUpdate", "copy.LateUpdate"}));
+            (std::vector<std::string>{"a.Update", "killer.Update", "d.Update", "a.LateUpdate",
+                                      "late.LateUpdate", "d.LateUpdate", "a.Update",
+                                      "killer.Update", "d.Update", "copy.Update", "a.LateUpdate",
+                                      "late.LateUpdate", "d.LateUpdate", "copy.LateUpdate"}));
 }
 
 namespace {
@@ -253,7 +255,8 @@ TEST_F(LifecycleTest, PausedUpdatesResumeInCreationOrderWithinTheSameFrameWhenNo
   Frames(1);
   gEvents.clear();
   Frames(2);
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"early.Update", "late.Update", "early.Update", "late.Update"}));
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"early.Update", "late.Update", "early.Update",
+                                               "late.Update"}));
 
   struct Case {
     const char* what;
@@ -291,7 +294,8 @@ TEST_F(LifecycleTest, PausedUpdatesResumeInCreationOrderWithinTheSameFrameWhenNo
   s[1]->Wake();
   gEvents.clear();
   Frames(1);
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"early.Update", "s1.Update", "s2.Update", "s3.Update", "late.Update"}));
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"early.Update", "s1.Update", "s2.Update",
+                                               "s3.Update", "late.Update"}));
 
   // A paused component that is disabled, or destroyed, stays out when woken.
   s[1]->SleepFromOutside();
@@ -307,5 +311,6 @@ TEST_F(LifecycleTest, PausedUpdatesResumeInCreationOrderWithinTheSameFrameWhenNo
   s[1]->SetEnabled(true);
   gEvents.clear();
   Frames(1);
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"early.Update", "s1.Update", "s2.Update", "late.Update"}));
+  EXPECT_EQ(gEvents,
+            (std::vector<std::string>{"early.Update", "s1.Update", "s2.Update", "late.Update"}));
 }

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/core/random.h"
+
+#include <gtest/gtest.h>
 
 using engine::Random;
 

@@ -85,8 +85,8 @@ TEST_F(RoutinesTest, SubRoutineRunsToItsEndBeforeTheCallerGoesOn) {
   r->StartCoroutine(r->Parent());
   EXPECT_EQ(r->log, (std::vector<std::string>{"parent-start", "child-start"}));
   Frames(1);
-  EXPECT_EQ(r->log, (std::vector<std::string>{"parent-start", "child-start", "child-end",
-                                              "parent-end"}));
+  EXPECT_EQ(r->log,
+            (std::vector<std::string>{"parent-start", "child-start", "child-end", "parent-end"}));
 }
 
 TEST_F(RoutinesTest, RoutinesStopWithTheirOwnerDestroyedOrDeactivated) {

@@ -103,7 +103,8 @@ TEST(QuatTest, EulerYawIsTheEulerAnglesYawBitForBit) {
   std::vector<Quaternion> turns;
   for (float pitch : {0.0f, 3.0f, -45.0f, 89.97f, 90.0f, -90.0f, 90.03f, 180.0f, 271.0f})
     for (float yaw = -720.0f; yaw <= 720.0f; yaw += 4.7f)
-      for (float roll : {0.0f, -0.0f, 81.0f, 180.0f, 279.0f}) turns.push_back(Quat::Euler(pitch, yaw, roll));
+      for (float roll : {0.0f, -0.0f, 81.0f, 180.0f, 279.0f})
+        turns.push_back(Quat::Euler(pitch, yaw, roll));
   std::mt19937 rng(12345);
   std::uniform_real_distribution<float> part(-1.0f, 1.0f), scale(0.5f, 2.0f);
   for (int i = 0; i < 20000; ++i) {

@@ -4,8 +4,6 @@
 // separate sections (as the track builder makes them), an island.
 #include <gtest/gtest.h>
 
-#include "tests/support/engine_test.h"
-
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -16,6 +14,7 @@
 #include "engine/scene/mesh.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
+#include "tests/support/engine_test.h"
 
 namespace navtest {
 
@@ -109,8 +108,7 @@ inline engine::GameObject* AddSource(engine::Scene& scene, const std::string& na
 // A fresh engine per test; Load() builds and starts a scene "NavTest".
 class NavTest : public EngineTest {
  protected:
-  void TearDown() override {
-  }
+  void TearDown() override {}
   void Load(std::function<void(engine::Scene&)> build) {
     engine::SceneManager::RegisterScene("NavTest", std::move(build));
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("NavTest"));

@@ -3,14 +3,13 @@
 // and where they must lie. A wrong axis shows as a wrong normal, a wrong
 // clip as points off the touching patch, a sign slip as depths of the
 // wrong sign or a normal pointing into the box.
+#include <LinearMath/btMatrix3x3.h>
+#include <LinearMath/btQuaternion.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 #include <string>
-
-#include <LinearMath/btMatrix3x3.h>
-#include <LinearMath/btQuaternion.h>
 
 #include "engine/physics/triangle_contacts.h"
 
@@ -18,8 +17,8 @@ namespace {
 
 using engine::physics_detail::BoxInFrame;
 using engine::physics_detail::BoxTriangleContacts;
-using engine::physics_detail::BoxTriangleTouch;
 using engine::physics_detail::BoxTriangleSeparated;
+using engine::physics_detail::BoxTriangleTouch;
 
 constexpr btScalar kReach = 0.02f;  // contact distance of the cases
 constexpr btScalar kPi = 3.14159265f;
@@ -48,41 +47,120 @@ TEST(BoxTriangleContactsTest, CasesGiveTheNormalPointsAndDepths) {
   const btQuaternion none = btQuaternion::getIdentity();
   const Case cases[] = {
       // Resting 1 cm into the floor: the four bottom corners.
-      {"resting on the face", Box({0, 0.49f, 0}, {1, 0.5f, 2}, none), {kFloor[0], kFloor[1], kFloor[2]},
-       0, true, {0, 1, 0}, 4, -0.0101f, -0.0099f},
+      {"resting on the face",
+       Box({0, 0.49f, 0}, {1, 0.5f, 2}, none),
+       {kFloor[0], kFloor[1], kFloor[2]},
+       0,
+       true,
+       {0, 1, 0},
+       4,
+       -0.0101f,
+       -0.0099f},
       // The same with the triangle's margin taking up the centimetre.
-      {"resting on a grown face", Box({0, 0.5f, 0}, {1, 0.5f, 2}, none),
-       {kFloor[0], kFloor[1], kFloor[2]}, 0.01f, true, {0, 1, 0}, 4, -0.0101f, -0.0099f},
+      {"resting on a grown face",
+       Box({0, 0.5f, 0}, {1, 0.5f, 2}, none),
+       {kFloor[0], kFloor[1], kFloor[2]},
+       0.01f,
+       true,
+       {0, 1, 0},
+       4,
+       -0.0101f,
+       -0.0099f},
       // Tilted by half a degree about z: still the face's normal, the
       // low side deeper than the high side, all four kept.
-      {"near-parallel faces", Box({0, 0.495f, 0}, {1, 0.5f, 2}, btQuaternion(btVector3(0, 0, 1), 0.5f * kPi / 180)),
-       {kFloor[0], kFloor[1], kFloor[2]}, 0, true, {0, 1, 0}, 4, -0.015f, 0.004f},
+      {"near-parallel faces",
+       Box({0, 0.495f, 0}, {1, 0.5f, 2}, btQuaternion(btVector3(0, 0, 1), 0.5f * kPi / 180)),
+       {kFloor[0], kFloor[1], kFloor[2]},
+       0,
+       true,
+       {0, 1, 0},
+       4,
+       -0.015f,
+       0.004f},
       // Hovering 5 mm over the face: points ahead of the touch.
-      {"just above the face", Box({0, 0.505f, 0}, {1, 0.5f, 2}, none),
-       {kFloor[0], kFloor[1], kFloor[2]}, 0, true, {0, 1, 0}, 4, 0.0049f, 0.0051f},
+      {"just above the face",
+       Box({0, 0.505f, 0}, {1, 0.5f, 2}, none),
+       {kFloor[0], kFloor[1], kFloor[2]},
+       0,
+       true,
+       {0, 1, 0},
+       4,
+       0.0049f,
+       0.0051f},
       // Upside down floor (wound the other way): the normal still points
       // at the box.
-      {"face wound the other way", Box({0, 0.49f, 0}, {1, 0.5f, 2}, none),
-       {kFloor[0], kFloor[2], kFloor[1]}, 0, true, {0, 1, 0}, 4, -0.0101f, -0.0099f},
+      {"face wound the other way",
+       Box({0, 0.49f, 0}, {1, 0.5f, 2}, none),
+       {kFloor[0], kFloor[2], kFloor[1]},
+       0,
+       true,
+       {0, 1, 0},
+       4,
+       -0.0101f,
+       -0.0099f},
       // Turned 45° about x, the lowest edge (along x) crosses the top edge
       // (along z) of an upright triangle in the plane x = 0.
-      {"edge on edge", Box({0, 0.5f * std::sqrt(2.0f) - 0.01f, 0}, {0.5f, 0.5f, 0.5f}, btQuaternion(btVector3(1, 0, 0), 0.25f * kPi)),
-       {{0, 0, -2}, {0, 0, 2}, {0, -2, 0}}, 0, true, {0, 1, 0}, 1, -0.0101f, -0.0099f},
+      {"edge on edge",
+       Box({0, 0.5f * std::sqrt(2.0f) - 0.01f, 0}, {0.5f, 0.5f, 0.5f},
+           btQuaternion(btVector3(1, 0, 0), 0.25f * kPi)),
+       {{0, 0, -2}, {0, 0, 2}, {0, -2, 0}},
+       0,
+       true,
+       {0, 1, 0},
+       1,
+       -0.0101f,
+       -0.0099f},
       // A corner first into a wall at x = 0 (the box on the +x side).
-      {"corner into a wall", Box({0.5f * std::sqrt(3.0f) - 0.02f, 1, 0}, {0.5f, 0.5f, 0.5f},
+      {"corner into a wall",
+       Box({0.5f * std::sqrt(3.0f) - 0.02f, 1, 0}, {0.5f, 0.5f, 0.5f},
            shortestArcQuat(btVector3(1, 1, 1).normalized(), btVector3(-1, 0, 0))),
-       {{0, -3, -3}, {0, 5, -3}, {0, -3, 5}}, 0, true, {1, 0, 0}, 1, -0.03f, -0.01f},
+       {{0, -3, -3}, {0, 5, -3}, {0, -3, 5}},
+       0,
+       true,
+       {1, 0, 0},
+       1,
+       -0.03f,
+       -0.01f},
       // The box's side over all of a small upright triangle: its outline.
-      {"side against a small wall", Box({0.49f, 0.2f, 0}, {0.5f, 0.5f, 0.5f}, none),
-       {{0, 0, -0.2f}, {0, 0.3f, 0}, {0, 0, 0.2f}}, 0, true, {1, 0, 0}, 3, -0.0101f, -0.0099f},
+      {"side against a small wall",
+       Box({0.49f, 0.2f, 0}, {0.5f, 0.5f, 0.5f}, none),
+       {{0, 0, -0.2f}, {0, 0.3f, 0}, {0, 0, 0.2f}},
+       0,
+       true,
+       {1, 0, 0},
+       3,
+       -0.0101f,
+       -0.0099f},
       // Apart: well above the floor, and beside the triangle in its plane.
-      {"above the face", Box({0, 0.6f, 0}, {1, 0.5f, 2}, none), {kFloor[0], kFloor[1], kFloor[2]}, 0,
-       false, {0, 0, 0}, 0, 0, 0},
-      {"beside the triangle", Box({0, 0.49f, 0}, {1, 0.5f, 1}, none),
-       {{1.1f, 0, -1}, {1.1f, 0, 1}, {3, 0, 0}}, 0, false, {0, 0, 0}, 0, 0, 0},
+      {"above the face",
+       Box({0, 0.6f, 0}, {1, 0.5f, 2}, none),
+       {kFloor[0], kFloor[1], kFloor[2]},
+       0,
+       false,
+       {0, 0, 0},
+       0,
+       0,
+       0},
+      {"beside the triangle",
+       Box({0, 0.49f, 0}, {1, 0.5f, 1}, none),
+       {{1.1f, 0, -1}, {1.1f, 0, 1}, {3, 0, 0}},
+       0,
+       false,
+       {0, 0, 0},
+       0,
+       0,
+       0},
       // The edge on edge case lifted 5 cm: only the edges' cross parts them.
-      {"edge over edge", Box({0, 0.5f * std::sqrt(2.0f) + 0.05f, 0}, {0.5f, 0.5f, 0.5f}, btQuaternion(btVector3(1, 0, 0), 0.25f * kPi)),
-       {{0, 0, -2}, {0, 0, 2}, {0, -2, 0}}, 0, false, {0, 0, 0}, 0, 0, 0},
+      {"edge over edge",
+       Box({0, 0.5f * std::sqrt(2.0f) + 0.05f, 0}, {0.5f, 0.5f, 0.5f},
+           btQuaternion(btVector3(1, 0, 0), 0.25f * kPi)),
+       {{0, 0, -2}, {0, 0, 2}, {0, -2, 0}},
+       0,
+       false,
+       {0, 0, 0},
+       0,
+       0,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,8 +183,7 @@ TEST(BoxTriangleContactsTest, CasesGiveTheNormalPointsAndDepths) {
       EXPECT_NEAR(std::abs(n.dot(p - c.tri[0])), c.margin, 1e-4f) << "point " << k;
       for (int s = 0; s < 3; ++s) {
         const btVector3 edge = c.tri[(s + 1) % 3] - c.tri[s];
-        EXPECT_LE(edge.cross(n).normalized().dot(p - c.tri[s]) *
-                      (e0.cross(e1).dot(n) > 0 ? 1 : -1),
+        EXPECT_LE(edge.cross(n).normalized().dot(p - c.tri[s]) * (e0.cross(e1).dot(n) > 0 ? 1 : -1),
                   1e-4f)
             << "point " << k << " edge " << s;
       }
@@ -138,9 +215,9 @@ TEST(BoxTriangleContactsTest, AFlatBoxOverFloorJointsTakesTheFloorNormalInsideTr
         for (int j = -4; j < 4; ++j)
           for (int up = 0; up < 2; ++up) {
             const btScalar x0 = static_cast<btScalar>(i), z0 = static_cast<btScalar>(j);
-            const btVector3 tri[3] = {
-                {x0, 0, z0}, up ? btVector3(x0 + 1, 0, z0 + 1) : btVector3(x0, 0, z0 + 1),
-                up ? btVector3(x0 + 1, 0, z0) : btVector3(x0 + 1, 0, z0 + 1)};
+            const btVector3 tri[3] = {{x0, 0, z0},
+                                      up ? btVector3(x0 + 1, 0, z0 + 1) : btVector3(x0, 0, z0 + 1),
+                                      up ? btVector3(x0 + 1, 0, z0) : btVector3(x0 + 1, 0, z0 + 1)};
             BoxTriangleTouch touch;
             if (!BoxTriangleContacts(box, tri, 0, kReach, touch)) continue;
             SCOPED_TRACE("box at x " + std::to_string(x) + " sunk " + std::to_string(sink) +

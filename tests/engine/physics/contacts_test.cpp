@@ -97,7 +97,8 @@ class ContactsTest : public test::PhysicsTest {
   }
   // Each part that enters has had `enters` enters and `exits` exits, the
   // others none; no part ever collided.
-  static void ExpectPartEvents(const Sled& sled, std::span<const SledPart> parts, int enters, int exits) {
+  static void ExpectPartEvents(const Sled& sled, std::span<const SledPart> parts, int enters,
+                               int exits) {
     for (size_t i = 0; i < parts.size(); ++i) {
       EXPECT_EQ(sled.parts[i]->triggerEnter, parts[i].enters ? enters : 0) << parts[i].name;
       EXPECT_EQ(sled.parts[i]->triggerExit, parts[i].enters ? exits : 0) << parts[i].name;

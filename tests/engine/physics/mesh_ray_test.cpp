@@ -23,8 +23,10 @@ std::shared_ptr<engine::Mesh> RoughGround(int n) {
   const float half = static_cast<float>(n);
   for (int i = 0; i <= n; ++i)
     for (int j = 0; j <= n; ++j) {
-      const float x = -half + 2.0f * static_cast<float>(i), z = -half + 2.0f * static_cast<float>(j);
-      const float y = 1.5f * std::sin(0.11f * x) * std::cos(0.07f * z) + 0.3f * std::sin(1.3f * x + z) +
+      const float x = -half + 2.0f * static_cast<float>(i),
+                  z = -half + 2.0f * static_cast<float>(j);
+      const float y = 1.5f * std::sin(0.11f * x) * std::cos(0.07f * z) +
+                      0.3f * std::sin(1.3f * x + z) +
                       (std::abs(x - 10.0f) < 4.0f ? 3.0f - 0.75f * std::abs(x - 10.0f) : 0.0f);
       mesh->vertices.push_back({x, y, z});
     }
@@ -117,8 +119,9 @@ class MeshRayTest : public test::PhysicsTest {
     RaycastHit hit;
     const bool got = Physics::Raycast(origin, dir, hit, length);
     const std::optional<Reference> want = Expected(origin, dir, length);
-    ASSERT_EQ(got, want.has_value()) << kind << " from " << origin.x << "," << origin.y << ","
-                                     << origin.z << " dir " << dir.x << "," << dir.y << "," << dir.z;
+    ASSERT_EQ(got, want.has_value())
+        << kind << " from " << origin.x << "," << origin.y << "," << origin.z << " dir " << dir.x
+        << "," << dir.y << "," << dir.z;
     if (!got) return;
     EXPECT_NEAR(hit.distance, want->distance, 1e-3f) << kind;
     EXPECT_NEAR(Vec3::Dot(hit.normal, want->normal), 1.0f, 1e-4f) << kind;
@@ -150,8 +153,10 @@ TEST_F(MeshRayTest, RaysFindTheNearestTriangleAsAnExhaustiveTestDoes) {
   };
   for (const Kind& k : kinds) {
     for (int i = 0; i < 150; ++i) {
-      const Vector3 origin(uniform(-50.0f, 50.0f), uniform(k.heightLo, k.heightHi), uniform(-50.0f, 50.0f));
-      const Vector3 dir = Vec3::Normalized(Vector3(uniform(-1.0f, 1.0f), uniform(k.dipLo, k.dipHi), uniform(-1.0f, 1.0f)));
+      const Vector3 origin(uniform(-50.0f, 50.0f), uniform(k.heightLo, k.heightHi),
+                           uniform(-50.0f, 50.0f));
+      const Vector3 dir = Vec3::Normalized(
+          Vector3(uniform(-1.0f, 1.0f), uniform(k.dipLo, k.dipHi), uniform(-1.0f, 1.0f)));
       Check(origin, dir, k.length, k.name);
     }
   }

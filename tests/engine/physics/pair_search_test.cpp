@@ -6,16 +6,15 @@
 // still leaf missed or met in another order, a pair not offered again
 // after the clean-up could drop it, or a list kept past a change of the
 // still tree shows as a difference.
-#include <gtest/gtest.h>
+#include "engine/physics/pair_search.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "engine/physics/pair_search.h"
 
 namespace {
 

@@ -3,8 +3,6 @@
 // layer matrix and gravity, and helpers for ground, boxes and steps.
 #include <gtest/gtest.h>
 
-#include "tests/support/engine_test.h"
-
 #include <algorithm>
 #include <memory>
 
@@ -16,6 +14,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
 #include "engine/time/time.h"
+#include "tests/support/engine_test.h"
 
 namespace test {
 
@@ -48,9 +47,7 @@ class PhysicsTest : public EngineTest {
     engine::SceneManager::RegisterScene("PhysicsTest", [](engine::Scene&) {});
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("PhysicsTest"));
   }
-  void TearDown() override {
-    engine::Physics::ResetLayerCollisionMatrix();
-  }
+  void TearDown() override { engine::Physics::ResetLayerCollisionMatrix(); }
 
   engine::Scene& scene() { return *engine::SceneManager::GetActiveScene(); }
   engine::PhysicsWorld& world() { return engine::PhysicsWorld::Of(scene()); }

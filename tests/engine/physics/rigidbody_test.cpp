@@ -109,9 +109,9 @@ TEST_F(RigidbodyTest, ForcesAtPositionsTogetherMatchOneCallEach) {
   // Offsets from each body's centre; a non-finite force or point is skipped
   // without stopping the others.
   const float inf = std::numeric_limits<float>::infinity();
-  const Vector3 forces[] = {{0.0f, -310.5f, 1.25f}, {0.0f, 0.0f, 0.0f}, {inf, 0.0f, 0.0f},
-                            {0.0f, 127.3f, -0.6f}, {4.0f, 55.5f, 0.0f}, {1.0f, 2.0f, 3.0f}};
-  const Vector3 offsets[] = {{-0.8f, -0.4f, 1.3f}, {0.8f, -0.4f, 1.3f}, {0.1f, 0.2f, 0.3f},
+  const Vector3 forces[] = {{0.0f, -310.5f, 1.25f}, {0.0f, 0.0f, 0.0f},  {inf, 0.0f, 0.0f},
+                            {0.0f, 127.3f, -0.6f},  {4.0f, 55.5f, 0.0f}, {1.0f, 2.0f, 3.0f}};
+  const Vector3 offsets[] = {{-0.8f, -0.4f, 1.3f},  {0.8f, -0.4f, 1.3f},  {0.1f, 0.2f, 0.3f},
                              {-0.8f, -0.4f, -1.2f}, {0.8f, -0.4f, -1.2f}, {0.0f, inf, 0.0f}};
   constexpr int kCount = 6;
   // The same body at the same place each run, pushed one way or the other.

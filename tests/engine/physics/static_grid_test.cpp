@@ -379,12 +379,12 @@ class StaticGridTest : public test::PhysicsTest {
                                                                      const btVector3& to,
                                                                      uint32_t mask) {
     std::map<std::pair<const btCollisionObject*, int>, float> hits;
-    EachTriangleHit(from, to, mask,
-                    [&](const btCollisionObject* object, int triangle, float fraction,
-                        const btVector3&) {
-                      hits[{object, triangle}] = fraction;
-                      return 1.0f;  // the whole ray, every triangle
-                    });
+    EachTriangleHit(
+        from, to, mask,
+        [&](const btCollisionObject* object, int triangle, float fraction, const btVector3&) {
+          hits[{object, triangle}] = fraction;
+          return 1.0f;  // the whole ray, every triangle
+        });
     return hits;
   }
 
@@ -398,9 +398,9 @@ class StaticGridTest : public test::PhysicsTest {
       impl().rayIndex.Cast(impl().world, fan.from, fan.to[i], mask, single);
       const Hit& got = single.nearest;
       const std::string where = "ray " + std::to_string(i) + " of a fan from " +
-                                std::to_string(fan.from.x()) + "," +
-                                std::to_string(fan.from.y()) + "," +
-                                std::to_string(fan.from.z()) + " mask " + std::to_string(mask);
+                                std::to_string(fan.from.x()) + "," + std::to_string(fan.from.y()) +
+                                "," + std::to_string(fan.from.z()) + " mask " +
+                                std::to_string(mask);
       impl().rayIndex.grid().Cast(fan.from, fan.to[i], mask, every);
       std::map<std::pair<const btCollisionObject*, int>, float> seen;
       for (const Hit& h : every.hits) seen[{h.object, h.triangle}] = h.fraction;
@@ -493,9 +493,9 @@ TEST_F(StaticGridTest, AFanOfRaysMissesNoTriangleAtCornersAndEdges) {
                             Layers::Mask(Layers::Ground)};
   for (int i = 0; i < 1500; ++i) {
     const Vector3 o = At(uniform(0.0f, kRoadLength), uniform(-7.5f, 7.5f), uniform(0.2f, 1.2f));
-    CheckFan(MakeFan(btVector3(o.x, o.y, o.z), uniform(-3.2f, 3.2f), uniform(-0.08f, 0.08f),
-                     nullptr),
-             masks[i % 3]);
+    CheckFan(
+        MakeFan(btVector3(o.x, o.y, o.z), uniform(-3.2f, 3.2f), uniform(-0.08f, 0.08f), nullptr),
+        masks[i % 3]);
   }
   int ties = 0;
   const std::vector<btVector3> points = EdgePoints(rng);
@@ -543,7 +543,7 @@ TEST(StaticGridSize, CellsGrowWithTheWorldAndRaysStillFindTheirTriangles) {
     SCOPED_TRACE(c.name);
     // Terrain: two triangles at y = 0. Road: a strip of 1 m squares at
     // y = 0.5, x from -2 to 2, z from -10 to 10.
-    std::vector<float> v = {-c.terrain, 0, -c.terrain, c.terrain, 0, -c.terrain,
+    std::vector<float> v = {-c.terrain, 0, -c.terrain, c.terrain,  0, -c.terrain,
                             c.terrain,  0, c.terrain,  -c.terrain, 0, c.terrain};
     std::vector<int> idx = {0, 2, 1, 0, 3, 2};
     for (int z = -10; z < 10; ++z)

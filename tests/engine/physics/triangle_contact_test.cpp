@@ -154,7 +154,6 @@ TEST_F(TriangleContactTest, BoxesThrownAtAFacetedWallStopAtIt) {
   }
 }
 
-
 TEST_F(TriangleContactTest, BoxesSlideOverFloorJointsAndRestWithoutBumps) {
   // On the flat side, across the strips' joints and their diagonals: one
   // straight down the strips, one across them, one turned. A joint that

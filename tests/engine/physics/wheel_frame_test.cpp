@@ -1,7 +1,9 @@
 // The wheel step's frame, effective-mass and tyre-sweep arithmetic in four
-// lanes (WheelAxes, InvMass, TreadSpeeds, TyrePush) gives what the plain btMatrix3x3 / btVector3 forms
-// give, bit for bit, over random body and wheel poses, turned and
-// unnormalised bases, signed zeros and a non-number.
+// lanes (WheelAxes, InvMass, TreadSpeeds, TyrePush) gives what the plain btMatrix3x3 / btVector3
+// forms give, bit for bit, over random body and wheel poses, turned and unnormalised bases, signed
+// zeros and a non-number.
+#include "engine/physics/wheel_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,8 +12,6 @@
 #include <limits>
 #include <random>
 #include <string>
-
-#include "engine/physics/wheel_frame.h"
 
 namespace {
 
@@ -76,8 +76,8 @@ TEST_F(WheelFrameTest, InverseMassMatchesThePlainForm) {
     btVector3 inertia(0, 0, 0);
     if (mass > 0.0f) shape.calculateLocalInertia(mass, inertia);
     btRigidBody body(mass, nullptr, &shape, inertia);
-    body.setWorldTransform(btTransform(Turn(), btVector3(Uniform(-900, 900), Uniform(-50, 200),
-                                                         Uniform(-900, 900))));
+    body.setWorldTransform(
+        btTransform(Turn(), btVector3(Uniform(-900, 900), Uniform(-50, 200), Uniform(-900, 900))));
     body.updateInertiaTensor();
     const btVector3 rel(Uniform(-2, 2), Uniform(-1, 0.5f), Uniform(-2.5f, 2.5f));
     const btVector3 dir = i % 7 == 0 ? btVector3(-0.0f, 1.0f, 0.0f)

@@ -3,9 +3,8 @@
 // swept-contact threshold skip Bullet's look-ahead for swept contacts; a
 // fast ball with one must still be stopped by a thin wall as in Bullet's
 // world (a look-ahead left out lets it tunnel through).
-#include <gtest/gtest.h>
-
 #include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>

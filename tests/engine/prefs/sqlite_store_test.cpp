@@ -78,7 +78,8 @@ TEST_F(PrefsFileTest, HostileAndUnicodeTextsRoundTrip) {
 
 TEST_F(PrefsFileTest, NumbersRoundTripExactly) {
   const int ints[] = {0, 1, -1, INT_MAX, INT_MIN};
-  const float floats[] = {0.1f, -0.0f, 83.456f, FLT_MAX, -FLT_MIN, FLT_TRUE_MIN, INFINITY, -INFINITY};
+  const float floats[] = {0.1f,     -0.0f,        83.456f,  FLT_MAX,
+                          -FLT_MIN, FLT_TRUE_MIN, INFINITY, -INFINITY};
   ASSERT_EQ(Open().outcome, PrefsOpenResult::Outcome::Opened);
   for (int i : ints) ASSERT_TRUE(PlayerPrefs::SetInt(Numbered("i", i), i));
   for (std::size_t n = 0; n < std::size(floats); ++n) {
@@ -138,13 +139,15 @@ TEST_F(PrefsFileTest, WritesThatReturnedSurviveSigkill) {
   ASSERT_EQ(Open().outcome, PrefsOpenResult::Outcome::Opened);
   for (int i = 0; i <= lastReported; ++i) {
     ASSERT_EQ(PlayerPrefs::GetInt(Numbered("BestLap", i), -1), i * 7) << "write " << i << " lost";
-    ASSERT_EQ(PlayerPrefs::GetString(Numbered("Name", i)), Numbered("racer ", i)) << "write " << i << " lost";
+    ASSERT_EQ(PlayerPrefs::GetString(Numbered("Name", i)), Numbered("racer ", i))
+        << "write " << i << " lost";
   }
 }
 
 // Ways a prefs.db can be unusable.
 void WriteGarbage(const std::filesystem::path& file) {
-  test::WriteFile(file, "this is not a database, just some bytes\x01\x02\x03" + std::string(5000, 'z'));
+  test::WriteFile(file,
+                  "this is not a database, just some bytes\x01\x02\x03" + std::string(5000, 'z'));
 }
 
 void DamagePages(const std::filesystem::path& file) {
@@ -156,14 +159,16 @@ void DamagePages(const std::filesystem::path& file) {
   std::string bytes = test::ReadFile(file);
   ASSERT_GT(bytes.size(), 20000u);
   // Keep the 100-byte header, so sqlite takes it for a database; smash pages.
-  for (std::size_t i = 4096; i < bytes.size(); i += 4096) bytes.replace(i, 64, std::string(64, '\xA5'));
+  for (std::size_t i = 4096; i < bytes.size(); i += 4096)
+    bytes.replace(i, 64, std::string(64, '\xA5'));
   test::WriteFile(file, bytes);
 }
 
 void WriteForeignDatabase(const std::filesystem::path& file) {
   sqlite3* db = nullptr;
   sqlite3_open(file.c_str(), &db);
-  sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, score INTEGER); INSERT INTO prefs VALUES('a', 1);",
+  sqlite3_exec(db,
+               "CREATE TABLE prefs(name TEXT, score INTEGER); INSERT INTO prefs VALUES('a', 1);",
                nullptr, nullptr, nullptr);
   sqlite3_close(db);
 }
@@ -179,7 +184,8 @@ struct DamageCase {
 };
 void PrintTo(const DamageCase& damage, std::ostream* out) { *out << damage.name; }
 
-class DamagedPrefsFileTest : public PrefsFileTest, public ::testing::WithParamInterface<DamageCase> {};
+class DamagedPrefsFileTest : public PrefsFileTest,
+                             public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(DamagedPrefsFileTest, IsMovedAsideKeptAndReplacedByAFreshStore) {
   GetParam().make(file_);
@@ -310,8 +316,7 @@ TEST_F(PrefsFileTest, AReadOnlyStoreIsReadNotMovedAside) {
 TEST_F(PrefsFileTest, AStoreDeletedWhileRunningIsMadeAgainWithEveryValue) {
   ASSERT_EQ(Open().outcome, PrefsOpenResult::Outcome::Opened);
   ASSERT_TRUE(PlayerPrefs::SetInt("Currency", 500));
-  for (const char* suffix : {"", "-wal", "-shm"})
-    std::filesystem::remove(file_.string() + suffix);
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file_.string() + suffix);
 
   engine::LogCapture log;
   ASSERT_TRUE(PlayerPrefs::SetInt("Laps", 4));
@@ -330,14 +335,20 @@ TEST_F(PrefsFileTest, TextThatIsNotUtf8IsReplacedAsItEnters) {
   {
     auto opened = engine::SqlitePreferenceStore::Open(file_);
     ASSERT_TRUE(opened.store) << opened.message;
-    ASSERT_TRUE(opened.store->Put("PlayerName", std::string("\xFF\xFE" "A\xC3")));
+    ASSERT_TRUE(opened.store->Put("PlayerName", std::string("\xFF\xFE"
+                                                            "A\xC3")));
   }
   engine::LogCapture log;
   ASSERT_EQ(Open().outcome, PrefsOpenResult::Outcome::Opened);
-  EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "\xEF\xBF\xBD\xEF\xBF\xBD" "A\xEF\xBF\xBD");
+  EXPECT_EQ(PlayerPrefs::GetString("PlayerName"),
+            "\xEF\xBF\xBD\xEF\xBF\xBD"
+            "A\xEF\xBF\xBD");
   EXPECT_TRUE(log.Contains("\"PlayerName\" held text that is not UTF-8"));
-  ASSERT_TRUE(PlayerPrefs::SetString("Title", std::string("\xC0\xAF" "ok")));  // overlong '/'
-  EXPECT_EQ(PlayerPrefs::GetString("Title"), "\xEF\xBF\xBD\xEF\xBF\xBD" "ok");
+  ASSERT_TRUE(PlayerPrefs::SetString("Title", std::string("\xC0\xAF"
+                                                          "ok")));  // overlong '/'
+  EXPECT_EQ(PlayerPrefs::GetString("Title"),
+            "\xEF\xBF\xBD\xEF\xBF\xBD"
+            "ok");
   // Valid text, Chinese included, is kept byte for byte.
   ASSERT_TRUE(PlayerPrefs::SetString("PlayerName", "你好 racer"));
   EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "你好 racer");

@@ -3,13 +3,12 @@
 // screen; particles are simulated although no renderer draws them.
 #include <gtest/gtest.h>
 
-#include "tests/support/engine_test.h"
-
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
+#include "tests/support/engine_test.h"
 
 class RenderTest : public EngineTest {
  protected:
@@ -19,9 +18,7 @@ class RenderTest : public EngineTest {
     engine::Screen::SetSize(1280, 720);
     engine::Renderer::visualsWithoutRenderer = true;
   }
-  void TearDown() override {
-    engine::Renderer::visualsWithoutRenderer = false;
-  }
+  void TearDown() override { engine::Renderer::visualsWithoutRenderer = false; }
   static void Frames(int n, float dt = 0.02f) {
     for (int i = 0; i < n; ++i) engine::FrameLoop::Frame(dt);
   }

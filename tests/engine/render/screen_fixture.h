@@ -37,9 +37,7 @@ class ScreenTest : public EngineTest {
     window_ = engine::GameWindow::Open(o, &error);
     ASSERT_NE(window_, nullptr) << error;
   }
-  void TearDown() override {
-    window_.reset();
-  }
+  void TearDown() override { window_.reset(); }
 
   engine::Bitmap Capture() { return window_->renderer().Capture(); }
   void Frames(int n) {

@@ -1,4 +1,6 @@
 // Analytics sinks: the JSON lines file and the process's current service.
+#include "engine/services/analytics.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,7 +9,6 @@
 
 #include "engine/app/data_directory.h"
 #include "engine/core/log.h"
-#include "engine/services/analytics.h"
 #include "engine/services/json_lines_analytics.h"
 #include "tests/engine/prefs/temp_dir.h"
 
@@ -71,7 +72,8 @@ TEST(JsonLinesAnalytics, StartsANewFileWhenTheOldOneIsFull) {
   test::TempDir dir;
   const std::filesystem::path file = dir / "analytics.jsonl";
   JsonLinesAnalytics analytics(file, 1000);
-  for (int i = 0; i < 100; ++i) analytics.Event("free_mode_started", "free_mode_started", "started");
+  for (int i = 0; i < 100; ++i)
+    analytics.Event("free_mode_started", "free_mode_started", "started");
   EXPECT_LE(std::filesystem::file_size(file), 1000u);
   EXPECT_LE(std::filesystem::file_size(dir / "analytics.jsonl.1"), 1000u);
   for (const auto& part : {file, dir / "analytics.jsonl.1"}) {

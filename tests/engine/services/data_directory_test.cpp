@@ -65,7 +65,7 @@ TEST_F(DataDirectoryTest, FollowsXdgDataHomeOrTheHomeFolder) {
     const std::filesystem::path path = DataDirectory::Path();
     EXPECT_EQ(path.string(), c.expected);
     EXPECT_TRUE(std::filesystem::is_directory(path)) << c.expected;
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u) << c.expected;
   }
@@ -93,15 +93,19 @@ TEST_F(DataDirectoryTest, ARelativeOverrideIsFixedWhenSet) {
 TEST_F(DataDirectoryTest, ResolveRefusesNamesThatLeaveTheFolder) {
   DataDirectory::SetOverride(dir_.path());
   const std::string refused[] = {
-      "", ".", "..", "../prefs.db", "a/b", "/etc/passwd", "sub\\file", "..\\up", "save..json",
-      std::string("prefs.db\0.txt", 13),
+      "",           ".",
+      "..",         "../prefs.db",
+      "a/b",        "/etc/passwd",
+      "sub\\file",  "..\\up",
+      "save..json", std::string("prefs.db\0.txt", 13),
   };
   for (const std::string& name : refused) {
     engine::LogCapture log;
     EXPECT_EQ(DataDirectory::Resolve(name), std::nullopt) << name;
     EXPECT_EQ(log.CountLevel(engine::LogLevel::Warning), 1) << name;
   }
-  for (const char* name : {"prefs.db", "SavedGame.json", "analytics.jsonl", ".hidden", "名字.txt"}) {
+  for (const char* name :
+       {"prefs.db", "SavedGame.json", "analytics.jsonl", ".hidden", "名字.txt"}) {
     EXPECT_EQ(DataDirectory::Resolve(name), dir_ / name) << name;
   }
 }

@@ -76,7 +76,8 @@ TEST_F(DropdownTest, ChoosingAnOptionSetsTheValueTellsOnceAndCloses) {
     EXPECT_FALSE(dropdown_->isExpanded());
     Frames();
     EXPECT_EQ(GameObject::Find("Difficulty List"), nullptr);
-    EXPECT_EQ(UiQuery::TextOf("Difficulty Caption"), dropdown_->options[static_cast<size_t>(c.value)].text);
+    EXPECT_EQ(UiQuery::TextOf("Difficulty Caption"),
+              dropdown_->options[static_cast<size_t>(c.value)].text);
     EXPECT_EQ(backs, 0) << "Escape closed the list, not the screen";
     if (!c.keys.empty()) {
       EXPECT_EQ(UiQuery::SelectedName(), "Difficulty") << "focus back";
@@ -139,7 +140,8 @@ class ScrollTest : public UiTest {
   static int DrawnVertices(const DrawList2D& list, int i) {
     int n = 0;
     for (const Vertex2D& v : list.vertices())
-      if (v.color.r == 0.5f && v.color.b == 0.25f && v.color.g == static_cast<float>(i) / 10.0f) ++n;
+      if (v.color.r == 0.5f && v.color.b == 0.25f && v.color.g == static_cast<float>(i) / 10.0f)
+        ++n;
     return n;
   }
   ScrollRect* scroll_ = nullptr;
@@ -256,30 +258,56 @@ TEST_F(InputFieldTest, EditingWorksInCodePointsForChineseAndOtherMultiByteText) 
   };
   const Case cases[] = {
       {"typed Chinese", 0, {{Step::Type, "赛车手"}}, "赛车手", 3},
-      {"backspace removes one character", 0,
-       {{Step::Type, "赛车手"}, {Step::Press, "", K::Backspace}}, "赛车", 2},
-      {"caret moves by character", 0,
-       {{Step::Type, "赛车手"}, {Step::Press, "", K::LeftArrow}, {Step::Press, "", K::LeftArrow},
+      {"backspace removes one character",
+       0,
+       {{Step::Type, "赛车手"}, {Step::Press, "", K::Backspace}},
+       "赛车",
+       2},
+      {"caret moves by character",
+       0,
+       {{Step::Type, "赛车手"},
+        {Step::Press, "", K::LeftArrow},
+        {Step::Press, "", K::LeftArrow},
         {Step::Press, "", K::Backspace}},
-       "车手", 0},
-      {"insert in the middle", 0,
-       {{Step::Type, "ab"}, {Step::Press, "", K::LeftArrow}, {Step::Type, "é🏁"}}, "aé🏁b", 3},
-      {"delete after the caret", 0,
-       {{Step::Type, "🏁x"}, {Step::Press, "", K::Home}, {Step::Press, "", K::Delete}}, "x", 0},
-      {"backspace at the start does nothing", 0,
-       {{Step::Type, "车"}, {Step::Press, "", K::Home}, {Step::Press, "", K::Backspace}}, "车", 0},
+       "车手",
+       0},
+      {"insert in the middle",
+       0,
+       {{Step::Type, "ab"}, {Step::Press, "", K::LeftArrow}, {Step::Type, "é🏁"}},
+       "aé🏁b",
+       3},
+      {"delete after the caret",
+       0,
+       {{Step::Type, "🏁x"}, {Step::Press, "", K::Home}, {Step::Press, "", K::Delete}},
+       "x",
+       0},
+      {"backspace at the start does nothing",
+       0,
+       {{Step::Type, "车"}, {Step::Press, "", K::Home}, {Step::Press, "", K::Backspace}},
+       "车",
+       0},
       {"the limit counts characters", 4, {{Step::Type, "ab赛车手"}}, "ab赛车", 4},
-      {"a full field takes nothing more", 2,
-       {{Step::Type, "赛车"}, {Step::Press, "", K::Home}, {Step::Type, "手"}}, "赛车", 0},
+      {"a full field takes nothing more",
+       2,
+       {{Step::Type, "赛车"}, {Step::Press, "", K::Home}, {Step::Type, "手"}},
+       "赛车",
+       0},
       {"line breaks and controls are dropped", 0, {{Step::Type, "a\nb\tc\x7f"}}, "abc", 3},
-      {"an input method composes, then commits", 0,
-       {{Step::Compose, "sai che", K::None, 7}, {Step::Compose, "", K::None, 0},
+      {"an input method composes, then commits",
+       0,
+       {{Step::Compose, "sai che", K::None, 7},
+        {Step::Compose, "", K::None, 0},
         {Step::Type, "赛车"}},
-       "赛车", 2},
-      {"keys go to the input method while composing", 0,
-       {{Step::Type, "好"}, {Step::Compose, "sai", K::None, 3}, {Step::Press, "", K::Backspace},
+       "赛车",
+       2},
+      {"keys go to the input method while composing",
+       0,
+       {{Step::Type, "好"},
+        {Step::Compose, "sai", K::None, 3},
+        {Step::Press, "", K::Backspace},
         {Step::Compose, "", K::None, 0}},
-       "好", 1},
+       "好",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -18,20 +18,28 @@ enum class Via { Keys, Pad };
 
 KeyCode KeyOf(MoveDirection d) {
   switch (d) {
-    case MoveDirection::Left: return KeyCode::LeftArrow;
-    case MoveDirection::Right: return KeyCode::RightArrow;
-    case MoveDirection::Up: return KeyCode::UpArrow;
-    case MoveDirection::Down: return KeyCode::DownArrow;
+    case MoveDirection::Left:
+      return KeyCode::LeftArrow;
+    case MoveDirection::Right:
+      return KeyCode::RightArrow;
+    case MoveDirection::Up:
+      return KeyCode::UpArrow;
+    case MoveDirection::Down:
+      return KeyCode::DownArrow;
   }
   return KeyCode::None;
 }
 
 GamepadButton PadOf(MoveDirection d) {
   switch (d) {
-    case MoveDirection::Left: return GamepadButton::DPadLeft;
-    case MoveDirection::Right: return GamepadButton::DPadRight;
-    case MoveDirection::Up: return GamepadButton::DPadUp;
-    case MoveDirection::Down: return GamepadButton::DPadDown;
+    case MoveDirection::Left:
+      return GamepadButton::DPadLeft;
+    case MoveDirection::Right:
+      return GamepadButton::DPadRight;
+    case MoveDirection::Up:
+      return GamepadButton::DPadUp;
+    case MoveDirection::Down:
+      return GamepadButton::DPadDown;
   }
   return GamepadButton::A;
 }
@@ -87,8 +95,7 @@ TEST_F(FocusTest, ArrowsAndDPadMoveTheFocusToTheNearestUsableWidgetThatWay) {
   };
   for (Via via : {Via::Keys, Via::Pad}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(via == Via::Keys ? "keys " : "pad ") + c.from + " -> " +
-                   c.expected);
+      SCOPED_TRACE(std::string(via == Via::Keys ? "keys " : "pad ") + c.from + " -> " + c.expected);
       UiQuery::FindSelectable(c.from)->Select();
       for (D d : c.moves) Move(via, d);
       EXPECT_EQ(UiQuery::SelectedName(), c.expected);
@@ -155,11 +162,15 @@ TEST_F(FocusTest, AHeldArrowRepeatsAfterAPause) {
   // next after 0.4 s, then one every 0.1 s.
   auto* column = Widget("Column", {640, 360}, {1280, 720});
   column->AddComponent<CanvasGroup>();
-  for (const auto& [name, active] : std::vector<std::pair<std::string, bool>>{
-           {"Play", false}, {"Cars", false}, {"Shop", false}, {"Settings", false},
-           {"Quit", false}, {"Tracks", false}})
+  for (const auto& [name, active] : std::vector<std::pair<std::string, bool>>{{"Play", false},
+                                                                              {"Cars", false},
+                                                                              {"Shop", false},
+                                                                              {"Settings", false},
+                                                                              {"Quit", false},
+                                                                              {"Tracks", false}})
     GameObject::Find(name)->SetActive(active);
-  for (int i = 0; i < 5; ++i) MakeButton("Row " + std::to_string(i), {640, 650.0f - i * 120.0f}, {200, 60}, column);
+  for (int i = 0; i < 5; ++i)
+    MakeButton("Row " + std::to_string(i), {640, 650.0f - i * 120.0f}, {200, 60}, column);
   Frames();
   UiQuery::FindSelectable("Row 0")->Select();
   InputSimulator::KeyDown(KeyCode::DownArrow);

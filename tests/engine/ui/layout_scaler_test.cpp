@@ -46,16 +46,46 @@ TEST_F(LayoutTest, RowsAndColumnsPlaceChildrenInOrderWithPaddingSpacingAndAlignm
   };
   // Padding 10 all round, spacing 5: inner box x 110..690, y 110..490.
   const Case cases[] = {
-      {"row, upper left", false, TextAnchor::UpperLeft, false, false,
-       {110, 440, 100, 50}, {215, 440, 200, 50}, {420, 410, 100, 80}},
-      {"row, lower right", false, TextAnchor::LowerRight, false, false,
-       {280, 110, 100, 50}, {385, 110, 200, 50}, {590, 110, 100, 80}},
-      {"row, equal shares", false, TextAnchor::UpperLeft, true, true,
-       {110, 440, 190, 50}, {305, 440, 190, 50}, {500, 410, 190, 80}},
-      {"column, upper left", true, TextAnchor::UpperLeft, false, false,
-       {110, 440, 100, 50}, {110, 385, 200, 50}, {110, 300, 100, 80}},
-      {"column, middle centre", true, TextAnchor::MiddleCenter, false, false,
-       {350, 345, 100, 50}, {300, 290, 200, 50}, {350, 205, 100, 80}},
+      {"row, upper left",
+       false,
+       TextAnchor::UpperLeft,
+       false,
+       false,
+       {110, 440, 100, 50},
+       {215, 440, 200, 50},
+       {420, 410, 100, 80}},
+      {"row, lower right",
+       false,
+       TextAnchor::LowerRight,
+       false,
+       false,
+       {280, 110, 100, 50},
+       {385, 110, 200, 50},
+       {590, 110, 100, 80}},
+      {"row, equal shares",
+       false,
+       TextAnchor::UpperLeft,
+       true,
+       true,
+       {110, 440, 190, 50},
+       {305, 440, 190, 50},
+       {500, 410, 190, 80}},
+      {"column, upper left",
+       true,
+       TextAnchor::UpperLeft,
+       false,
+       false,
+       {110, 440, 100, 50},
+       {110, 385, 200, 50},
+       {110, 300, 100, 80}},
+      {"column, middle centre",
+       true,
+       TextAnchor::MiddleCenter,
+       false,
+       false,
+       {350, 345, 100, 50},
+       {300, 290, 200, 50},
+       {350, 205, 100, 80}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,9 +177,9 @@ class ScalerTest : public UiTest {
       const char* name;
       Vector2 anchor;
     };
-    for (const Spot& s : {Spot{"Pause", {0, 1}}, Spot{"Map", {1, 1}}, Spot{"Brake", {0, 0}},
-                          Spot{"Gas", {1, 0}}, Spot{"Results", {0.5f, 0.5f}},
-                          Spot{"Next", {0.5f, 0}}}) {
+    for (const Spot& s :
+         {Spot{"Pause", {0, 1}}, Spot{"Map", {1, 1}}, Spot{"Brake", {0, 0}}, Spot{"Gas", {1, 0}},
+          Spot{"Results", {0.5f, 0.5f}}, Spot{"Next", {0.5f, 0}}}) {
       Button* b = MakeButton(s.name, {0, 0}, {160, 90}, safe);
       auto* rt = b->GetComponent<RectTransform>();
       rt->anchorMin = rt->anchorMax = rt->pivot = s.anchor;

@@ -1,11 +1,10 @@
 // Rich-text tags and the layout of UI texts.
-#include "engine/render/font.h"
-#include "engine/render/rich_text.h"
-#include "engine/render/text_layout.h"
-
 #include <functional>
 
 #include "engine/render/draw_list_2d.h"
+#include "engine/render/font.h"
+#include "engine/render/rich_text.h"
+#include "engine/render/text_layout.h"
 #include "ui_fixture.h"
 
 using namespace engine;
@@ -199,9 +198,17 @@ TEST_F(UiTest, UnchangedTextsMakeNoLayoutAndChangesMakeOne) {
   const Change changes[] = {
       {"string", [&] { t->text = "名次 2/8"; }, 1},
       {"size", [&] { t->fontSize = 44; }, 1},
-      {"rectangle", [&] { rt->sizeDelta = {420, 80}; }, 1},
+      {"rectangle",
+       [&] {
+         rt->sizeDelta = {420, 80};
+       },
+       1},
       {"position only", [&] { rt->anchoredPosition += Vector2(10, 0); }, 0},
-      {"colour only", [&] { t->color = {1, 0, 0, 1}; }, 0},
+      {"colour only",
+       [&] {
+         t->color = {1, 0, 0, 1};
+       },
+       0},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.name);

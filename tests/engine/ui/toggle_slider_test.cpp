@@ -28,7 +28,8 @@ class ToggleGroupTest : public UiTest {
   }
   std::string On() const {
     std::string out;
-    for (Toggle* t : group_->ActiveToggles()) out += (out.empty() ? "" : "+") + t->gameObject()->name();
+    for (Toggle* t : group_->ActiveToggles())
+      out += (out.empty() ? "" : "+") + t->gameObject()->name();
     return out;
   }
   void Tap(const char* name) {
@@ -122,16 +123,16 @@ TEST_F(SliderTest, ValuesAreClampedToTheRangeAndRoundedWithWholeNumbers) {
     float set, expected;
   };
   const Case cases[] = {
-      {0, 1, false, 0.25f, 0.25f},   {0, 1, false, -3.0f, 0.0f},  {0, 1, false, 7.0f, 1.0f},
-      {0, 1, false, NAN, 0.0f},      {0, 10, true, 3.4f, 3.0f},   {0, 10, true, 3.6f, 4.0f},
-      {0, 10, true, 12.0f, 10.0f},   {1, 5, true, -1.0f, 1.0f},   {0.5f, 2.5f, true, 2.4f, 2.0f},
+      {0, 1, false, 0.25f, 0.25f},    {0, 1, false, -3.0f, 0.0f},   {0, 1, false, 7.0f, 1.0f},
+      {0, 1, false, NAN, 0.0f},       {0, 10, true, 3.4f, 3.0f},    {0, 10, true, 3.6f, 4.0f},
+      {0, 10, true, 12.0f, 10.0f},    {1, 5, true, -1.0f, 1.0f},    {0.5f, 2.5f, true, 2.4f, 2.0f},
       {0.5f, 2.5f, true, 0.6f, 1.0f},  // rounds into the range, not out of it
-      {10, 0, false, 4.0f, 4.0f},    {10, 0, false, 11.0f, 10.0f},  // a reversed range
+      {10, 0, false, 4.0f, 4.0f},     {10, 0, false, 11.0f, 10.0f},  // a reversed range
   };
   Slider* s = MakeSlider("Volume", {640, 360});
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max) + (c.whole ? " whole " : " ") +
-                 std::to_string(c.set));
+    SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max) +
+                 (c.whole ? " whole " : " ") + std::to_string(c.set));
     s->SetWholeNumbers(c.whole);
     s->SetRange(c.min, c.max);
     s->SetValue(c.set);

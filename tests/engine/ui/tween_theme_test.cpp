@@ -59,8 +59,9 @@ TEST_F(TweenTest, TypingShowsWholeCodePointsAndKeepsTagsWhole) {
   };
   const Case cases[] = {
       {"冲!", {"冲", "冲!"}},
-      {"<color=red>新纪录</color>!", {"<color=red>新</color>", "<color=red>新纪</color>",
-                                      "<color=red>新纪录</color>", "<color=red>新纪录</color>!"}},
+      {"<color=red>新纪录</color>!",
+       {"<color=red>新</color>", "<color=red>新纪</color>", "<color=red>新纪录</color>",
+        "<color=red>新纪录</color>!"}},
       {"a<b", {"a", "a<", "a<b"}},  // not a tag: typed as it stands
   };
   for (const Case& c : cases) {

@@ -108,8 +108,8 @@ void BuildScreen() {
     auto* b = Child(buttons, name, {0, theme.space("buttonHeight")});
     b->AddComponent<Image>()->color = theme.color("button");
     b->AddComponent<Button>();
-    Label(b, std::string(name) + " Label", std::string(name) == "Play" ? "开始 Play" : "车库 Garage",
-          theme.fontSize("button"));
+    Label(b, std::string(name) + " Label",
+          std::string(name) == "Play" ? "开始 Play" : "车库 Garage", theme.fontSize("button"));
   }
 
   auto* diff = Row(panel, "难度 Difficulty");
@@ -154,8 +154,8 @@ void BuildScreen() {
   fieldGo->AddComponent<Image>()->color = theme.color("field");
   auto* field = fieldGo->AddComponent<InputField>();
   field->characterLimit = 12;
-  field->textComponent = Label(fieldGo, "PlayerName Text", "", theme.fontSize("body"),
-                               TextAnchor::MiddleLeft);
+  field->textComponent =
+      Label(fieldGo, "PlayerName Text", "", theme.fontSize("body"), TextAnchor::MiddleLeft);
   auto* hint = Label(fieldGo, "PlayerName Placeholder", "你的名字", theme.fontSize("body"),
                      TextAnchor::MiddleLeft);
   for (Text* t : {field->textComponent.Get(), hint})
@@ -210,7 +210,8 @@ class UiWindowTest : public ::testing::Test {
     std::remove(done.c_str());
     ASSERT_EQ(std::system(("(xdotool " + args + "; touch '" + done + "') &").c_str()), 0);
     const auto start = std::chrono::steady_clock::now();
-    while (!std::ifstream(done) && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+    while (!std::ifstream(done) &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
       Frames(1);
     Frames(6);
   }

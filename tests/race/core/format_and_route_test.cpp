@@ -23,8 +23,8 @@ TEST(RaceClockText, EveryTextIsTheFullFormatOfItsTime) {
     float from, step;
     int frames;
   };
-  const Run runs[] = {{-0.5f, 0.02f, 400},   {55.0f, 0.02f, 600},    {5990.0f, 0.02f, 1000},
-                      {3599.5f, 0.0167f, 90}, {90.0f, -0.02f, 4600},  {12.34f, 7.77f, 900},
+  const Run runs[] = {{-0.5f, 0.02f, 400},    {55.0f, 0.02f, 600},   {5990.0f, 0.02f, 1000},
+                      {3599.5f, 0.0167f, 90}, {90.0f, -0.02f, 4600}, {12.34f, 7.77f, 900},
                       {1e6f, -123.4f, 50},    {1.0e12f, 1.0e10f, 5}};
   RaceClockText clock;
   std::string text;
@@ -118,25 +118,33 @@ TEST_F(RouteTest, QueriesGiveTheCurveThroughTheNodesBitForBit) {
   // Uneven spacing, a tight corner and nodes off the ground; the curve of
   // every segment must equal CatmullRom of its four nodes exactly, and the
   // position-only and direction-only queries must equal GetRoutePoint.
-  const engine::Vector3 nodes[] = {{0.0f, 0.0f, 0.0f},    {37.5f, 1.25f, 3.0f}, {41.0f, 2.0f, 60.0f},
-                                   {-12.0f, 0.5f, 71.3f}, {-30.0f, 0.0f, 20.0f}};
+  const engine::Vector3 nodes[] = {{0.0f, 0.0f, 0.0f},
+                                   {37.5f, 1.25f, 3.0f},
+                                   {41.0f, 2.0f, 60.0f},
+                                   {-12.0f, 0.5f, 71.3f},
+                                   {-30.0f, 0.0f, 20.0f}};
   constexpr int n = 5;
   engine::Scene& scene = *engine::SceneManager::GetActiveScene();
   engine::GameObject* path = scene.CreateGameObject("Path");
   for (int k = 0; k < n; ++k)
-    scene.CreateGameObject("00" + std::to_string(k), path->transform())->transform()->SetPosition(nodes[k]);
+    scene.CreateGameObject("00" + std::to_string(k), path->transform())
+        ->transform()
+        ->SetPosition(nodes[k]);
   auto* route = path->AddComponent<WaypointCircuit>();
   route->CachePositionsAndDistances();
   ASSERT_TRUE(route->Ready());
 
-  auto same = [](engine::Vector3 a, engine::Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
-  std::vector<float> dists = {0.0f, 0.05f, -0.05f, route->Length, 3.0f * route->Length + 7.25f, -123.4f};
+  auto same = [](engine::Vector3 a, engine::Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+  };
+  std::vector<float> dists = {0.0f,   0.05f, -0.05f, route->Length, 3.0f * route->Length + 7.25f,
+                              -123.4f};
   for (int k = 0; k <= n; ++k) dists.push_back(route->distances[k]);  // exactly at the nodes
   for (float d = 0.0f; d < route->Length; d += route->Length / 97.0f) dists.push_back(d);
   for (float d : dists) {
     const engine::Vector3 p = route->GetRoutePosition(d);
-    const engine::Vector3 expected =
-        CatmullRom(nodes[route->p0n], nodes[route->p1n], nodes[route->p2n], nodes[route->p3n], route->i);
+    const engine::Vector3 expected = CatmullRom(nodes[route->p0n], nodes[route->p1n],
+                                                nodes[route->p2n], nodes[route->p3n], route->i);
     ASSERT_TRUE(same(p, expected)) << "at " << d;
     const RoutePoint rp = route->GetRoutePoint(d);
     ASSERT_TRUE(same(rp.position, p)) << "at " << d;
@@ -186,7 +194,8 @@ TEST_F(RouteTest, PointAndDirectionAreTwoPositionLookUps) {
   // same bits and the same working values as that look-up left, a hair
   // before every node (the point ahead lies past it), on short hairpin
   // edges and across the end of the loop.
-  WaypointCircuit* route = MakeRoute({{0, 0}, {200, 0}, {200.05f, 0.05f}, {200.1f, 0.1f}, {203, 3}, {0, 40}});
+  WaypointCircuit* route =
+      MakeRoute({{0, 0}, {200, 0}, {200.05f, 0.05f}, {200.1f, 0.1f}, {203, 3}, {0, 40}});
   ASSERT_TRUE(route->Ready());
   std::vector<float> dists = {0.0f, -0.05f, route->Length - 0.05f, route->Length, -0.1f};
   for (float node : route->distances)
@@ -195,7 +204,9 @@ TEST_F(RouteTest, PointAndDirectionAreTwoPositionLookUps) {
       dists.push_back(std::nextafter(node - back, -1e9f));
     }
   for (float d = -3.0f; d < route->Length + 3.0f; d += 0.93f) dists.push_back(d);
-  auto same = [](engine::Vector3 a, engine::Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  auto same = [](engine::Vector3 a, engine::Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+  };
   for (float d : dists) {
     const engine::Vector3 here = route->GetRoutePosition(d);
     const engine::Vector3 ahead = route->GetRoutePosition(d + 0.1f);

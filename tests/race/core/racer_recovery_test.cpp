@@ -1,8 +1,8 @@
 // Racers that lie on the roof or drive against the route, and putting them
 // back on the track.
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/math/quaternion.h"
 #include "engine/physics/rigidbody.h"
@@ -52,7 +52,8 @@ TEST(RacerHeading, YawAndRollReadBackAsEulerAnglesDoesBitForBit) {
       engine::Quaternion(2.0f, 0.4f, -1.0f, 0.3f),
   };
   for (float yaw = -720.0f; yaw <= 720.0f; yaw += 7.3f)
-    for (float roll : {0.0f, 81.0f, 180.0f, 279.0f}) turns.push_back(engine::Quat::Euler(3.0f, yaw, roll));
+    for (float roll : {0.0f, 81.0f, 180.0f, 279.0f})
+      turns.push_back(engine::Quat::Euler(3.0f, yaw, roll));
   for (const engine::Quaternion& q : turns) {
     const engine::Vector3 e = engine::Quat::EulerAngles(q);
     ASSERT_EQ(YawDegrees(q), e.y) << q.w << " " << q.x << " " << q.y << " " << q.z;
@@ -72,7 +73,8 @@ TEST(RacerHeading, RolledOverIsTheRollBandOfTheEulerRoll) {
           const float r = RollDegrees(q);
           const bool expected = r > 80.0f && r < 280.0f;
           (expected ? over : upright) += 1;
-          ASSERT_EQ(RolledOver(q), expected) << "pitch " << pitch << " yaw " << yaw << " roll " << roll;
+          ASSERT_EQ(RolledOver(q), expected)
+              << "pitch " << pitch << " yaw " << yaw << " roll " << roll;
         }
   EXPECT_GT(over, 0);
   EXPECT_GT(upright, 0);
@@ -88,7 +90,8 @@ TEST(RacerHeading, TheWrongWayBandMatchesTheEulerYawDifference) {
     for (float roll : {0.0f, 170.0f})
       for (float ya = 0.0f; ya < 360.0f; ya += 2.5f)
         for (float yb = 0.0f; yb < 360.0f; yb += 2.5f) {
-          const float scaleA = ya < 180.0f ? 1.0f : 0.6f, scaleB = yb < 90.0f || yb >= 270.0f ? 1.0f : 1.7f;
+          const float scaleA = ya < 180.0f ? 1.0f : 0.6f,
+                      scaleB = yb < 90.0f || yb >= 270.0f ? 1.0f : 1.7f;
           const engine::Quaternion route = engine::Quat::Euler(0.0f, ya, 0.0f) * scaleA;
           const engine::Quaternion own = engine::Quat::Euler(pitch, yb, roll) * scaleB;
           const float ad =

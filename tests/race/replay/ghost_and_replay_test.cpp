@@ -3,7 +3,6 @@
 // drives, how it looks, that it never takes over) and what the replay
 // panel's controls do.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,8 +13,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/prefs/player_prefs.h"
 #include "engine/physics/collider.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/find.h"
 #include "engine/scene/layers.h"
@@ -57,7 +56,8 @@ class ShippedTrackTest : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("racer-ghost-test-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     engine::DataDirectory::SetOverride(dir_);
-    RaceEvents::countdownText.Subscribe(nullptr, [this](const std::string& t) { texts.push_back(t); });
+    RaceEvents::countdownText.Subscribe(nullptr,
+                                        [this](const std::string& t) { texts.push_back(t); });
     RaceEvents::screenFadeOut.Subscribe(nullptr, [this](float s) { fades.push_back(s); });
   }
   void TearDown() override {
@@ -124,12 +124,14 @@ TEST_F(ShippedTrackTest, TheTimeTrialClockStartsAtTheFirstCrossingAndTheGhostDri
   Frame();
   EXPECT_EQ(race().raceState, RaceState::Racing) << "no grid, no countdown";
   // The approach: the computer drives to the line, the clocks stand still.
-  ASSERT_TRUE(RunUntil([&] {
-    if (race().raceStarted) return true;
-    EXPECT_EQ(stats()->lapTimeCounter, 0.0f);
-    EXPECT_EQ(stats()->totalTimeCounter, 0.0f);
-    return false;
-  }, 30.0f));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (race().raceStarted) return true;
+        EXPECT_EQ(stats()->lapTimeCounter, 0.0f);
+        EXPECT_EQ(stats()->totalTimeCounter, 0.0f);
+        return false;
+      },
+      30.0f));
   EXPECT_EQ(texts, std::vector<std::string>{"冲!"});
   ASSERT_TRUE(RunUntil([&] { return texts.size() == 2; }, 2.0f));
   EXPECT_EQ(texts.back(), "");
@@ -139,7 +141,8 @@ TEST_F(ShippedTrackTest, TheTimeTrialClockStartsAtTheFirstCrossingAndTheGhostDri
 
   // The player's car's look before the ghost exists.
   std::vector<std::pair<engine::RenderMode, float>> look;
-  for (const engine::MeshRenderer* r : player()->GetComponentsInChildren<engine::MeshRenderer>(true))
+  for (const engine::MeshRenderer* r :
+       player()->GetComponentsInChildren<engine::MeshRenderer>(true))
     look.emplace_back(r->drawMaterial().renderMode, r->drawMaterial().color.a);
   ASSERT_TRUE(RunUntil([&] { return stats()->lap == 2; }, 80.0f));
   GameObject* g = ghost();
@@ -158,7 +161,8 @@ TEST_F(ShippedTrackTest, TheTimeTrialClockStartsAtTheFirstCrossingAndTheGhostDri
   const auto parts = g->GetComponentsInChildren<engine::Collider>(true);
   ASSERT_FALSE(parts.empty());
   for (const engine::Collider* part : parts)
-    EXPECT_EQ(part->gameObject()->layer(), engine::Layers::IgnoreCollision) << part->gameObject()->name();
+    EXPECT_EQ(part->gameObject()->layer(), engine::Layers::IgnoreCollision)
+        << part->gameObject()->name();
   // Translucent copies; the player's car keeps its own opaque materials.
   const auto mine = player()->GetComponentsInChildren<engine::MeshRenderer>(true);
   const auto its = g->GetComponentsInChildren<engine::MeshRenderer>(true);
@@ -227,7 +231,8 @@ TEST_F(ShippedTrackTest, AGhostOfNFramesShowsFrames1ToNMinus2ThenGoes) {
   for (int i = 0; i < 120 && ref; ++i) {
     engine::FrameLoop::Frame(0.02f);
     if (const GameObject* live = ref.Get())
-      if (const GhostVehicle* gv = live->GetComponent<GhostVehicle>(); gv && gv->play && gv->CurrentFrame > 0)
+      if (const GhostVehicle* gv = live->GetComponent<GhostVehicle>();
+          gv && gv->play && gv->CurrentFrame > 0)
         shown.push_back(gv->CurrentFrame);
   }
   EXPECT_FALSE(ref) << "the ghost destroys itself";
@@ -262,8 +267,10 @@ class ReplayTest : public ShippedTrackTest {
   void ExpectAtFrame(int frame, bool exact) {
     for (const ReplayManager::Racer& r : replay->racers) {
       const VehicleState& s = r.vehicleState[static_cast<size_t>(frame)];
-      const float slack = exact ? 1e-4f : engine::Vec3::Magnitude(s.Velocity) * 0.02f * 1.5f + 0.05f;
-      EXPECT_LT(engine::Vec3::Distance(r.racer->position(), s.Position), slack) << "frame " << frame;
+      const float slack =
+          exact ? 1e-4f : engine::Vec3::Magnitude(s.Velocity) * 0.02f * 1.5f + 0.05f;
+      EXPECT_LT(engine::Vec3::Distance(r.racer->position(), s.Position), slack)
+          << "frame " << frame;
     }
   }
   ReplayManager* replay = nullptr;

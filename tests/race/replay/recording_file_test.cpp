@@ -1,7 +1,8 @@
 // The recording files' container and the two formats in it: what reads
 // back, and every kind of damage refused before a byte of it is used.
-#include <gtest/gtest.h>
+#include "race/replay/recording_file.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -10,7 +11,6 @@
 #include <limits>
 
 #include "race/replay/ghost_file.h"
-#include "race/replay/recording_file.h"
 #include "race/replay/replay_file.h"
 
 namespace {
@@ -136,8 +136,8 @@ TEST(RecordingFile, AReplaysRacerListMustAccountForEveryFrame) {
 }
 
 TEST(RecordingFile, WritingReplacesTheFileWhole) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("racer-recording-test-" + std::to_string(::getpid()));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("racer-recording-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::filesystem::path file = dir / "lap.ghost";
   std::string error;

@@ -25,9 +25,10 @@ class DriftScoringTest : public RaceFixture {
     RaceFixture::SetUp();
     InstallRaceScoringLinks();
     driftTexts.clear();
-    RaceEvents::driftInfo.Subscribe(nullptr, [this](const std::string& t, const engine::Vector4& c) {
-      driftTexts.push_back(t + (c.y > c.x ? " green" : " red"));
-    });
+    RaceEvents::driftInfo.Subscribe(nullptr,
+                                    [this](const std::string& t, const engine::Vector4& c) {
+                                      driftTexts.push_back(t + (c.y > c.x ? " green" : " red"));
+                                    });
   }
 
   // A drift race of `laps` laps, the player alone at `mph`, raced once the

@@ -1,6 +1,8 @@
 // The sound manager: music playlist and its start moments, cues, named
 // sounds, one-off sounds at a place, the master volume; heard through the
 // loopback mixer.
+#include "race/sound/sound_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,7 +12,6 @@
 #include "engine/core/random.h"
 #include "engine/prefs/player_prefs.h"
 #include "race/core/race_events.h"
-#include "race/sound/sound_manager.h"
 #include "tests/engine/audio/audio_fixture.h"
 
 using namespace engine;
@@ -70,13 +71,15 @@ class SoundManagerTest : public audio_test::AudioTest {
 
   static int CountNamed(const std::string& name) {
     int n = 0;
-    for (GameObject* go : SceneManager::GetActiveScene()->GetRootGameObjects()) n += go->name() == name;
+    for (GameObject* go : SceneManager::GetActiveScene()->GetRootGameObjects())
+      n += go->name() == name;
     return n;
   }
 
   static std::vector<ClipPtr> ShortTracks(int n) {
     std::vector<ClipPtr> tracks;
-    for (int i = 0; i < n; ++i) tracks.push_back(Tone(300.0f + 100.0f * i, 0.1f, "track" + std::to_string(i)));
+    for (int i = 0; i < n; ++i)
+      tracks.push_back(Tone(300.0f + 100.0f * i, 0.1f, "track" + std::to_string(i)));
     return tracks;
   }
 };
@@ -204,8 +207,11 @@ TEST_F(SoundManagerTest, MasterVolumeComesFromTheStoreClampedAndOneWhenAbsent) {
     bool stored;
     float value, volume;
   };
-  const Case cases[] = {{false, 0.0f, 1.0f}, {true, 0.3f, 0.3f}, {true, 0.0f, 0.0f},
-                        {true, 7.0f, 1.0f},  {true, -2.0f, 0.0f}};
+  const Case cases[] = {{false, 0.0f, 1.0f},
+                        {true, 0.3f, 0.3f},
+                        {true, 0.0f, 0.0f},
+                        {true, 7.0f, 1.0f},
+                        {true, -2.0f, 0.0f}};
   for (const Case& c : cases) {
     PlayerPrefs::UseMemory();
     if (c.stored) {
@@ -232,7 +238,8 @@ TEST_F(SoundManagerTest, PausingTheRaceSilencesAndResumingRestoresTheStoredVolum
 }
 
 TEST_F(SoundManagerTest, CuesPlayOnceNonPositionalAtFullVolume) {
-  SoundManager* m = MakeManager([](SoundManager& s) { s.defaultSounds = DefaultSounds::BuiltIn(); });
+  SoundManager* m =
+      MakeManager([](SoundManager& s) { s.defaultSounds = DefaultSounds::BuiltIn(); });
   // A 2D source at volume 1 playing the same clip, for comparison.
   AudioSource* reference = MakeSource(m->defaultSounds.countdownSound_3, {0, 0, 0}, "Reference");
   GameObject::Create("Ears")->AddComponent<AudioListener>();
@@ -255,11 +262,13 @@ TEST_F(SoundManagerTest, EveryRaceCuePlaysItsOwnClip) {
   // Seven cues, seven tones: each cue's pitch tells which clip played.
   const float hz[] = {300, 400, 500, 600, 700, 800, 900};
   DefaultSounds& d = m->defaultSounds;
-  ClipPtr* slots[] = {&d.countdownSound_3, &d.countdownSound_2, &d.countdownSound_1, &d.countdownSound,
-                      &d.startRaceSound,   &d.checkpointSound,  &d.speedTrapSound};
+  ClipPtr* slots[] = {&d.countdownSound_3, &d.countdownSound_2, &d.countdownSound_1,
+                      &d.countdownSound,   &d.startRaceSound,   &d.checkpointSound,
+                      &d.speedTrapSound};
   for (int i = 0; i < 7; ++i) *slots[i] = Tone(hz[i], 0.2f);
-  const RaceSoundCue cues[] = {RaceSoundCue::Countdown3, RaceSoundCue::Countdown2, RaceSoundCue::Countdown1,
-                               RaceSoundCue::Countdown,  RaceSoundCue::StartRace,  RaceSoundCue::Checkpoint,
+  const RaceSoundCue cues[] = {RaceSoundCue::Countdown3, RaceSoundCue::Countdown2,
+                               RaceSoundCue::Countdown1, RaceSoundCue::Countdown,
+                               RaceSoundCue::StartRace,  RaceSoundCue::Checkpoint,
                                RaceSoundCue::SpeedTrap};
   for (int i = 0; i < 7; ++i) {
     RaceEvents::soundCue.Emit(cues[i]);
@@ -279,7 +288,8 @@ TEST_F(SoundManagerTest, EveryRaceCuePlaysItsOwnClip) {
 TEST_F(SoundManagerTest, NamedSoundsPlayEveryEntryOfTheName) {
   SoundManager* m = MakeManager([](SoundManager& s) {
     const ClipPtr a = Tone(441.0f, 0.5f);
-    s.additionalGameSounds = {{"Button", a}, {"Other", Tone(700.0f, 0.5f)}, {"Button", a}, {"button", a}};
+    s.additionalGameSounds = {
+        {"Button", a}, {"Other", Tone(700.0f, 0.5f)}, {"Button", a}, {"button", a}};
   });
   Frames(1);
   m->PlaySound("Button", true);
@@ -354,8 +364,8 @@ TEST_F(SoundManagerTest, ACheckpointPlaysItsOwnSource) {
 TEST_F(SoundManagerTest, BuiltInSoundsFillEveryCueThePlaylistAndTheButton) {
   SoundManager* m = MakeManager([](SoundManager& s) { s.UseBuiltInSounds(); });
   const DefaultSounds& d = m->defaultSounds;
-  for (const ClipPtr& c : {d.countdownSound_3, d.countdownSound_2, d.countdownSound_1, d.countdownSound,
-                           d.startRaceSound, d.checkpointSound, d.speedTrapSound})
+  for (const ClipPtr& c : {d.countdownSound_3, d.countdownSound_2, d.countdownSound_1,
+                           d.countdownSound, d.startRaceSound, d.checkpointSound, d.speedTrapSound})
     EXPECT_NE(c, nullptr);
   EXPECT_EQ(m->backgroundMusic.size(), 2u);
   ASSERT_EQ(m->additionalGameSounds.size(), 1u);

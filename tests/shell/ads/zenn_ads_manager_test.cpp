@@ -74,7 +74,8 @@ TEST_F(AdsTest, RequestsAreLoggedByPlacementNameAndSessionAdStopsOnlyInterstitia
   EXPECT_TRUE(log.lines().empty());
   EXPECT_FALSE(ads.cardShowing());
   Zenn_AdsManager::ShowRewardedVideo(AdPlacement::onReward, "Rewarded Video");
-  EXPECT_TRUE(log.Contains("Show Ad Called ----------> Sequence ID : onReward | Scene : Rewarded Video"));
+  EXPECT_TRUE(
+      log.Contains("Show Ad Called ----------> Sequence ID : onReward | Scene : Rewarded Video"));
   EXPECT_TRUE(ads.cardShowing());
 }
 
@@ -86,7 +87,8 @@ TEST_F(AdsTest, ASecondBannerReusesTheBannerView) {
   EXPECT_FALSE(ads.bannerShowing());
   Zenn_AdsManager::ShowBanner(AdPlacement::MainMenu, "Main Menu");
   EXPECT_EQ(ads.bannerViewsMade(), 1);
-  EXPECT_TRUE(log.Contains("Show Banner Called ----------> Sequence ID : StoreScene | Scene : Store"));
+  EXPECT_TRUE(
+      log.Contains("Show Banner Called ----------> Sequence ID : StoreScene | Scene : Store"));
   EXPECT_TRUE(log.Contains("Hide Banner Called ---------->"));
 }
 

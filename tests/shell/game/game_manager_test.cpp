@@ -1,8 +1,9 @@
 // The process-wide game state and what the race reads of it.
+#include "shell/game/game_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "race/core/race_links.h"
-#include "shell/game/game_manager.h"
 #include "shell/level/zenn_game_controller.h"
 #include "tournament/manager/tournament_links.h"
 

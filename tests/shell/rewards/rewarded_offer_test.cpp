@@ -23,7 +23,9 @@ class RewardedOfferTest : public ::testing::Test {
     engine::SceneManager::Shutdown();
     engine::FrameLoop::Reset();
   }
-  static engine::LocalAdService& Ads() { return *dynamic_cast<engine::LocalAdService*>(engine::Ads::Current()); }
+  static engine::LocalAdService& Ads() {
+    return *dynamic_cast<engine::LocalAdService*>(engine::Ads::Current());
+  }
   static void Loaded() { Ads().Tick(0.6f); }
   // The card's whole countdown, then its close button.
   static void Watch() {

@@ -74,7 +74,9 @@ TEST_F(DailyRewardsTest, AClockSetBackEarnsNothing) {
   Zenn_DailyRewards c = Calendar();
   ASSERT_TRUE(c.ClaimReward());
   for (auto back : {-24h, -48h, -24h * 400}) {
-    clock_ = *Zenn_DailyRewards::ParseLocal(SaveData::Instance().dailyRewardsData->lastRewardClaimTime) + back;
+    clock_ =
+        *Zenn_DailyRewards::ParseLocal(SaveData::Instance().dailyRewardsData->lastRewardClaimTime) +
+        back;
     c.CheckForAvailebleReward();
     EXPECT_FALSE(c.isRewardAvailable);
     EXPECT_EQ(c.ClaimReward(), std::nullopt);
@@ -104,9 +106,11 @@ TEST_F(DailyRewardsTest, ConfiguredDaysAreCheckedAndPaidAsWritten) {
   ASSERT_EQ(days.size(), 3u);
   EXPECT_TRUE(log.Contains("C is a PLAYER day that unlocks nothing"));
   EXPECT_EQ(Zenn_DailyRewards::RewardText(days[0]), "250.7 Coins");
-  for (const char* bad : {"[]", "{\"days\": 3}", "{\"days\": [{\"day\": \"A\"}]}",
-                          R"({"days": [{"day": "A", "rewardName": "x", "rewardType": "GEMS", "rewardAmount": 1}]})",
-                          R"({"days": [{"day": "A", "rewardName": "x", "rewardType": "COINS", "rewardAmount": -5}]})"})
+  for (
+      const char* bad :
+      {"[]", "{\"days\": 3}", "{\"days\": [{\"day\": \"A\"}]}",
+       R"({"days": [{"day": "A", "rewardName": "x", "rewardType": "GEMS", "rewardAmount": 1}]})",
+       R"({"days": [{"day": "A", "rewardName": "x", "rewardType": "COINS", "rewardAmount": -5}]})"})
     EXPECT_TRUE(Zenn_DailyRewards::LoadConfig(bad).empty()) << bad;
 
   Zenn_DailyRewards c;

@@ -157,9 +157,12 @@ TEST_P(SaveFileEdits, ResetWithTheWarningAndKeepTheFileAsideOrKeepTheGame) {
 INSTANTIATE_TEST_SUITE_P(
     SaveLoad, SaveFileEdits,
     ::testing::Values(
-        Edit{"OnlyTheLanguageChanged",
-             [](const std::string& t) { return Replace(t, "\"language\": 10", "\"language\": 22"); }, false},
-        Edit{"CoinsChanged", [](const std::string& t) { return Replace(t, "\"Coins\": 750", "\"Coins\": 751"); },
+        Edit{
+            "OnlyTheLanguageChanged",
+            [](const std::string& t) { return Replace(t, "\"language\": 10", "\"language\": 22"); },
+            false},
+        Edit{"CoinsChanged",
+             [](const std::string& t) { return Replace(t, "\"Coins\": 750", "\"Coins\": 751"); },
              true},
         Edit{"ARewardClaimedByHand",
              [](const std::string& t) {
@@ -168,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
              true},
         Edit{"ClaimTimeMovedBack",
              [](const std::string& t) { return Replace(t, "2027-01-04", "2026-01-04"); }, true},
-        Edit{"TruncatedToHalf", [](const std::string& t) { return t.substr(0, t.size() / 2); }, true},
+        Edit{"TruncatedToHalf", [](const std::string& t) { return t.substr(0, t.size() / 2); },
+             true},
         Edit{"Empty", [](const std::string&) { return std::string(); }, true},
         Edit{"TenMegabytesOfGarbage",
              [](const std::string&) {
@@ -178,12 +182,18 @@ INSTANTIATE_TEST_SUITE_P(
                return junk;
              },
              true},
-        Edit{"NotJson", [](const std::string&) { return std::string("Level=3\nCoins=750\n"); }, true},
+        Edit{"NotJson", [](const std::string&) { return std::string("Level=3\nCoins=750\n"); },
+             true},
         Edit{"AListNotAnObject", [](const std::string&) { return std::string("[1, 2, 3]"); }, true},
-        Edit{"CoinsAsText",
-             [](const std::string& t) { return Replace(t, "\"Coins\": 750", "\"Coins\": \"750\""); }, true},
+        Edit{
+            "CoinsAsText",
+            [](const std::string& t) { return Replace(t, "\"Coins\": 750", "\"Coins\": \"750\""); },
+            true},
         Edit{"CoinsBeyondAnInt",
-             [](const std::string& t) { return Replace(t, "\"Coins\": 750", "\"Coins\": 99999999999"); }, true},
+             [](const std::string& t) {
+               return Replace(t, "\"Coins\": 750", "\"Coins\": 99999999999");
+             },
+             true},
         Edit{"RewardsNotAList",
              [](const std::string& t) {
                const size_t from = t.find("\"rewards\": [");
@@ -192,7 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
              },
              true},
         Edit{"UnknownLanguage",
-             [](const std::string& t) { return Replace(t, "\"language\": 10", "\"language\": 400"); }, true},
+             [](const std::string& t) {
+               return Replace(t, "\"language\": 10", "\"language\": 400");
+             },
+             true},
         Edit{"DigestMissing",
              [](const std::string& t) {
                const size_t from = t.find(",\n    \"hashOfSaveData\"");
@@ -203,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
              [](const std::string& t) {
                std::string out = t;
                const size_t from = out.find("\"hashOfSaveData\": \"") + 19;
-               for (size_t i = from; i < from + 64; ++i) out[i] = static_cast<char>(std::toupper(out[i]));
+               for (size_t i = from; i < from + 64; ++i)
+                 out[i] = static_cast<char>(std::toupper(out[i]));
                return out;
              },
              true}),

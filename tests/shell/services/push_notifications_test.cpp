@@ -29,7 +29,9 @@ class PushTest : public ::testing::Test {
     engine::FrameLoop::Reset();
     engine::DataDirectory::SetOverride({});
   }
-  void Deliver(const std::string& name, const std::string& text) { test::WriteFile(dir_ / "inbox" / name, text); }
+  void Deliver(const std::string& name, const std::string& text) {
+    test::WriteFile(dir_ / "inbox" / name, text);
+  }
   test::TempDir dir_;
 };
 
@@ -44,14 +46,16 @@ TEST_F(PushTest, WithoutConsentNothingIsRead) {
 TEST_F(PushTest, AMessageIsLoggedOnceWithItsFieldsEscaped) {
   AnalyticsEvents::Start(true);
   PushNotifications::Init();  // a second subscription changes nothing
-  Deliver("a.json", R"({"notification": {"title": "Race\nday", "body": "Win!", "channel_id": "races"},
+  Deliver("a.json",
+          R"({"notification": {"title": "Race\nday", "body": "Win!", "channel_id": "races"},
                         "from": "garage", "link": "https://racer.example.org/x",
                         "data": {"track": "2", "note": "a\u001bb"}})");
   engine::LogCapture log;
   engine::FrameLoop::Frame(0.02f);  // the inbox's ticker
   EXPECT_EQ(log.Count("Received a new message"), 1);
-  for (const char* line : {"title: Race\\x0aday", "body: Win!", "android channel_id: races", "from: garage",
-                           "link: https://racer.example.org/x", "data:", "  track: 2", "  note: a\\x1bb"})
+  for (const char* line :
+       {"title: Race\\x0aday", "body: Win!", "android channel_id: races", "from: garage",
+        "link: https://racer.example.org/x", "data:", "  track: 2", "  note: a\\x1bb"})
     EXPECT_TRUE(log.Contains(line)) << line;
   EXPECT_FALSE(fs::exists(dir_ / "inbox" / "a.json"));
   EXPECT_EQ(PushNotifications::PollInbox(), 0) << "handled once";

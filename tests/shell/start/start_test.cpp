@@ -11,6 +11,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/services/ad_service.h"
 #include "engine/services/analytics.h"
 #include "engine/time/frame_loop.h"
 #include "engine/time/time.h"
@@ -20,7 +21,6 @@
 #include "menu/menu_scene.h"
 #include "race/core/race_events.h"
 #include "race/core/race_links.h"
-#include "engine/services/ad_service.h"
 #include "shell/ads/zenn_ads_manager.h"
 #include "shell/game/game_manager.h"
 #include "shell/save/zenn_save_load.h"
@@ -191,8 +191,9 @@ TEST_F(StartTest, FadeInOutCoversActsAndRevealsOnRealTime) {
   engine::Time::timeScale = 0.0f;  // paused: the fade still runs
   double middleAt = -1, endAt = -1;
   const double start = engine::Time::unscaledTime;
-  fader->FadeInOut(2.0f, 0.5f, [&] { middleAt = engine::Time::unscaledTime - start; },
-                   [&] { endAt = engine::Time::unscaledTime - start; });
+  fader->FadeInOut(
+      2.0f, 0.5f, [&] { middleAt = engine::Time::unscaledTime - start; },
+      [&] { endAt = engine::Time::unscaledTime - start; });
   Frames(50);
   EXPECT_NEAR(fader->alpha(), 1.0f, 1e-4f) << "covered after 1 s";
   // Within a frame or two of 0.02 s.

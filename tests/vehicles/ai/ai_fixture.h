@@ -4,8 +4,6 @@
 // route of nodes, walls and brake zones. A fresh engine per test.
 #include <gtest/gtest.h>
 
-#include "tests/support/engine_test.h"
-
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -23,6 +21,7 @@
 #include "engine/time/frame_loop.h"
 #include "engine/time/time.h"
 #include "race/core/waypoint_circuit.h"
+#include "tests/support/engine_test.h"
 #include "vehicles/ai/vexa_ai_brake_zone.h"
 #include "vehicles/ai/vexa_ai_car_controller.h"
 #include "vehicles/car/car_builder.h"
@@ -52,10 +51,12 @@ inline std::shared_ptr<engine::Mesh> GridMesh(float half, float step, Vector3 ga
       const float cx = x + step / 2, cz = z + step / 2;
       if (cx > gapMin.x && cx < gapMax.x && cz > gapMin.z && cz < gapMax.z) continue;
       const auto base = static_cast<uint32_t>(mesh->vertices.size());
-      mesh->vertices.insert(mesh->vertices.end(),
-                            {{x, 0, z}, {x + step, 0, z}, {x, 0, z + step}, {x + step, 0, z + step}});
+      mesh->vertices.insert(
+          mesh->vertices.end(),
+          {{x, 0, z}, {x + step, 0, z}, {x, 0, z + step}, {x + step, 0, z + step}});
       // Clockwise seen from above: the face looks up.
-      mesh->indices.insert(mesh->indices.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
+      mesh->indices.insert(mesh->indices.end(),
+                           {base, base + 2, base + 1, base + 1, base + 2, base + 3});
     }
   }
   mesh->RecalculateBounds();

@@ -120,14 +120,13 @@ TEST_P(RouteSteerLaw, SidewaysPartAheadFullLockWhenTheRouteIsBehind) {
   EXPECT_NEAR(RouteSteerFromLocal(c.x, c.z), c.steer, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DriveLaw, RouteSteerLaw,
-    ::testing::Values(SteerCase{"StraightAhead", 0.0f, 1.0f, 0.0f},
-                      SteerCase{"SlightlyRight", 0.2f, 0.98f, 0.3f},
-                      SteerCase{"SharpLeftClamped", -0.9f, 0.44f, -1.0f},
-                      SteerCase{"BehindOnTheLeft", -0.1f, -0.99f, -1.0f},
-                      SteerCase{"BehindOnTheRight", 0.1f, -0.99f, 1.0f},
-                      SteerCase{"DeadAstern", 0.0f, -1.0f, 1.0f}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(DriveLaw, RouteSteerLaw,
+                         ::testing::Values(SteerCase{"StraightAhead", 0.0f, 1.0f, 0.0f},
+                                           SteerCase{"SlightlyRight", 0.2f, 0.98f, 0.3f},
+                                           SteerCase{"SharpLeftClamped", -0.9f, 0.44f, -1.0f},
+                                           SteerCase{"BehindOnTheLeft", -0.1f, -0.99f, -1.0f},
+                                           SteerCase{"BehindOnTheRight", 0.1f, -0.99f, 1.0f},
+                                           SteerCase{"DeadAstern", 0.0f, -1.0f, 1.0f}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"BeyondLengthClamped", Hit({{kLeft90, 3.5f}}), 0.0f, false},
         // A wall on both sides cancels out; the sum is what counts.
         RayCase{"BothSidesCancel", Hit({{kRight25, 5.0f}, {kLeft25, 5.0f}}), 0.0f, false},
-        RayCase{"TwoRightRaysAddUp", Hit({{kRight25, 8.0f}, {kRight90, 2.0f}}),
-                -0.3f - 1.0f / 3.0f, true}),
+        RayCase{"TwoRightRaysAddUp", Hit({{kRight25, 8.0f}, {kRight90, 2.0f}}), -0.3f - 1.0f / 3.0f,
+                true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ObstacleRays, NoHitClearsEverything) {

@@ -186,6 +186,8 @@ TEST_P(OpponentOffTheTrack, IsPutBackOnTheRoad) {
 
 INSTANTIATE_TEST_SUITE_P(OpponentRace, OpponentOffTheTrack,
                          ::testing::Values(Trap::InfieldPen, Trap::BelowTheRoad),
-                         [](const auto& info) { return info.param == Trap::InfieldPen ? "InfieldPen" : "BelowTheRoad"; });
+                         [](const auto& info) {
+                           return info.param == Trap::InfieldPen ? "InfieldPen" : "BelowTheRoad";
+                         });
 
 }  // namespace

@@ -314,9 +314,18 @@ TEST_F(AiDriverTest, NavigatorSitsOnTheFrontAxleEveryStep) {
   const Case cases[] = {
       {"driving on", [] {}},
       {"navigator moved by someone else while the car stood",
-       [&] { driver->navigator->transform()->SetPosition(car->transform()->position() + Vector3(50, 0, 0)); }},
-      {"navigator moved locally", [&] { driver->navigator->transform()->SetLocalPosition({3, 1, 2}); }},
-      {"car put elsewhere", [&] { car->Teleport({20, 0.5f, 40}, engine::Quat::Euler(0.0f, 90.0f, 0.0f)); }},
+       [&] {
+         driver->navigator->transform()->SetPosition(car->transform()->position() +
+                                                     Vector3(50, 0, 0));
+       }},
+      {"navigator moved locally",
+       [&] {
+         driver->navigator->transform()->SetLocalPosition({3, 1, 2});
+       }},
+      {"car put elsewhere",
+       [&] {
+         car->Teleport({20, 0.5f, 40}, engine::Quat::Euler(0.0f, 90.0f, 0.0f));
+       }},
   };
   for (const Case& c : cases) {
     c.between();
@@ -350,8 +359,8 @@ TEST_F(AiDriverTest, DrivenVehicleIsNeverAnnouncedAsThePlayers) {
   int playerAnnouncements = 0, aiSpawns = 0;
   const int p = Vexa_CarControllerV3::OnVexaPlayerSpawned.Subscribe(
       [&](Vexa_CarControllerV3*) { ++playerAnnouncements; });
-  const int a = Vexa_AICarController::OnVexaAISpawned.Subscribe(
-      [&](Vexa_AICarController*) { ++aiSpawns; });
+  const int a =
+      Vexa_AICarController::OnVexaAISpawned.Subscribe([&](Vexa_AICarController*) { ++aiSpawns; });
   Vexa_CarControllerV3* car = nullptr;
   Load([&](engine::Scene& s) {
     AddGround(s);

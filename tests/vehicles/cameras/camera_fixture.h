@@ -4,8 +4,6 @@
 // frames of 0.02 s (one physics step each).
 #include <gtest/gtest.h>
 
-#include "tests/support/engine_test.h"
-
 #include <cstdlib>
 #include <functional>
 
@@ -16,6 +14,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
 #include "race/core/race_events.h"
+#include "tests/support/engine_test.h"
 #include "vehicles/cameras/camera_manager.h"
 #include "vehicles/cameras/vexa_camera.h"
 #include "vehicles/car/car_builder.h"

@@ -53,7 +53,8 @@ TEST(EngineSound, PitchUsesAFixedSevenThousandAndLayersFollowTheAudioType) {
   in.engineRPM = 0.0f;
   const EngineSoundLevels one = EngineSoundMix(in);
   EXPECT_GT(one.high, 0.0f);
-  EXPECT_EQ(one.low + one.medium + one.idle + one.highOff, 0.0f) << "one source: the high layer only";
+  EXPECT_EQ(one.low + one.medium + one.idle + one.highOff, 0.0f)
+      << "one source: the high layer only";
 
   in.audioType = AudioType::ThreeSource;
   in.maxEngineRPM = 7000.0f;

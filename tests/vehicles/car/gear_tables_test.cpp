@@ -53,7 +53,8 @@ TEST(GearTables, HigherGearsStartWeakHoldAtTheirShareAndBrakeBeyondTwiceIt) {
       {5, 220.0f, 0.15f},
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(curves[c.gear].Evaluate(c.speed), c.value, 1e-4f) << "gear " << c.gear << " at " << c.speed;
+    EXPECT_NEAR(curves[c.gear].Evaluate(c.speed), c.value, 1e-4f)
+        << "gear " << c.gear << " at " << c.speed;
 }
 
 TEST(TorqueCurveTest, InterpolatesBetweenUnsortedKeysAndIsFlatWhenEmpty) {

@@ -1,6 +1,6 @@
-#include "vehicles/car/behavior_presets.h"
-
 #include <gtest/gtest.h>
+
+#include "vehicles/car/behavior_presets.h"
 
 namespace {
 

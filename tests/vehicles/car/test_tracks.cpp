@@ -13,8 +13,8 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-engine::GameObject* MeshObject(engine::Scene& scene, const char* name, std::shared_ptr<engine::Mesh> mesh,
-                               const std::string& material) {
+engine::GameObject* MeshObject(engine::Scene& scene, const char* name,
+                               std::shared_ptr<engine::Mesh> mesh, const std::string& material) {
   mesh->RecalculateBounds();
   engine::GameObject* go = scene.CreateGameObject(name);
   go->SetLayer(engine::Layers::Ground);
@@ -38,8 +38,8 @@ void AddRibbonQuads(engine::Mesh& mesh, size_t points, bool closed) {
 
 }  // namespace
 
-engine::GameObject* FlatGround(engine::Scene& scene, const std::string& material, engine::Vector3 centre,
-                               engine::Vector3 size) {
+engine::GameObject* FlatGround(engine::Scene& scene, const std::string& material,
+                               engine::Vector3 centre, engine::Vector3 size) {
   // A grid of 20 m cells: the wheels cast against triangles, as on a track.
   auto mesh = std::make_shared<engine::Mesh>();
   mesh->name = "Flat Ground";
@@ -47,8 +47,9 @@ engine::GameObject* FlatGround(engine::Scene& scene, const std::string& material
   const int nz = std::max(1, static_cast<int>(size.z / 20.0f));
   for (int j = 0; j <= nz; ++j)
     for (int i = 0; i <= nx; ++i)
-      mesh->vertices.push_back({centre.x - size.x / 2.0f + size.x * static_cast<float>(i) / static_cast<float>(nx), 0.0f,
-                                centre.z - size.z / 2.0f + size.z * static_cast<float>(j) / static_cast<float>(nz)});
+      mesh->vertices.push_back(
+          {centre.x - size.x / 2.0f + size.x * static_cast<float>(i) / static_cast<float>(nx), 0.0f,
+           centre.z - size.z / 2.0f + size.z * static_cast<float>(j) / static_cast<float>(nz)});
   const uint32_t row = static_cast<uint32_t>(nx + 1);
   for (uint32_t j = 0; j < static_cast<uint32_t>(nz); ++j)
     for (uint32_t i = 0; i < static_cast<uint32_t>(nx); ++i) {
@@ -98,8 +99,8 @@ engine::GameObject* LoopTrack(engine::Scene& scene, const Loop& loop, const std:
   return MeshObject(scene, "Loop Track", mesh, material);
 }
 
-engine::GameObject* StraightRibbon(engine::Scene& scene, float length, float width, const std::string& material,
-                                   float step) {
+engine::GameObject* StraightRibbon(engine::Scene& scene, float length, float width,
+                                   const std::string& material, float step) {
   auto mesh = std::make_shared<engine::Mesh>();
   mesh->name = "Straight Ribbon";
   const size_t n = static_cast<size_t>(length / step) + 1;

@@ -13,8 +13,8 @@ namespace {
 
 TEST(SteeringHelperTurn, TheYawTurnIsAngleAxisAboutUpBitForBit) {
   // Signed zeros, whole and odd turns, tiny and huge angles, and non-finite.
-  std::vector<float> angles{0.0f, -0.0f, 1e-30f, -1e-30f, 180.0f, -180.0f, 360.0f, 1e6f, -3e7f,
-                            INFINITY, -INFINITY, NAN};
+  std::vector<float> angles{0.0f,   -0.0f, 1e-30f, -1e-30f,  180.0f,    -180.0f,
+                            360.0f, 1e6f,  -3e7f,  INFINITY, -INFINITY, NAN};
   for (float a = -720.0f; a <= 720.0f; a += 0.37f) angles.push_back(a);
   for (float a : angles) {
     const engine::Quaternion got = YawTurn(a);
@@ -41,9 +41,10 @@ class VehicleAssistTest : public VehicleTest {
   static float Untouched(Vexa_CarControllerV3* car, float rpmBefore) {
     const engine::WheelCollider& wc = Wheel(car->RearRightWheelCollider);
     const float wheelSpeed = rpmBefore * wc.radius / 2.9f;
-    const float curve = car->engineTorqueCurve[car->currentGear].Evaluate(wheelSpeed * car->direction);
-    return car->tuning().engineTorque * (1.0f - car->clutchInput) * car->_boostInput() * car->_gasInput() * curve *
-           static_cast<float>(car->direction);
+    const float curve =
+        car->engineTorqueCurve[car->currentGear].Evaluate(wheelSpeed * car->direction);
+    return car->tuning().engineTorque * (1.0f - car->clutchInput) * car->_boostInput() *
+           car->_gasInput() * curve * static_cast<float>(car->direction);
   }
   static auto Strong(bool tcs) {
     return [tcs](VexaCarBlueprint& bp) {
@@ -91,7 +92,8 @@ TEST_F(VehicleAssistTest, TractionControlCutsTorqueOfASpinningWheelAndIgnoresSlo
     EXPECT_FALSE(raw->TCSAct);
     if (before.changing || raw->changingGear || before.slip <= 0.25f) continue;
     ++spinning;
-    EXPECT_NEAR(Wheel(raw->RearRightWheelCollider).motorTorque, Untouched(raw, before.rpm), 1.0f) << i;
+    EXPECT_NEAR(Wheel(raw->RearRightWheelCollider).motorTorque, Untouched(raw, before.rpm), 1.0f)
+        << i;
   }
   EXPECT_GT(spinning, 5);
 }

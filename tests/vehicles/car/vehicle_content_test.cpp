@@ -61,7 +61,8 @@ TEST_F(VehicleContentTest, BrokenContentIsReportedWithTheFileAndKey) {
       {"{\"fixedTimeStep\": \"fast\"}", "vexa_settings.json: fixedTimeStep: expected a number"},
       {"{\"fixedTimeStep\": 0}", "vexa_settings.json: fixedTimeStep: 0 is outside 0.001 .. 0.1"},
       {"{\"maxAngularVelocty\": 6}", "vexa_settings.json: maxAngularVelocty: unknown key"},
-      {"{\"contactParticles\": {\"startColor\": [1, 0]}}", "vexa_settings.json: contactParticles.startColor:"},
+      {"{\"contactParticles\": {\"startColor\": [1, 0]}}",
+       "vexa_settings.json: contactParticles.startColor:"},
       {"{", "vexa_settings.json: not valid JSON"},
   };
   for (const Case& c : settings) {
@@ -72,8 +73,10 @@ TEST_F(VehicleContentTest, BrokenContentIsReportedWithTheFileAndKey) {
   }
   const Case tables[] = {
       {"{\"frictions\": []}", "ground.json: frictions: no ground materials"},
-      {"{\"frictions\": [{\"groundMaterial\": \"Ice\", \"damp\": -1}]}", "ground.json: frictions[0].damp: -1 is outside"},
-      {"{\"frictions\": [{\"groundMaterial\": \"Ice\", \"grip\": 1}]}", "ground.json: frictions[0].grip: unknown key"},
+      {"{\"frictions\": [{\"groundMaterial\": \"Ice\", \"damp\": -1}]}",
+       "ground.json: frictions[0].damp: -1 is outside"},
+      {"{\"frictions\": [{\"groundMaterial\": \"Ice\", \"grip\": 1}]}",
+       "ground.json: frictions[0].grip: unknown key"},
   };
   for (const Case& c : tables) {
     Vexa_GroundMaterials out;
@@ -89,7 +92,8 @@ TEST_F(VehicleContentTest, SurfaceLookupTakesTheLastMatchAndFallsBackToTheDefaul
   EXPECT_EQ(table.SurfaceIndex(nullptr), 0);
   EXPECT_EQ(table.SurfaceIndex(engine::PhysicMaterial::Get("Grass").get()), 2);
   EXPECT_EQ(table.SurfaceIndex(engine::PhysicMaterial::Get("Ice").get()), 0);
-  EXPECT_EQ(Vexa_GroundMaterials{}.Surface(3).forwardStiffness, 1.0f) << "empty table: neutral surface";
+  EXPECT_EQ(Vexa_GroundMaterials{}.Surface(3).forwardStiffness, 1.0f)
+      << "empty table: neutral surface";
 }
 
 TEST_F(VehicleContentTest, ABlueprintOverridesOnlyWhatItNames) {
@@ -123,10 +127,12 @@ TEST_F(VehicleContentTest, ABlueprintOverridesOnlyWhatItNames) {
 
   const Case bad[] = {
       {R"({"tuning": {"maxSpeed": 200}})", "coupe.json: tuning.maxSpeed: unknown key"},
-      {R"({"tuning": {"damageFilter": ["Nowhere"]}})", "coupe.json: tuning.damageFilter: unknown layer \"Nowhere\""},
+      {R"({"tuning": {"damageFilter": ["Nowhere"]}})",
+       "coupe.json: tuning.damageFilter: unknown layer \"Nowhere\""},
       {R"({"body": {"mass": 0}})", "coupe.json: body.mass: 0 is outside 10 .. 50000"},
       {R"({"wheels": {"radius": -1}})", "coupe.json: wheels.radius: -1 is outside"},
-      {R"({"wheels": {"forwardFriction": {"grip": 2}}})", "coupe.json: wheels.forwardFriction.grip: unknown key"},
+      {R"({"wheels": {"forwardFriction": {"grip": 2}}})",
+       "coupe.json: wheels.forwardFriction.grip: unknown key"},
   };
   for (const Case& c : bad) {
     VexaCarBlueprint out;

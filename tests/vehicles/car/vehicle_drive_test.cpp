@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/math/mathf.h"
 #include "engine/input/input_simulator.h"
-#include "vehicle_fixture.h"
+#include "engine/math/mathf.h"
 #include "engine/render/renderer.h"
+#include "vehicle_fixture.h"
 #include "vehicles/car/vexa_chassis.h"
 
 namespace {
@@ -69,8 +69,8 @@ TEST_F(VehicleDriveTest, ShiftsUpAtNinetyPercentOfEachShiftPoint) {
 TEST_F(VehicleDriveTest, HoldingBrakeAtRestEngagesReverseAndReleasingItLeaves) {
   Vexa_CarControllerV3* car = MakeCar();
   ASSERT_EQ(car->direction, 1);
-  const float engaged = Until([&] { return car->direction == -1; }, 3.0f,
-                              [&] { Pedals(car, 0.0f, 1.0f); });
+  const float engaged =
+      Until([&] { return car->direction == -1; }, 3.0f, [&] { Pedals(car, 0.0f, 1.0f); });
   EXPECT_EQ(car->direction, -1);
   EXPECT_NEAR(engaged, car->tuning().gearShiftingDelay, 0.05f);
   // The brake pedal now drives backwards.
@@ -103,7 +103,8 @@ TEST_F(VehicleDriveTest, AFinishedRacerHoldsFullBrakeAndIgnoresThePlayersKeys) {
   EXPECT_LT(car->speed, 0.5f);
   EXPECT_FLOAT_EQ(car->input.brakeInput, 1.0f);
   EXPECT_EQ(car->input.handbrakeInput, 0.0f) << "the race's full brake, not the idle handbrake";
-  EXPECT_EQ(car->input.gasInput, 0.0f) << "the stop released the gas and the held key is no longer read";
+  EXPECT_EQ(car->input.gasInput, 0.0f)
+      << "the stop released the gas and the held key is no longer read";
   EXPECT_EQ(car->direction, 1) << "no reverse while uncontrolled";
   const float front = Wheel(car->FrontLeftWheelCollider).brakeTorque;
   EXPECT_FLOAT_EQ(front, car->tuning().brakeTorque);
@@ -119,7 +120,8 @@ TEST_F(VehicleDriveTest, WithoutControlTheCarHoldsItsHandbrakeOnTheRearWheelsOnl
   EXPECT_EQ(car->input.handbrakeInput, 1.0f);
   EXPECT_FLOAT_EQ(Wheel(car->RearLeftWheelCollider).brakeTorque, car->tuning().brakeTorque);
   EXPECT_FLOAT_EQ(Wheel(car->RearRightWheelCollider).brakeTorque, car->tuning().brakeTorque);
-  EXPECT_EQ(Wheel(car->FrontLeftWheelCollider).brakeTorque, 0.0f) << "front keeps its previous brake";
+  EXPECT_EQ(Wheel(car->FrontLeftWheelCollider).brakeTorque, 0.0f)
+      << "front keeps its previous brake";
   Seconds(5.0f);
   EXPECT_LT(car->speed, 0.5f);
 }
@@ -161,8 +163,10 @@ TEST_F(VehicleDriveTest, KeysToggleLightsAndIndicatorsHoldNeutralAndStopTheEngin
     KeyCode key;
     IndicatorsOn after;
   };
-  const Case indicators[] = {{KeyCode::E, IndicatorsOn::Right}, {KeyCode::Q, IndicatorsOn::Left},
-                             {KeyCode::Q, IndicatorsOn::Off},   {KeyCode::Z, IndicatorsOn::All},
+  const Case indicators[] = {{KeyCode::E, IndicatorsOn::Right},
+                             {KeyCode::Q, IndicatorsOn::Left},
+                             {KeyCode::Q, IndicatorsOn::Off},
+                             {KeyCode::Z, IndicatorsOn::All},
                              {KeyCode::Z, IndicatorsOn::Off}};
   for (const Case& c : indicators) {
     tap(c.key);
@@ -201,8 +205,10 @@ TEST_F(VehicleDriveTest, WheelModelsTurnAboutAPivotThatFollowsTheWheel) {
   engine::Vector3 at;
   engine::Quaternion turn;
   Wheel(car->FrontLeftWheelCollider).GetWorldPose(at, turn);
-  EXPECT_LT(engine::Vec3::Distance(pivot->position(), at), 0.5f) << "the pivot trails by a frame at most";
-  EXPECT_GT(engine::Quat::Angle(pivot->rotation(), car->transform()->rotation()), 1.0f) << "steered and spun";
+  EXPECT_LT(engine::Vec3::Distance(pivot->position(), at), 0.5f)
+      << "the pivot trails by a frame at most";
+  EXPECT_GT(engine::Quat::Angle(pivot->rotation(), car->transform()->rotation()), 1.0f)
+      << "steered and spun";
 }
 
 // The chassis leans back under full throttle by its lean angle; headless
@@ -219,7 +225,8 @@ TEST_F(VehicleDriveTest, TheChassisLeansBackUnderAccelerationWhenItsVisualsArePo
   Seconds(0.2f, [&] { Pedals(car, 1.0f, 0.0f); });
   engine::Renderer::visualsWithoutRenderer = false;
   const engine::Vector3 euler = engine::Quat::EulerAngles(model->transform()->localRotation());
-  EXPECT_NEAR(engine::Mathf::DeltaAngle(0.0f, euler.x), lean->pitch(), 0.01f) << "pitched by the lean";
+  EXPECT_NEAR(engine::Mathf::DeltaAngle(0.0f, euler.x), lean->pitch(), 0.01f)
+      << "pitched by the lean";
   EXPECT_LT(lean->pitch(), -0.1f);
 }
 
@@ -254,7 +261,10 @@ TEST_F(VehicleDriveTest, TheEngineStartsOneSecondAfterTheStartRoutineBegins) {
 TEST_F(VehicleDriveTest, ACarWithNoGearsIsGivenOneAndStillDrives) {
   engine::LogCapture log;
   Vexa_CarControllerV3* car = MakeCar([](VexaCarBlueprint& bp) { bp.tuning.totalGears = 0; });
-  EXPECT_EQ(log.Count("You are trying to set your vehicle gear to 0 or below! Why you trying to do this???"), 1);
+  EXPECT_EQ(
+      log.Count(
+          "You are trying to set your vehicle gear to 0 or below! Why you trying to do this???"),
+      1);
   EXPECT_EQ(car->totalGears, 1);
   EXPECT_TRUE(car->targetSpeedForGear.empty());
   const float top = FullGas(car, 10.0f);

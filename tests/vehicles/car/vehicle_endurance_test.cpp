@@ -9,7 +9,9 @@ namespace {
 
 using engine::Vector3;
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Follows the loop's centre line: steers at a point ahead, brakes for the
 // turns, and now and then pulls the handbrake or stamps on the brake.
@@ -44,7 +46,8 @@ struct LoopDriver {
     Track(p);
     const float ahead = std::max(8.0f, car.speed / 3.6f * 0.7f);
     const Vector3 target = loop.PointAt(s + ahead);
-    const float angle = engine::Vec3::SignedAngle(car.transform()->forward(), target - p, engine::Vec3::up);
+    const float angle =
+        engine::Vec3::SignedAngle(car.transform()->forward(), target - p, engine::Vec3::up);
     car.input.steerInput = engine::Mathf::Clamp(angle / 20.0f, -1.0f, 1.0f);
     const float wanted = InTurn(s + 25.0f) || InTurn(s) ? 70.0f : 160.0f;
     car.input.gasInput = car.speed < wanted ? 1.0f : 0.0f;
@@ -61,7 +64,8 @@ TEST_F(VehicleEnduranceTest, TenMinutesAroundTheLoopNoNaNAndTheWheelsStayOnTheRo
   vehicle_test::Loop loop;
   vehicle_test::LoopTrack(scene(), loop, "Asphalt");
   // Run-off grass just under the road, so a wide line still has ground.
-  engine::GameObject* grass = vehicle_test::FlatGround(scene(), "Grass", {-60.0f, 0.0f, 150.0f}, {400.0f, 1.0f, 600.0f});
+  engine::GameObject* grass =
+      vehicle_test::FlatGround(scene(), "Grass", {-60.0f, 0.0f, 150.0f}, {400.0f, 1.0f, 600.0f});
   grass->transform()->SetPosition({0.0f, -0.05f, 0.0f});
   Vexa_CarControllerV3* car = MakeCar([](VexaCarBlueprint& bp) { bp.tuning.useNOS = true; });
   LoopDriver driver{loop};
@@ -73,14 +77,17 @@ TEST_F(VehicleEnduranceTest, TenMinutesAroundTheLoopNoNaNAndTheWheelsStayOnTheRo
     driver.Drive(*car, static_cast<float>(engine::Time::time));
     ++steps;
     engine::Rigidbody& body = Body(car);
-    ASSERT_TRUE(Finite(body.position()) && Finite(body.velocity()) && Finite(body.angularVelocity()))
+    ASSERT_TRUE(Finite(body.position()) && Finite(body.velocity()) &&
+                Finite(body.angularVelocity()))
         << "step " << steps;
-    ASSERT_TRUE(std::isfinite(car->engineRPM) && std::isfinite(car->speed) && std::isfinite(car->clutchInput) &&
-                std::isfinite(car->steerAngle) && std::isfinite(car->driftAngle) && std::isfinite(car->NoS))
+    ASSERT_TRUE(std::isfinite(car->engineRPM) && std::isfinite(car->speed) &&
+                std::isfinite(car->clutchInput) && std::isfinite(car->steerAngle) &&
+                std::isfinite(car->driftAngle) && std::isfinite(car->NoS))
         << "step " << steps;
     for (const auto& ref : car->allWheelColliders) {
       const engine::WheelCollider& wc = *ref->wheelCollider();
-      ASSERT_TRUE(std::isfinite(wc.rpm()) && std::isfinite(wc.motorTorque) && std::isfinite(wc.brakeTorque))
+      ASSERT_TRUE(std::isfinite(wc.rpm()) && std::isfinite(wc.motorTorque) &&
+                  std::isfinite(wc.brakeTorque))
           << "step " << steps;
       ++wheelSteps;
       onRoad += ref->isGrounded() && ref->surfaceIndex() == 0;
@@ -94,14 +101,15 @@ TEST_F(VehicleEnduranceTest, TenMinutesAroundTheLoopNoNaNAndTheWheelsStayOnTheRo
     }
   });
   const float travel = car->FrontLeftWheelCollider->wheelCollider()->suspensionDistance;
-  EXPECT_LE(worstGap, travel) << "a wheel left the road by more than its travel at step " << worstStep;
+  EXPECT_LE(worstGap, travel) << "a wheel left the road by more than its travel at step "
+                              << worstStep;
   EXPECT_GE(driver.laps, 10) << "it drove round the loop";
   EXPECT_GT(onRoad, wheelSteps * 9 / 10) << "mostly on the asphalt, not the run-off";
   EXPECT_GT(car->FrontLeftWheelCollider->totalSlip, 0.0f) << "the slip is still followed";
   EXPECT_EQ(car->FrontLeftWheelCollider->skidmarks->segments().size(), 0u)
       << "headless: nothing shows skid marks, so none are laid";
-  std::printf("laps %d, worst wheel gap %.3f m (travel %.2f m), on road %.1f %%\n", driver.laps, worstGap,
-              travel, 100.0 * onRoad / wheelSteps);
+  std::printf("laps %d, worst wheel gap %.3f m (travel %.2f m), on road %.1f %%\n", driver.laps,
+              worstGap, travel, 100.0 * onRoad / wheelSteps);
 }
 
 }  // namespace
@@ -121,8 +129,16 @@ TEST_F(VehicleEnduranceTest, TheSameScriptGivesTheSameCarTwice) {
     LoopDriver driver{loop};
     Seconds(30.0f, [&] { driver.Drive(*car, static_cast<float>(engine::Time::time)); });
     const Vector3 p = Body(car).position(), v = Body(car).velocity();
-    return std::vector<float>{p.x, p.y, p.z, v.x, v.y, v.z, car->engineRPM, car->clutchInput,
-                              Wheel(car->RearLeftWheelCollider).rpm(), static_cast<float>(car->currentGear)};
+    return std::vector<float>{p.x,
+                              p.y,
+                              p.z,
+                              v.x,
+                              v.y,
+                              v.z,
+                              car->engineRPM,
+                              car->clutchInput,
+                              Wheel(car->RearLeftWheelCollider).rpm(),
+                              static_cast<float>(car->currentGear)};
   };
   const std::vector<float> first = run();
   const std::vector<float> second = run();

@@ -4,8 +4,6 @@
 // materials; helpers to build a car, drive it and step the loop.
 #include <gtest/gtest.h>
 
-#include "tests/support/engine_test.h"
-
 #include <cstdlib>
 #include <functional>
 
@@ -16,6 +14,7 @@
 #include "engine/time/frame_loop.h"
 #include "engine/time/time.h"
 #include "test_tracks.h"
+#include "tests/support/engine_test.h"
 #include "vehicles/car/car_builder.h"
 #include "vehicles/car/vexa_car_controller.h"
 #include "vehicles/car/vexa_ground_materials.h"
@@ -47,7 +46,8 @@ class VehicleTest : public EngineTest {
   // ground after a second.
   Vexa_CarControllerV3* MakeCar(const std::function<void(VexaCarBlueprint&)>& edit = {},
                                 engine::Vector3 at = engine::Vec3::zero,
-                                engine::Quaternion rotation = engine::Quat::identity, bool settle = true) {
+                                engine::Quaternion rotation = engine::Quat::identity,
+                                bool settle = true) {
     VexaCarBlueprint bp = TestCarBlueprint();
     if (edit) edit(bp);
     engine::GameObject* root = BuildVexaCar(scene(), bp, at, rotation);
@@ -66,7 +66,8 @@ class VehicleTest : public EngineTest {
     }
   }
   // Frames until `done` holds or `limit` seconds pass; the seconds it took.
-  float Until(const std::function<bool()>& done, float limit, const std::function<void()>& each = {}) {
+  float Until(const std::function<bool()>& done, float limit,
+              const std::function<void()>& each = {}) {
     const double start = engine::Time::time;
     while (engine::Time::time - start < limit) {
       if (each) each();

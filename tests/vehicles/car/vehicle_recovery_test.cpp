@@ -40,12 +40,13 @@ class VehicleRecoveryTest : public VehicleTest {
 TEST_F(VehicleRecoveryTest, ACarOnItsSideIsSetUpright3sLater3mHigher) {
   Vexa_CarControllerV3* car = VanOnItsSide(30.0f);
   float heightBefore = 0.0f, yaw = 0.0f, rollBefore = 0.0f;
-  const float took = Until([&] { return Roll(car) < 1.0f || Roll(car) > 359.0f; }, 5.0f, [&] {
-    heightBefore = car->transform()->position().y;
-    yaw = car->transform()->eulerAngles().y;
-    rollBefore = Roll(car);
-    EXPECT_LT(car->speed, 5.0f);
-  });
+  const float took = Until([&] { return Roll(car) < 1.0f || Roll(car) > 359.0f; }, 5.0f,
+                           [&] {
+                             heightBefore = car->transform()->position().y;
+                             yaw = car->transform()->eulerAngles().y;
+                             rollBefore = Roll(car);
+                             EXPECT_LT(car->speed, 5.0f);
+                           });
   EXPECT_NEAR(rollBefore, 90.0f, 5.0f) << "it lay on its side until the reset";
   EXPECT_NEAR(took, 3.0f, 0.05f);
   EXPECT_NEAR(car->transform()->position().y, heightBefore + 3.0f, 0.01f);
@@ -78,8 +79,10 @@ TEST_F(VehicleRecoveryTest, AHardHitThrowsSparksPlaysACrashAndTellsListenersAbou
         EXPECT_FALSE(c.contacts.empty());
         ++hits;
       });
-  ASSERT_EQ(static_cast<int>(car->collisions().sparks().size()), car->tuning().maximumContactSparkle);
-  Until([&] { return car->collisions().sparkBursts() > 0; }, 10.0f, [&] { Pedals(car, 1.0f, 0.0f); });
+  ASSERT_EQ(static_cast<int>(car->collisions().sparks().size()),
+            car->tuning().maximumContactSparkle);
+  Until([&] { return car->collisions().sparkBursts() > 0; }, 10.0f,
+        [&] { Pedals(car, 1.0f, 0.0f); });
   Vexa_CarControllerV3::OnVexaPlayerCollision.Unsubscribe(id);
   EXPECT_GT(car->collisions().sparkBursts(), 0);
   EXPECT_EQ(hits, 1);
@@ -111,7 +114,8 @@ TEST_F(VehicleRecoveryTest, APlayerVehicleAnnouncesItselfOneFrameAfterEnableAndA
   BuildVexaCar(scene(), player, {0, 0, 0});
   VexaCarBlueprint opponent = TestCarBlueprint();
   opponent.name = "Opponent";
-  engine::GameObject* other = BuildVexaCar(scene(), opponent, {5, 0, 0}, engine::Quat::identity, false);
+  engine::GameObject* other =
+      BuildVexaCar(scene(), opponent, {5, 0, 0}, engine::Quat::identity, false);
   other->GetComponent<Vexa_CarControllerV3>()->externalController = true;
   other->SetActive(true);
   EXPECT_TRUE(spawned.empty());
@@ -128,7 +132,8 @@ TEST_F(VehicleRecoveryTest, APlayerVehicleAnnouncesItselfOneFrameAfterEnableAndA
 TEST_F(VehicleRecoveryTest, ACopyOfATemplateDrivesWithItsOwnWheels) {
   engine::GameObject* templ =
       BuildVexaCar(engine::SceneManager::TemplatesScene(), TestCarBlueprint(), engine::Vec3::zero);
-  engine::GameObject* copy = engine::Instantiate(templ, engine::Vector3(0.0f, 0.0f, 0.0f), engine::Quat::identity);
+  engine::GameObject* copy =
+      engine::Instantiate(templ, engine::Vector3(0.0f, 0.0f, 0.0f), engine::Quat::identity);
   auto* car = copy->GetComponent<Vexa_CarControllerV3>();
   ASSERT_NE(car, nullptr);
   EXPECT_EQ(car->FrontLeftWheelCollider->gameObject()->transform()->root(), copy->transform());
@@ -148,9 +153,11 @@ TEST_F(VehicleRecoveryTest, TheDriftPresetTurnsAFrontDrivenCarIntoARearDrivenOne
     bp.tuning._wheelTypeChoise = WheelType::FWD;
   });
   EXPECT_EQ(car->tuning()._wheelTypeChoise, WheelType::RWD);
-  EXPECT_EQ(log.Count("Current behavior mode is ''Drift'', but your vehicle named Hatch was FWD. You have to "
-                      "use RWD, AWD, or BIASED to rear wheels. Setting it to *RWD* now. "),
-            1);
+  EXPECT_EQ(
+      log.Count(
+          "Current behavior mode is ''Drift'', but your vehicle named Hatch was FWD. You have to "
+          "use RWD, AWD, or BIASED to rear wheels. Setting it to *RWD* now. "),
+      1);
   EXPECT_FALSE(car->tuning().ABS);
 }
 
@@ -172,7 +179,8 @@ TEST_F(VehicleRecoveryTest, SlidingDriftsAndLaysSkidMarksOnlyOnTheGround) {
   EXPECT_GT(rear->effects().marksAdded(), 0);
   ASSERT_NE(rear->skidmarks.Get(), nullptr);
   EXPECT_GT(rear->skidmarks->segments().size(), 0u);
-  EXPECT_GT(car->sound().sharedSkid().volume(), 0.0f) << "the shared skid source plays the loudest wheel";
+  EXPECT_GT(car->sound().sharedSkid().volume(), 0.0f)
+      << "the shared skid source plays the loudest wheel";
   // In the air: surface 0 and no marks.
   Body(car).SetPosition(car->transform()->position() + engine::Vector3(0.0f, 20.0f, 0.0f));
   Seconds(0.2f);

@@ -11,10 +11,10 @@ TEST(DriveShare, LayoutsDriveTheirAxlesAndTheOthersKeepTheirTorque) {
     std::optional<float> share;
   };
   const Case cases[] = {
-      {WheelType::FWD, Axle::Front, 1.0f},   {WheelType::FWD, Axle::Rear, std::nullopt},
+      {WheelType::FWD, Axle::Front, 1.0f},         {WheelType::FWD, Axle::Rear, std::nullopt},
       {WheelType::RWD, Axle::Front, std::nullopt}, {WheelType::RWD, Axle::Rear, 1.0f},
-      {WheelType::AWD, Axle::Front, 1.0f},   {WheelType::AWD, Axle::Rear, 1.0f},
-      {WheelType::BIASED, Axle::Front, 0.3f}, {WheelType::BIASED, Axle::Rear, 0.7f},
+      {WheelType::AWD, Axle::Front, 1.0f},         {WheelType::AWD, Axle::Rear, 1.0f},
+      {WheelType::BIASED, Axle::Front, 0.3f},      {WheelType::BIASED, Axle::Rear, 0.7f},
       {WheelType::FWD, Axle::ExtraRear, 1.0f},
   };
   for (const Case& c : cases)
@@ -29,11 +29,11 @@ TEST(TractionControl, CutsSpinningWheelsAndDoesNothingBelowHundredRpm) {
     bool act;
   };
   const Case cases[] = {
-      {99.0f, 0.9f, 2000.0f, false},         // below 100 rpm: untouched
+      {99.0f, 0.9f, 2000.0f, false},  // below 100 rpm: untouched
       {-99.0f, 0.9f, 2000.0f, false},
       {500.0f, 0.5f, 2000.0f - 0.5f * 2000.0f, true},
-      {500.0f, 2.0f, 0.0f, true},            // cut at most engineTorque
-      {500.0f, 0.25f, 2000.0f, false},       // at startSlipValue: trimmed by a zero amount
+      {500.0f, 2.0f, 0.0f, true},       // cut at most engineTorque
+      {500.0f, 0.25f, 2000.0f, false},  // at startSlipValue: trimmed by a zero amount
       {500.0f, -0.2f, 2000.0f - 0.2f * 2000.0f, false},  // braking slip trims too
   };
   for (const Case& c : cases) {
@@ -58,8 +58,8 @@ TEST(TractionControl, NeverTurnsASmallShareAgainstItsWheel) {
     bool act;
   };
   const Case cases[] = {
-      {-3.0f, 0.0f, false},                  // backwards against forward drive
-      {3.0f, 0.0f, true},                    // forwards against reverse drive
+      {-3.0f, 0.0f, false},                    // backwards against forward drive
+      {3.0f, 0.0f, true},                      // forwards against reverse drive
       {-0.5f, 300.0f - 0.5f * 300.0f, false},  // a trim within the share is as before
       {0.5f, 300.0f - 0.5f * 300.0f, true},
   };
@@ -107,11 +107,14 @@ TEST(Brakes, HandbrakeBrakesOnlyTheRearAndAntiLockReleasesALockingWheel) {
 }
 
 TEST(Brakes, StabilityBrakesTheWheelThatStraightensTheCar) {
-  EXPECT_EQ(StabilityBrake(WheelCorner::FrontLeft, true, false, 0.0f, -0.4f, 2000.0f, 0.5f), 400.0f);
+  EXPECT_EQ(StabilityBrake(WheelCorner::FrontLeft, true, false, 0.0f, -0.4f, 2000.0f, 0.5f),
+            400.0f);
   EXPECT_EQ(StabilityBrake(WheelCorner::FrontRight, true, false, 0.0f, -0.4f, 2000.0f, 0.5f), 0.0f);
   EXPECT_EQ(StabilityBrake(WheelCorner::RearRight, false, true, 0.6f, 0.0f, 2000.0f, 0.5f), 600.0f);
-  EXPECT_EQ(StabilityBrake(WheelCorner::RearLeft, false, false, 0.6f, 0.0f, 2000.0f, 0.5f), std::nullopt);
-  EXPECT_EQ(StabilityBrake(WheelCorner::Other, true, true, 0.6f, 0.6f, 2000.0f, 0.5f), std::nullopt);
+  EXPECT_EQ(StabilityBrake(WheelCorner::RearLeft, false, false, 0.6f, 0.0f, 2000.0f, 0.5f),
+            std::nullopt);
+  EXPECT_EQ(StabilityBrake(WheelCorner::Other, true, true, 0.6f, 0.6f, 2000.0f, 0.5f),
+            std::nullopt);
 }
 
 TEST(DriftFriction, RearBoundsCrossAndFollowTheGameClamp) {

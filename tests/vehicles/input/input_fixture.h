@@ -6,8 +6,6 @@
 // scripted fingers.
 #include <gtest/gtest.h>
 
-#include "tests/support/engine_test.h"
-
 #include <cstdlib>
 #include <functional>
 
@@ -25,6 +23,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "race/core/race_events.h"
+#include "tests/support/engine_test.h"
 #include "vehicles/cameras/vexa_camera.h"
 #include "vehicles/car/car_builder.h"
 #include "vehicles/car/vexa_car_controller.h"
