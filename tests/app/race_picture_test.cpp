@@ -29,6 +29,7 @@
 #include "engine/time/frame_loop.h"
 #include "race/core/race_events.h"
 #include "race/core/race_manager.h"
+#include "tests/support/picture_window.h"
 #include "vehicles/ai/computer_driver.h"
 #include "vehicles/cameras/vexa_camera.h"
 
@@ -161,13 +162,8 @@ void RunRace(RaceRun& run) {
   engine::Random::InitState(1);
   RaceEvents::ClearAll();
 
-  engine::WindowOptions o;
-  o.width = kWidth;
-  o.height = kHeight;
-  o.resizable = false;
-  o.vsync = false;
-  o.msaaSamples = 0;
-  std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Open(o, &run.error);
+  std::unique_ptr<engine::GameWindow> window =
+      engine::GameWindow::Open(PictureWindowOptions(kWidth, kHeight), &run.error);
   if (!window) return;
 
   const content::ContentCatalogue& catalogue = content::GameContent::Instance().catalogue();

@@ -15,6 +15,7 @@
 #include "engine/render/window.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
+#include "tests/support/picture_window.h"
 
 using namespace content;
 
@@ -35,14 +36,8 @@ class ContentPicture : public ::testing::TestWithParam<size_t> {
     setenv("RACER_AUDIO", "null", 0);
     engine::FrameLoop::Reset();
     engine::SceneManager::ClearRegistry();
-    engine::WindowOptions o;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.resizable = false;
-    o.vsync = false;
-    o.msaaSamples = 0;
     std::string error;
-    window_ = engine::GameWindow::Open(o, &error);
+    window_ = engine::GameWindow::Open(PictureWindowOptions(kWidth, kHeight), &error);
     ASSERT_NE(window_, nullptr) << error;
   }
   void TearDown() override {

@@ -23,6 +23,7 @@
 #include "menu/menu_scene.h"
 #include "race/core/player_data.h"
 #include "shell/game/game_manager.h"
+#include "tests/support/picture_window.h"
 
 namespace {
 
@@ -64,14 +65,8 @@ class MenuPictureTest : public ::testing::Test {
     GameManager::ResetForTests();
     RegisterMenuScene();
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow(kMenuSceneName));
-    engine::WindowOptions o;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.resizable = false;
-    o.vsync = false;
-    o.msaaSamples = 0;
     std::string error;
-    window_ = engine::GameWindow::Open(o, &error);
+    window_ = engine::GameWindow::Open(PictureWindowOptions(kWidth, kHeight), &error);
     ASSERT_NE(window_, nullptr) << error;
   }
   void TearDown() override {

@@ -25,6 +25,7 @@
 #include "engine/ui/rect_transform.h"
 #include "race/core/race_vehicle.h"
 #include "race_screen_fixture.h"
+#include "tests/support/picture_window.h"
 
 namespace {
 
@@ -125,14 +126,8 @@ class RaceScreenPicture : public RaceScreenTest {
     RaceScreenTest::TearDown();
   }
   void Open(int w, int h) {
-    engine::WindowOptions o;
-    o.width = w;
-    o.height = h;
-    o.resizable = false;
-    o.vsync = false;
-    o.msaaSamples = 0;
     std::string error;
-    window = engine::GameWindow::Open(o, &error);
+    window = engine::GameWindow::Open(PictureWindowOptions(w, h), &error);
     ASSERT_NE(window, nullptr) << error;
   }
   engine::Bitmap Shot(const std::string& name) {

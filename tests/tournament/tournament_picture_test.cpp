@@ -10,6 +10,7 @@
 
 #include "engine/render/window.h"
 #include "engine/time/frame_loop.h"
+#include "tests/support/picture_window.h"
 #include "tournament/tools/tournament_scenes_pictures.h"
 
 namespace {
@@ -49,14 +50,8 @@ bool BoxGrey(const engine::Color& c) {
 class TournamentPictureTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    engine::WindowOptions o;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.resizable = false;
-    o.vsync = false;
-    o.msaaSamples = 0;
     std::string error;
-    window_ = engine::GameWindow::Open(o, &error);
+    window_ = engine::GameWindow::Open(PictureWindowOptions(kWidth, kHeight), &error);
     if (!window_) {
       skip_ = "no window: " + error;
       return;

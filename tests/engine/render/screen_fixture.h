@@ -17,6 +17,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/picture_window.h"
 
 class ScreenTest : public EngineTest {
  protected:
@@ -27,14 +28,8 @@ class ScreenTest : public EngineTest {
     if (!engine::DisplayAvailable()) GTEST_SKIP() << "no display: run under xvfb-run";
     engine::SceneManager::RegisterScene("Screen", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("Screen");
-    engine::WindowOptions o;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.resizable = false;
-    o.vsync = false;
-    o.msaaSamples = 0;
     std::string error;
-    window_ = engine::GameWindow::Open(o, &error);
+    window_ = engine::GameWindow::Open(PictureWindowOptions(kWidth, kHeight), &error);
     ASSERT_NE(window_, nullptr) << error;
   }
   void TearDown() override { window_.reset(); }
