@@ -15,9 +15,9 @@ RenderSettings& RenderSettings::Active() {
 }
 
 Light* RenderSettings::ResolveSun() const {
-  if (Light* l = sun.Get(); l && l->isActiveAndEnabled()) return l;
+  if (Light* l = sun.Get(); l && l->isActiveAndEnabled() && !l->isLocal()) return l;
   for (const Ref<Light>& ref : RenderRegistry::Lights())
-    if (Light* l = ref.Get(); l && l->isActiveAndEnabled()) return l;
+    if (Light* l = ref.Get(); l && l->isActiveAndEnabled() && !l->isLocal()) return l;
   return nullptr;
 }
 

@@ -32,7 +32,7 @@ class RenderSettings final : public SceneSystem {
   float fogDensity = 0.004f;  // per metre (exponential)
 
   SkyPtr skybox = Sky::Day();  // null: cameras clear to their background colour
-  Ref<Light> sun;              // null: the first enabled light
+  Ref<Light> sun;              // null: the first enabled directional light
 
   // The light used as the sun this frame, or null.
   Light* ResolveSun() const;

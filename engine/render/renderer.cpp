@@ -63,12 +63,14 @@ bool Renderer::Impl::Init(std::string* error) {
     return false;
 
   auto& m = meshProgram;
-  meshU = {m.Loc("uModel"),          m.Loc("uNormalMatrix"), m.Loc("uViewProj"),
-           m.Loc("uUvTransform"),    m.Loc("uColor"),        m.Loc("uLit"),
-           m.Loc("uSunDirection"),   m.Loc("uSunColor"),     m.Loc("uAmbient"),
-           m.Loc("uCameraPosition"), m.Loc("uSpecular"),     m.Loc("uShininess"),
-           m.Loc("uEmission"),       m.Loc("uAlphaCutoff"),  m.Loc("uTexture"),
-           m.Loc("uFogMode"),        m.Loc("uFogColor"),     m.Loc("uFogParams")};
+  meshU = {m.Loc("uModel"),          m.Loc("uNormalMatrix"),  m.Loc("uViewProj"),
+           m.Loc("uUvTransform"),    m.Loc("uColor"),         m.Loc("uLit"),
+           m.Loc("uSunDirection"),   m.Loc("uSunColor"),      m.Loc("uAmbient"),
+           m.Loc("uCameraPosition"), m.Loc("uSpecular"),      m.Loc("uShininess"),
+           m.Loc("uEmission"),       m.Loc("uAlphaCutoff"),   m.Loc("uTexture"),
+           m.Loc("uFogMode"),        m.Loc("uFogColor"),      m.Loc("uFogParams"),
+           m.Loc("uLightCount"),     m.Loc("uLightPosRange"), m.Loc("uLightColorCos"),
+           m.Loc("uLightDirCos")};
   auto& s = spriteProgram;
   spriteU = {s.Loc("uViewProj"), s.Loc("uTexture"),  s.Loc("uShape"),     s.Loc("uCameraPosition"),
              s.Loc("uFogMode"),  s.Loc("uFogColor"), s.Loc("uFogParams"), s.Loc("uLight")};
@@ -125,6 +127,7 @@ void Renderer::Impl::DrawFrame() {
 
     gl::View v;
     SetupView(v, *cam);
+    stats.frameLights = std::max(stats.frameLights, static_cast<int>(v.lights.size()));
     glDepthMask(GL_TRUE);
     const bool sky = cam->clearFlags == CameraClearFlags::Skybox && v.sky;
     switch (cam->clearFlags) {

@@ -22,6 +22,8 @@ struct RenderStats {
   int meshesCulled = 0;
   long long triangles = 0;
   int particles = 0;
+  int frameLights = 0;           // local lights the cameras could see (each bounded)
+  int localLights = 0;           // local lights summed over the draws that used them
   double cpuMilliseconds = 0.0;  // time spent issuing the frame
 };
 

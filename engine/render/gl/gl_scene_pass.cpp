@@ -63,6 +63,29 @@ void Renderer::Impl::SetupView(gl::View& v, Camera& cam) {
   v.fogColor = Rgb(rs.fogColor);
   v.fogParams = Vector3(rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
   v.sky = rs.skybox.get();
+  v.lights = GatherLocalLights(v.position, [&v](const Bounds& b) { return v.Visible(b); });
+}
+
+void Renderer::Impl::UseLocalLights(const gl::View& v, const Bounds& bounds) {
+  int picked[kMaxLightsPerDraw];
+  const int n = v.lights.empty() ? 0 : PickLightsFor(v.lights, bounds, kMaxLightsPerDraw, picked);
+  glUniform1i(meshU.lightCount, n);
+  if (n == 0) return;
+  float posRange[kMaxLightsPerDraw * 4], colorCos[kMaxLightsPerDraw * 4],
+      dirCos[kMaxLightsPerDraw * 4];
+  for (int i = 0; i < n; ++i) {
+    const LocalLight& l = v.lights[static_cast<size_t>(picked[i])];
+    float* p = posRange + i * 4;
+    float* c = colorCos + i * 4;
+    float* d = dirCos + i * 4;
+    p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = l.range;
+    c[0] = l.color.x, c[1] = l.color.y, c[2] = l.color.z, c[3] = l.cosOuter;
+    d[0] = l.direction.x, d[1] = l.direction.y, d[2] = l.direction.z, d[3] = l.cosInner;
+  }
+  glUniform4fv(meshU.lightPosRange, n, posRange);
+  glUniform4fv(meshU.lightColorCos, n, colorCos);
+  glUniform4fv(meshU.lightDirCos, n, dirCos);
+  stats.localLights += n;
 }
 
 void Renderer::Impl::DrawSky(const gl::View& v) {
@@ -116,7 +139,7 @@ void Renderer::Impl::CollectMeshes(const gl::View& v) {
       continue;
     }
     const Material& mat = r->drawMaterial();
-    gl::MeshItem item{r, mesh, &mat, model, Vec3::Distance(world.center(), v.position)};
+    gl::MeshItem item{r, mesh, &mat, model, world, Vec3::Distance(world.center(), v.position)};
     (mat.IsTransparent() ? translucent : opaque).push_back(item);
   }
   // Opaque: near to far (cheaper for the depth test), grouped by texture;
@@ -183,6 +206,10 @@ void Renderer::Impl::DrawMeshes(const gl::View& v, std::vector<gl::MeshItem>& it
                 m.textureOffset.y);
     glUniform4f(meshU.color, m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform1i(meshU.lit, m.unlit ? 0 : 1);
+    if (m.unlit)
+      glUniform1i(meshU.lightCount, 0);
+    else
+      UseLocalLights(v, it.world);
     glUniform1f(meshU.specular, std::clamp(m.specular, 0.0f, 1.0f));
     glUniform1f(meshU.shininess, 4.0f + std::clamp(m.smoothness, 0.0f, 1.0f) * 124.0f);
     glUniform3f(meshU.emission, m.emission.r, m.emission.g, m.emission.b);

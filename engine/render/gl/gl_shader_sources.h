@@ -1,7 +1,8 @@
 #pragma once
 // Internal to the renderer: the GLSL 3.30 programs. World space is the
 // game's left-handed one; lighting is a sun (direction it travels), a
-// hemisphere ambient term and a Blinn highlight; fog by distance.
+// hemisphere ambient term, a Blinn highlight and up to eight local point
+// and spot lights per draw (lamps, headlights); fog by distance.
 namespace engine::gl::shaders {
 
 inline constexpr const char* kFogFunctions = R"(
@@ -56,6 +57,12 @@ uniform float uSpecular;
 uniform float uShininess;
 uniform vec3 uEmission;
 uniform float uAlphaCutoff;
+// Local lights: position and range; colour × intensity and the spot cone's
+// outer cosine (-2 for a point light); spot direction and inner cosine.
+uniform int uLightCount;
+uniform vec4 uLightPosRange[8];
+uniform vec4 uLightColorCos[8];
+uniform vec4 uLightDirCos[8];
 out vec4 fragColor;
 )";
 
@@ -74,7 +81,22 @@ void main() {
     float specularTerm = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), uShininess) * uSpecular : 0.0;
     // Light from the sky above, a little bounced from the ground below.
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    color = color * (ambient + uSunColor * diffuse) + uSunColor * specularTerm;
+    vec3 local = vec3(0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+      vec3 d = uLightPosRange[i].xyz - vWorld;
+      float dist = length(d);
+      float x = dist / uLightPosRange[i].w;
+      if (x >= 1.0) continue;
+      vec3 l = d / max(dist, 0.0001);
+      float att = 1.0 - x * x;
+      att *= att;
+      float cosOuter = uLightColorCos[i].w;
+      if (cosOuter > -1.5) att *= smoothstep(cosOuter, uLightDirCos[i].w, dot(-l, uLightDirCos[i].xyz));
+      // Wrapped, so light grazing the road ahead of a headlight still shows.
+      float ndl = max((dot(n, l) + 0.35) / 1.35, 0.0);
+      local += uLightColorCos[i].rgb * (ndl * att);
+    }
+    color = color * (ambient + uSunColor * diffuse + local) + uSunColor * specularTerm;
   }
   color += uEmission;
   color = ApplyFog(color, length(vWorld - uCameraPosition));

@@ -11,6 +11,7 @@
 #include "engine/render/gl/gl_resources.h"
 #include "engine/render/gl/gl_shader.h"
 #include "engine/render/light.h"
+#include "engine/render/local_lights.h"
 #include "engine/render/material.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
@@ -26,6 +27,7 @@ struct MeshUniforms {
   GLint model, normalMatrix, viewProj, uvTransform, color, lit, sunDirection, sunColor, ambient,
       cameraPosition, specular, shininess, emission, alphaCutoff, texture;
   GLint fogMode, fogColor, fogParams;
+  GLint lightCount, lightPosRange, lightColorCos, lightDirCos;
 };
 struct SpriteUniforms {
   GLint viewProj, texture, shape, cameraPosition, fogMode, fogColor, fogParams, light;
@@ -50,6 +52,8 @@ struct View {
   Vector3 fogColor{0.0f};
   Vector3 fogParams{0.0f};
   const Sky* sky = nullptr;
+  // The local lights this camera may see, nearest first (local_lights.h).
+  std::vector<LocalLight> lights;
 
   bool Visible(const Bounds& b) const;
 };
@@ -59,6 +63,7 @@ struct MeshItem {
   const GpuMesh* mesh;
   const Material* material;
   Matrix4x4 model;
+  Bounds world;
   float distance;
 };
 
@@ -106,6 +111,8 @@ struct Renderer::Impl {
   void DrawSky(const gl::View& v);
   void CollectMeshes(const gl::View& v);
   void DrawMeshes(const gl::View& v, std::vector<gl::MeshItem>& items, bool translucent);
+  // Uploads the local lights that reach `bounds` for the next draw.
+  void UseLocalLights(const gl::View& v, const Bounds& bounds);
   void DrawSkidMarks(const gl::View& v);
   void DrawParticles(const gl::View& v);
   void DrawTexts(const gl::View& v);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/render/light.h"
+#include "engine/render/local_lights.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_settings.h"
@@ -199,4 +200,56 @@ TEST_F(ScreenTest, ScreenshotWritesThePictureAsPng) {
 
   EXPECT_FALSE(window_->renderer().Screenshot("/nonexistent-dir/x.png", &error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST_F(ScreenTest, SpotAndPointLightsLightTheGroundOnlyWhereTheyReach) {
+  RenderSettings& rs = RenderSettings::Active();
+  rs.skybox = nullptr;
+  rs.ambientLight = {0.05f, 0.05f, 0.06f, 1.0f};
+  AddCamera({0.0f, 12.0f, -12.0f});
+  AddMesh("Ground", Primitives::Plane(40.0f, 40.0f, 20), {0.6f, 0.6f, 0.6f, 1.0f});
+  // A spot 1 m up on the left, tilted down toward the ground ahead; a red
+  // point lamp on the right. Far more lamps than one draw takes, all beyond
+  // the ground's reach but one: the picture must not change for them.
+  auto* spotObject = GameObject::Create("Headlight");
+  spotObject->transform()->SetPosition({-6.0f, 1.0f, -6.0f});
+  spotObject->transform()->SetEulerAngles({10.0f, 0.0f, 0.0f});
+  auto* spot = spotObject->AddComponent<Light>();
+  spot->type = LightType::Spot;
+  spot->range = 25.0f;
+  spot->spotAngle = 40.0f;
+  spot->intensity = 3.0f;
+  spot->color = Color::White();
+  auto* lampObject = GameObject::Create("Lamp");
+  lampObject->transform()->SetPosition({6.0f, 2.0f, 0.0f});
+  auto* lamp = lampObject->AddComponent<Light>();
+  lamp->type = LightType::Point;
+  lamp->range = 6.0f;
+  lamp->intensity = 3.0f;
+  lamp->color = {1.0f, 0.1f, 0.1f, 1.0f};
+  for (int i = 0; i < 40; ++i) {
+    auto* far = GameObject::Create("Far Lamp");
+    far->transform()->SetPosition({200.0f + 5.0f * static_cast<float>(i), 2.0f, 0.0f});
+    auto* l = far->AddComponent<Light>();
+    l->type = LightType::Point;
+    l->range = 4.0f;
+  }
+  Frames(1);
+  const Bitmap img = Capture();
+  KeepPicture(img, "local_lights");
+  auto brightness = [&](Vector3 p) {
+    const Vector3 s = Camera::main()->WorldToScreenPoint(p);
+    const int x = static_cast<int>(s.x), y = kHeight - static_cast<int>(s.y);
+    const Color c = MeanColor(img, x - 3, y - 3, x + 3, y + 3);
+    return c;
+  };
+  const Color lit = brightness({-6.0f, 0.0f, 0.0f});      // in the beam ahead of the spot
+  const Color beside = brightness({-14.0f, 0.0f, 0.0f});  // outside its cone
+  const Color behind = brightness({-6.0f, 0.0f, -9.0f});  // behind the spot
+  EXPECT_GT(lit.g, beside.g + 0.2f);
+  EXPECT_GT(lit.g, behind.g + 0.2f);
+  const Color red = brightness({6.0f, 0.0f, 0.0f});
+  EXPECT_GT(red.r, red.g + 0.2f) << "the red lamp lights the ground under it";
+  EXPECT_LT(brightness({14.0f, 0.0f, 10.0f}).r, 0.1f) << "nothing beyond the lamp's range";
+  EXPECT_LE(window_->renderer().lastFrameStats().frameLights, kMaxFrameLights);
 }
