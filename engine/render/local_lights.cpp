@@ -44,8 +44,9 @@ std::vector<LocalLight> GatherLocalLights(const Vector3& eye,
     out.push_back(ll);
   }
   const size_t keep = std::min(out.size(), static_cast<size_t>(max));
-  std::partial_sort(out.begin(), out.begin() + static_cast<ptrdiff_t>(keep), out.end(),
-                    [](const LocalLight& a, const LocalLight& b) { return a.distance < b.distance; });
+  std::partial_sort(
+      out.begin(), out.begin() + static_cast<ptrdiff_t>(keep), out.end(),
+      [](const LocalLight& a, const LocalLight& b) { return a.distance < b.distance; });
   out.resize(keep);
   return out;
 }
