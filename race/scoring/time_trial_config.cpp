@@ -5,6 +5,7 @@
 #include "race/core/race_events.h"
 #include "race/core/race_manager.h"
 #include "race/core/race_vehicle.h"
+#include "race/core/racer_control.h"
 #include "race/core/statistics.h"
 
 void TimeTrialConfig::Start() {
@@ -14,7 +15,7 @@ void TimeTrialConfig::Start() {
   RaceEvents::cameraCue.Emit(RaceCameraCue::Player);
   if (Statistics* stats = GetComponent<Statistics>()) {
     if (race->timeTrialAutoDrive) {
-      stats->AIMode();
+      StartCoroutine(AutoDrive());
       RaceEvents::raceInfo.Emit("Auto Drive...", 5.0f, kRaceInfoWhite);
     } else {
       stats->PlayerMode();
@@ -27,6 +28,20 @@ void TimeTrialConfig::OnTriggerEnter(engine::Collider* other) {
   if (!other || runningRoutine || !isActiveAndEnabled()) return;
   if (!other->CompareTag("FinishLine") && !other->CompareTag("Finish")) return;
   StartCoroutine(StartTimedRun());
+}
+
+engine::Routine TimeTrialConfig::AutoDrive() {
+  // Frames the car may take to get the player's controls.
+  constexpr int kFramesForControls = 5;
+  auto hasPlayerControls = [this] {
+    for (RacerControl* control : GetComponents<RacerControl>())
+      if (control->controlRole() == RacerControlRole::Player) return true;
+    return false;
+  };
+  for (int i = 0; i < kFramesForControls && !hasPlayerControls(); ++i) co_await engine::NextFrame();
+  // The car may have reached the line on its own meanwhile.
+  if (runningRoutine) co_return;
+  if (Statistics* stats = GetComponent<Statistics>()) stats->AIMode();
 }
 
 engine::Routine TimeTrialConfig::StartTimedRun() {

@@ -15,6 +15,11 @@ struct ComputerDriverOptions {
   // A vehicle tagged "Player" laps like an opponent instead of stopping at
   // the end of the route.
   bool keepLapping = true;
+  // A driver added to a car in the middle of the route (a knocked-out
+  // player's) starts at the waypoint ahead of the car (WaypointAhead) rather
+  // than at the route's first one. A driver the car already has keeps its
+  // place.
+  bool startAtWaypointAhead = false;
 };
 
 // Adds a Vexa_AICarController to `vehicle`, or reuses (and enables) the one
@@ -25,3 +30,13 @@ Vexa_AICarController* HandToComputerDriver(engine::GameObject& vehicle,
 
 // The finished player's car: pass radius 10, stops at the end of the route.
 Vexa_AICarController* DriveOnPastTheLine(engine::GameObject& vehicle);
+
+// Lets the race hand any racer's vehicle to the computer (RaceVehicle::
+// AddComputerDriver, which Statistics::AIMode calls when the vehicle has no
+// computer driver yet): a knocked-out player's car laps on under it, and the
+// time trial's auto drive takes the car to the line with it. The driver
+// added laps like an opponent (pass radius 40 m, never stopping at the end
+// of the route); it drives only while the vehicle is released, so a
+// finished car, which the race holds and brakes, stays stopped. The race
+// scene builder installs it; installing it again changes nothing.
+void InstallComputerDriverMakers();

@@ -5,6 +5,10 @@
 // height, in its own frame). After the last waypoint an opponent starts over
 // at waypoint 0 with one more lap; the player's own vehicle, driven on past
 // the finish line, stops at the end of the list for good.
+#include <vector>
+
+#include "engine/math/vector.h"
+
 struct WaypointProgress {
   int currentWaypoint = 0;
   int lap = 0;
@@ -18,3 +22,11 @@ struct WaypointProgress {
   // wrapping. Returns true when a waypoint was passed.
   bool Update(float localDistance, float passRadius, int waypointCount, bool stopAtEnd);
 };
+
+// The waypoint a driver handed a vehicle in the middle of the route drives
+// to first: the waypoint nearest `position` (ground distance, x and z), or
+// the one after it when the vehicle is already past it along the route (the
+// route from the nearest waypoint to its successor points away from the
+// vehicle's side). Driving to waypoint 0 instead would send it back round the
+// track. 0 for an empty route.
+int WaypointAhead(const std::vector<engine::Vector3>& waypoints, const engine::Vector3& position);

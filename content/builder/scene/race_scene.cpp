@@ -17,6 +17,7 @@
 #include "race_ui/race_ui.h"
 #include "race_ui/race_ui_builder.h"
 #include "shell/level/zenn_game_controller.h"
+#include "vehicles/ai/computer_driver.h"
 #include "vehicles/car/vehicle_clips.h"
 #include "vehicles/input/race_keys.h"
 #include "vehicles/input/vexa_scene_manager.h"
@@ -122,6 +123,9 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan) {
   raceObject->AddComponent<DataLoader>();
   raceObject->AddComponent<ReplayManager>();
   InstallRaceScoringLinks();
+  // Any racer's car can be handed to the computer: the knocked-out player's
+  // drives on, the time trial's auto drive takes the car to the line.
+  InstallComputerDriverMakers();
   race->loadRacePreferences = true;
   race->opponentCars = content.opponentTemplates();
   if (!plan.tournament) {

@@ -48,3 +48,33 @@ TEST(WaypointProgress, PlayersVehicleStopsPastTheEndForGood) {
 }
 
 }  // namespace
+
+// A square route of four waypoints, driven anticlockwise seen from above:
+// (0,0) -> (100,0) -> (100,100) -> (0,100).
+struct AheadCase {
+  const char* name;
+  engine::Vector3 position;
+  int expected;
+};
+
+class WaypointAheadOfACar : public ::testing::TestWithParam<AheadCase> {};
+
+TEST_P(WaypointAheadOfACar, IsTheNearestOneNotYetPassed) {
+  const std::vector<engine::Vector3> route{{0, 0, 0}, {100, 0, 0}, {100, 0, 100}, {0, 0, 100}};
+  EXPECT_EQ(WaypointAhead(route, GetParam().position), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WaypointProgress, WaypointAheadOfACar,
+    ::testing::Values(AheadCase{"ShortOfTheNearest", {90, 0, 0}, 1},
+                      AheadCase{"JustPastTheNearest", {100, 0, 10}, 2},
+                      // Past the last waypoint the route goes on at the first.
+                      AheadCase{"PastTheLastWraps", {0, 0, 90}, 0},
+                      // Height does not count: a car on a bridge over the route.
+                      AheadCase{"HighAboveStillGround", {101, 40, 95}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WaypointProgress, AnEmptyOrSingleRouteGivesTheFirstWaypoint) {
+  EXPECT_EQ(WaypointAhead({}, {5, 0, 5}), 0);
+  EXPECT_EQ(WaypointAhead({{10, 0, 0}}, {50, 0, 0}), 0);
+}
