@@ -1,45 +1,9 @@
 #include "engine/physics/ray_index.h"
 
-#include <algorithm>
-
 #include "engine/physics/ray_shapes.h"
 #include "engine/physics/world_impl.h"
 
 namespace engine::physics_detail {
-namespace {
-
-// Hands each leaf the ray's box reaches to the object's own ray test.
-struct LeafRays final : btDbvt::ICollide {
-  const btVector3* from;
-  const btVector3* to;
-  btCollisionWorld::RayResultCallback* callback;
-  void Process(const btDbvtNode* leaf) override {
-    if (callback->m_closestHitFraction == 0.0f) return;
-    auto* o = static_cast<btCollisionObject*>(leaf->data);
-    if (callback->needsCollision(o->getBroadphaseHandle())) RayTestObject(*from, *to, o, *callback);
-  }
-};
-
-// Collects the objects of the leaves a box reaches.
-struct LeafBoxes final : btDbvt::ICollide {
-  std::vector<const btCollisionObject*>* out;
-  void Process(const btDbvtNode* leaf) override {
-    out->push_back(static_cast<const btCollisionObject*>(leaf->data));
-  }
-};
-
-}  // namespace
-
-void RayIndex::CollectMoving(btCollisionWorld& world) {
-  moving_.clear();
-  const btCollisionObjectArray& objects = world.getCollisionObjectArray();
-  for (int i = 0; i < objects.size(); ++i) {
-    const ObjectInfo* info = InfoOf(objects[i]);
-    if (info && info->body && objects[i]->getBroadphaseHandle()) moving_.push_back(objects[i]);
-  }
-  movingDirty_ = false;
-}
-
 namespace {
 
 // The section a static solid mesh object is, or null.
@@ -56,32 +20,9 @@ const MeshSection* GridSection(const btCollisionObject* o, const ObjectInfo& inf
 
 }  // namespace
 
-void RayIndex::InsertStatic(const btCollisionObject* o) {
-  const ObjectInfo* info = InfoOf(o);
-  const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-  LayerTree* tree = nullptr;
-  for (LayerTree& t : trees_)
-    if (t.layers == info->layers.layers) tree = &t;
-  if (!tree) {
-    trees_.push_back({info->layers.layers, std::make_unique<btDbvt>()});
-    tree = &trees_.back();
-  }
-  btDbvtNode* leaf = tree->tree->insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax),
-                                        const_cast<btCollisionObject*>(o));
-  leaves_[o] = {tree->tree.get(), leaf};
-  allLeaves_[o] = all_.tree->insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax),
-                                    const_cast<btCollisionObject*>(o));
-  all_.layers |= info->layers.layers;
-}
-
-void RayIndex::Rebuild(btCollisionWorld& world) {
-  trees_.clear();
+void RayIndex::Collect(btCollisionWorld& world) {
   moving_.clear();
-  leaves_.clear();
-  all_.layers = 0;
-  all_.tree = std::make_unique<btDbvt>();
-  allLeaves_.clear();
-  gridObjects_.clear();
+  boxes_.Clear();
   const btCollisionObjectArray& objects = world.getCollisionObjectArray();
   for (int i = 0; i < objects.size(); ++i) {
     const btCollisionObject* o = objects[i];
@@ -90,14 +31,23 @@ void RayIndex::Rebuild(btCollisionWorld& world) {
     if (!info || !proxy) continue;
     if (info->body) {
       moving_.push_back(o);
-    } else if (useGrid_ && GridSection(o, *info)) {
-      gridObjects_.push_back(o);
-    } else {
-      InsertStatic(o);
+    } else if (!(useGrid_ && GridSection(o, *info) && grid_.Live(o))) {
+      boxes_.Add(o, proxy->m_aabbMin, proxy->m_aabbMax, info->layers.layers);
     }
   }
-  for (LayerTree& t : trees_) t.tree->optimizeTopDown();
-  all_.tree->optimizeTopDown();
+  boxes_.Build();
+  movingDirty_ = boxesDirty_ = false;
+}
+
+void RayIndex::Rebuild(btCollisionWorld& world) {
+  gridObjects_.clear();
+  const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    const btCollisionObject* o = objects[i];
+    const ObjectInfo* info = InfoOf(o);
+    if (!info || !o->getBroadphaseHandle() || info->body) continue;
+    if (useGrid_ && GridSection(o, *info)) gridObjects_.push_back(o);
+  }
   // The grid is made again only when its sections changed (a body that came
   // or went does not touch it).
   if (dirty_ || !grid_.Holds(gridObjects_)) {
@@ -109,31 +59,15 @@ void RayIndex::Rebuild(btCollisionWorld& world) {
     grid_.Build();
   }
   objectCount_ = objects.size();
-  dirty_ = movingDirty_ = false;
+  dirty_ = false;
+  Collect(world);
 }
 
 void RayIndex::Moved(const btCollisionObject* object) {
   if (dirty_) return;
-  switch (grid_.Moved(object)) {
-    case StaticGrid::Place::Same:
-      return;
-    case StaticGrid::Place::Left:
-      // Tested on its own from now on, where it is.
-      InsertStatic(object);
-      return;
-    case StaticGrid::Place::NotIn:
-      break;
-  }
-  auto it = leaves_.find(object);
-  const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-  if (it == leaves_.end() || !proxy) {
-    dirty_ = true;
-    return;
-  }
-  btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
-  it->second.tree->update(it->second.node, box);
-  box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
-  all_.tree->update(allLeaves_.at(object), box);
+  // A section that moved leaves the grid for the boxes; any other static
+  // object that moved takes its new box there.
+  if (grid_.Moved(object) != StaticGrid::Place::Same) boxesDirty_ = true;
 }
 
 void RayIndex::Overlap(btCollisionWorld& world, const btVector3& lo, const btVector3& hi,
@@ -143,25 +77,17 @@ void RayIndex::Overlap(btCollisionWorld& world, const btVector3& lo, const btVec
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) out.push_back(o);
   }
-  LeafBoxes leaves;
-  leaves.out = &out;
-  const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-  if ((all_.layers & mask) == all_.layers) {
-    all_.tree->collideTVNoStackAlloc(all_.tree->m_root, box, stack_, leaves);
-    return;
-  }
-  for (const LayerTree& t : trees_)
-    if (t.layers & mask) t.tree->collideTVNoStackAlloc(t.tree->m_root, box, stack_, leaves);
+  boxes_.Overlap(lo, hi, mask, [&out](const btCollisionObject* o) { out.push_back(o); });
 }
 
 namespace {
 
-// A ray set up as btDbvtBroadphase::rayTest sets it up.
-struct RaySetup {
+// Whether the segment from..to meets a broadphase box.
+struct SegmentTest {
   btVector3 inverse;
   unsigned signs[3];
   btScalar lambdaMax;
-  void Set(const btVector3& from, const btVector3& to) {
+  SegmentTest(const btVector3& from, const btVector3& to) {
     btVector3 dir = to - from;
     dir.normalize();
     for (int k = 0; k < 3; ++k) {
@@ -170,7 +96,7 @@ struct RaySetup {
     }
     lambdaMax = dir.dot(to - from);
   }
-  bool MeetsBox(const btVector3& from, const btBroadphaseProxy* proxy) const {
+  bool Meets(const btVector3& from, const btBroadphaseProxy* proxy) const {
     const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
     btScalar tmin = 1.0f;
     return btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax);
@@ -182,37 +108,22 @@ struct RaySetup {
 void RayIndex::Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                     uint32_t mask, btCollisionWorld::RayResultCallback& callback) {
   Refresh(world);
-  RaySetup ray;
-  ray.Set(from, to);
+  const SegmentTest segment(from, to);
   for (const btCollisionObject* o : moving_) {
     if (callback.m_closestHitFraction == 0.0f) return;
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    if (!ray.MeetsBox(from, proxy)) continue;
+    if (!segment.Meets(from, proxy)) continue;
     if (callback.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
       RayTestObject(from, to, o, callback);
   }
-  CastStatic(from, to, ray.inverse, ray.signs, ray.lambdaMax, mask, callback);
-}
-
-void RayIndex::CastStatic(const btVector3& from, const btVector3& to, const btVector3& inverse,
-                          unsigned signs[3], btScalar lambdaMax, uint32_t mask,
-                          btCollisionWorld::RayResultCallback& callback) {
   grid_.Cast(from, to, mask, callback);
-  LeafRays leaves;
-  leaves.from = &from;
-  leaves.to = &to;
-  leaves.callback = &callback;
-  const btVector3 zero(0, 0, 0);
-  if ((all_.layers & mask) == all_.layers) {
-    all_.tree->rayTestInternal(all_.tree->m_root, from, to, inverse, signs, lambdaMax, zero, zero,
-                               stack_, leaves);
-    return;
-  }
-  for (const LayerTree& t : trees_) {
-    if (!(t.layers & mask)) continue;
-    t.tree->rayTestInternal(t.tree->m_root, from, to, inverse, signs, lambdaMax, zero, zero, stack_,
-                            leaves);
-  }
+  boxes_.Cast(
+      from, to, mask, [&callback] { return callback.m_closestHitFraction; },
+      [&](const btCollisionObject* o) {
+        if (callback.m_closestHitFraction == 0.0f) return;
+        auto* proxy = const_cast<btBroadphaseProxy*>(o->getBroadphaseHandle());
+        if (callback.needsCollision(proxy)) RayTestObject(from, to, o, callback);
+      });
 }
 
 }  // namespace engine::physics_detail

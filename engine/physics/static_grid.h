@@ -62,6 +62,11 @@ class StaticGrid {
   // when the grid does not hold it (or no longer).
   enum class Place { NotIn, Same, Left };
   Place Moved(const btCollisionObject* object);
+  // Whether the grid holds the object where it was built.
+  bool Live(const btCollisionObject* object) const {
+    auto it = sourceOf_.find(object);
+    return it != sourceOf_.end() && sources_[it->second].live;
+  }
   bool empty() const { return sources_.empty(); }
 
   // The runs of every cell that the x-z box lo..hi reaches, in cell order;

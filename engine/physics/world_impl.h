@@ -13,7 +13,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/layer_matrix.h"
-#include "engine/physics/pair_search.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/ray_index.h"
 #include "engine/physics/rigidbody.h"
@@ -255,7 +254,7 @@ struct WorldImpl {
   Scene& scene;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher;
-  GameBroadphase broadphase;
+  btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   GameDynamicsWorld world;
   PairFilter filter;
