@@ -25,10 +25,10 @@ namespace engine::physics_detail {
 
 class StaticBoxes {
  public:
-  static constexpr float kMinCell = 8.0f;            // m
-  static constexpr float kPad = 0.01f;               // m
+  static constexpr float kMinCell = 8.0f;  // m
+  static constexpr float kPad = 0.01f;     // m
   static constexpr size_t kMaxCells = size_t{1} << 16;
-  static constexpr int kMaxSpan = 256;               // cells
+  static constexpr int kMaxSpan = 256;  // cells
 
   void Clear() {
     boxes_.clear();
@@ -39,8 +39,8 @@ class StaticBoxes {
   }
   void Add(const btCollisionObject* object, const btVector3& lo, const btVector3& hi,
            uint32_t layers) {
-    boxes_.push_back({lo - btVector3(kPad, kPad, kPad), hi + btVector3(kPad, kPad, kPad), object,
-                      layers, 0});
+    boxes_.push_back(
+        {lo - btVector3(kPad, kPad, kPad), hi + btVector3(kPad, kPad, kPad), object, layers, 0});
   }
   void Build();
   size_t size() const { return boxes_.size(); }
@@ -114,8 +114,8 @@ class StaticBoxes {
 };
 
 template <class Closest, class Visit>
-void StaticBoxes::Cast(const btVector3& from, const btVector3& to, uint32_t mask,
-                       Closest&& closest, Visit&& visit) {
+void StaticBoxes::Cast(const btVector3& from, const btVector3& to, uint32_t mask, Closest&& closest,
+                       Visit&& visit) {
   if (boxes_.empty()) return;
   const uint32_t stamp = NewQuery();
   Ray ray;
@@ -164,7 +164,8 @@ void StaticBoxes::Cast(const btVector3& from, const btVector3& to, uint32_t mask
   const float across = std::sqrt(d.x() * d.x() + d.z() * d.z());
   const float margin = across > 0.0f ? kPad / across : 0.0f;
   for (;;) {
-    const size_t cell = static_cast<size_t>(z) * static_cast<size_t>(cellsX_) + static_cast<size_t>(x);
+    const size_t cell =
+        static_cast<size_t>(z) * static_cast<size_t>(cellsX_) + static_cast<size_t>(x);
     if (cells_[cell].layers & mask)
       for (uint32_t e = cells_[cell].first; e < cells_[cell + 1].first; ++e) test(entries_[e]);
     const float leave = std::min(std::min(nextX, nextZ), t1);
