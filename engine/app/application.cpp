@@ -6,6 +6,7 @@
 
 #include "engine/app/process_spawner.h"
 #include "engine/app/url_policy.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 
 #ifndef RACER_VERSION
@@ -60,7 +61,15 @@ bool Application::OpenWithSystemOpener(const std::string& url) {
 
 void Application::SetUrlOpener(UrlOpener opener) { Opener() = std::move(opener); }
 
-void Application::Quit() { gQuitRequested = true; }
+void Application::Quit() {
+  gQuitRequested = true;
+  // A context that starts or ends forgets the request.
+  static const bool registered = [] {
+    EngineContext::RegisterService(&gQuitRequested, [] { gQuitRequested = false; });
+    return true;
+  }();
+  (void)registered;
+}
 bool Application::quitRequested() { return gQuitRequested; }
 void Application::ClearQuitRequest() { gQuitRequested = false; }
 

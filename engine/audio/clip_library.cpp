@@ -6,6 +6,7 @@
 
 #include "engine/audio/builtin_clips.h"
 #include "engine/audio/wav_file.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 
@@ -39,6 +40,13 @@ bool PlainName(std::string_view name) {
 
 std::map<std::string, ClipPtr, std::less<>>& Cache() {
   static std::map<std::string, ClipPtr, std::less<>> cache;
+  // A context that starts or ends drops every cached clip (and the names
+  // already warned about), so a clip file changed between runs is read again.
+  static const bool registered = [] {
+    EngineContext::RegisterService(&cache, [] { ClipLibrary::Clear(); });
+    return true;
+  }();
+  (void)registered;
   return cache;
 }
 

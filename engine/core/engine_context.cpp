@@ -5,9 +5,9 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/object.h"
+#include "engine/core/random.h"
 #include "engine/routines/scheduler.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/time/frame_loop.h"
 
 namespace engine {
 namespace {
@@ -21,19 +21,31 @@ std::vector<Service>& Services() {
   static std::vector<Service> services;
   return services;
 }
+
+void ResetServices() {
+  // Last registered first: a later service may use an earlier one. A copy,
+  // because a reset may register a service it touches for the first time.
+  const std::vector<Service> services = Services();
+  for (size_t i = services.size(); i-- > 0;) services[i].reset();
+}
+
+// The random source is the core's own state: seeded as at process start.
+const bool gRandomRegistered = [] {
+  EngineContext::RegisterService(&gRandomRegistered, [] { Random::InitState(1); });
+  return true;
+}();
 }  // namespace
 
 EngineContext::EngineContext() {
   ENGINE_ASSERT(gCurrent == nullptr, "one engine context at a time");
   gCurrent = this;
   Clear();
+  ResetServices();
 }
 
 EngineContext::~EngineContext() {
   Clear();
-  // Last registered first: a later service may use an earlier one.
-  const std::vector<Service> services = Services();
-  for (size_t i = services.size(); i-- > 0;) services[i].reset();
+  ResetServices();
   gCurrent = nullptr;
 }
 
@@ -44,15 +56,28 @@ void EngineContext::Clear() {
 
 EngineContext* EngineContext::Current() { return gCurrent; }
 
+EngineContext& EngineContext::Get() {
+  ENGINE_ASSERT(gCurrent != nullptr, "no engine context: make an engine::EngineContext first");
+  return *gCurrent;
+}
+
 void EngineContext::Frame(float realSeconds) { FrameLoop::Frame(realSeconds); }
 
 void EngineContext::Frames(int n, float realSeconds) {
   for (int i = 0; i < n; ++i) FrameLoop::Frame(realSeconds);
 }
 
+RunStats EngineContext::RunHeadless(uint64_t frames, float frameSeconds) {
+  return FrameLoop::RunHeadless(frames, frameSeconds);
+}
+
+void EngineContext::ResetRun() { FrameLoop::Reset(); }
+
 RoutineScheduler& EngineContext::routines() { return RoutineScheduler::Instance(); }
 
 uint64_t EngineContext::liveObjects() const { return ObjectRegistry::liveCount(); }
+
+uint64_t EngineContext::fixedSteps() const { return FrameLoop::fixedStepCount(); }
 
 void EngineContext::RegisterService(const void* key, Reset reset) {
   for (Service& s : Services())

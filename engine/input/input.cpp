@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/input/input_state.h"
 #include "engine/time/frame_loop.h"
@@ -160,6 +161,9 @@ void Input::Install() {
   static InputSystem system;
   if (S().axes.empty()) RebuildAxes(DefaultInputAxes());
   FrameLoop::AddSystem(&system);
+  // A context that starts or ends forgets every key, button, touch and
+  // scripted value and puts the default axes back.
+  EngineContext::RegisterService(&system, [] { Input::Reset(); });
 }
 
 void Input::Reset() {

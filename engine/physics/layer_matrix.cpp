@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/engine_context.h"
 #include "engine/physics/physics.h"
 
 namespace engine {
@@ -22,6 +23,12 @@ struct Matrix {
 
 Matrix& M() {
   static Matrix m;
+  // A context that starts or ends puts the default collision matrix back.
+  static const bool registered = [] {
+    EngineContext::RegisterService(&m, [] { m.Reset(); });
+    return true;
+  }();
+  (void)registered;
   return m;
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/app/data_directory.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/prefs/store_recovery.h"
@@ -28,6 +29,13 @@ struct PrefsState {
 
 PrefsState& State() {
   static PrefsState state;
+  // An engine context that starts or ends leaves a fresh, empty in-memory
+  // store (a file in use is closed).
+  static const bool registered = [] {
+    EngineContext::RegisterService(&state, [] { PlayerPrefs::UseMemory(); });
+    return true;
+  }();
+  (void)registered;
   return state;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/render/gl/gl_shader_sources.h"
 #include "engine/render/gl/renderer_impl.h"
@@ -14,6 +15,13 @@ namespace engine {
 namespace {
 
 Renderer* gInstance = nullptr;
+
+// A context that starts or ends lets visuals run only with a renderer again.
+const bool gVisualsFlagRegistered = [] {
+  EngineContext::RegisterService(&Renderer::visualsWithoutRenderer,
+                                 [] { Renderer::visualsWithoutRenderer = false; });
+  return true;
+}();
 
 std::string Join(const char* a, const char* b) { return std::string(a) + b; }
 

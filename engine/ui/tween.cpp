@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/engine_context.h"
 #include "engine/math/mathf.h"
 #include "engine/render/rich_text.h"
 #include "engine/scene/game_object.h"
@@ -117,6 +118,8 @@ void Install() {
   installed = true;
   static TweenSystem system;
   FrameLoop::AddSystem(&system);
+  // A context that starts or ends leaves no tween running.
+  EngineContext::RegisterService(&system, [] { Tween::Reset(); });
 }
 
 // Typing's shown prefix: the first `count` visible code points of `text`,

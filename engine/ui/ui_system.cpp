@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/core/engine_context.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -357,6 +358,8 @@ void InstallUiSystem() {
   static CanvasOverlay overlay;
   FrameLoop::AddSystem(&system);
   Renderer::AddOverlay(&overlay);
+  // A context that starts or ends leaves no focus, pointer or back listener.
+  EngineContext::RegisterService(&system, [] { EventSystem::Reset(); });
 }
 
 }  // namespace ui_detail

@@ -1,8 +1,10 @@
 #pragma once
 // The base of the tests' fixtures: a fresh engine for each test. The
 // engine context is made before the fixture's SetUp (clocks at zero, no
-// scenes, no routines, no scene builders) and ends after its TearDown (every
-// scene unloaded, routines stopped, the audio system closed, clocks back).
+// scenes, no routines, no scene builders, every service as new) and ends
+// after its TearDown (every scene unloaded, routines stopped, every service
+// reset: prefs, input, UI focus, audio, the game modules' own state...), so a
+// fixture resets nothing by hand.
 #include <gtest/gtest.h>
 
 #include <optional>

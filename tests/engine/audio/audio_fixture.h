@@ -38,8 +38,6 @@ class AudioTest : public EngineTest {
   void SetUp() override {
     engine::SceneManager::RegisterScene("Test", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("Test");
-    engine::AudioListener::volume = 1.0f;
-    engine::AudioListener::pause = false;
     ASSERT_EQ(engine::AudioSystem::Instance().Open(engine::AudioOutput::Loopback, kRate),
               engine::AudioOutput::Loopback);
     capture = std::make_unique<engine::AudioCapture>();

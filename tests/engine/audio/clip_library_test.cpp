@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/audio/wav_file.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 
@@ -76,12 +78,13 @@ TEST(ClipLibrary, UnknownAndPathLikeNamesAreRefusedOnce) {
 }
 
 TEST(ClipLibrary, AWavFileInContentReplacesTheRecipe) {
+  // A fresh context: no clip cached yet, and none cached after it.
+  std::optional<engine::EngineContext> context(std::in_place);
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("racer_clips_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "audio");
   const std::string previous = Resources::ContentDirectory();
   Resources::SetContentDirectory(dir.string());
-  ClipLibrary::Clear();
 
   ClipPtr replacement = AudioClip::Create("x", std::vector<int16_t>(2205, 1000), 22050, 1);
   ASSERT_TRUE(WavFile::Save(*replacement, (dir / "audio" / "button.wav").string()));
@@ -95,7 +98,7 @@ TEST(ClipLibrary, AWavFileInContentReplacesTheRecipe) {
   ClipPtr button = ClipLibrary::Get("button");
   ClipPtr checkpoint = ClipLibrary::Get("checkpoint");
   Resources::SetContentDirectory(previous);
-  ClipLibrary::Clear();
+  context.reset();
   std::filesystem::remove_all(dir);
 
   ASSERT_NE(button, nullptr);

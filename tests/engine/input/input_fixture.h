@@ -9,8 +9,6 @@
 
 class InputTest : public EngineTest {
  protected:
-  void SetUp() override { engine::Input::Reset(); }
-  void TearDown() override { engine::Input::Reset(); }
   static void Frames(int n = 1, float dt = 0.02f) {
     for (int i = 0; i < n; ++i) engine::FrameLoop::Frame(dt);
   }

@@ -10,15 +10,14 @@
 #include "engine/input/input.h"
 #include "engine/render/window.h"
 #include "engine/time/frame_loop.h"
+#include "tests/support/engine_test.h"
 
 using namespace engine;
 
-class SdlInputTest : public ::testing::Test {
+class SdlInputTest : public EngineTest {
  protected:
   void SetUp() override {
     if (!DisplayAvailable()) GTEST_SKIP() << "no display: run under xvfb-run";
-    FrameLoop::Reset();
-    Input::Reset();
     // The virtual server gives the test window focus only sometimes, and SDL
     // drops controller events of an unfocused window by default.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -32,11 +31,7 @@ class SdlInputTest : public ::testing::Test {
     ASSERT_NE(window_, nullptr) << error;
     Frame();  // drain the start-up events
   }
-  void TearDown() override {
-    window_.reset();
-    Input::Reset();
-    FrameLoop::Reset();
-  }
+  void TearDown() override { window_.reset(); }
   static void Frame() { FrameLoop::Frame(1.0f / 60.0f); }
   static void Push(SDL_Event e) { SDL_PushEvent(&e); }
 

@@ -42,12 +42,10 @@ inline std::shared_ptr<engine::Mesh> FlatMesh(float size, float y = 0.0f, float 
 class PhysicsTest : public EngineTest {
  protected:
   void SetUp() override {
-    engine::Physics::ResetLayerCollisionMatrix();
     engine::Physics::gravity = {0.0f, -9.81f, 0.0f};
     engine::SceneManager::RegisterScene("PhysicsTest", [](engine::Scene&) {});
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("PhysicsTest"));
   }
-  void TearDown() override { engine::Physics::ResetLayerCollisionMatrix(); }
 
   engine::Scene& scene() { return *engine::SceneManager::GetActiveScene(); }
   engine::PhysicsWorld& world() { return engine::PhysicsWorld::Of(scene()); }

@@ -7,21 +7,19 @@
 
 #include "engine/core/log.h"
 #include "tests/engine/prefs/temp_dir.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
 using engine::PlayerPrefs;
 
-class PlayerPrefsTest : public ::testing::TestWithParam<const char*> {
+class PlayerPrefsTest : public EngineTest, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
     if (std::string(GetParam()) == "sqlite") {
       ASSERT_TRUE(PlayerPrefs::OpenFile(dir_ / "prefs.db").usesFile());
-    } else {
-      PlayerPrefs::UseMemory();
     }
   }
-  void TearDown() override { PlayerPrefs::UseMemory(); }
 
   // Reads the store again from where it lives (the file, for SQLite).
   void Reopen() {

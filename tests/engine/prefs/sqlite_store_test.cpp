@@ -15,6 +15,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/sqlite_preference_store.h"
 #include "tests/engine/prefs/temp_dir.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
@@ -28,10 +29,8 @@ std::string Numbered(const char* prefix, int n) {
   return text;
 }
 
-class PrefsFileTest : public ::testing::Test {
+class PrefsFileTest : public EngineTest {
  protected:
-  void TearDown() override { PlayerPrefs::UseMemory(); }
-
   PrefsOpenResult Open() { return PlayerPrefs::OpenFile(file_, {50, 1}); }
   void Reopen() {
     PlayerPrefs::UseMemory();

@@ -18,7 +18,6 @@ class RenderTest : public EngineTest {
     engine::Screen::SetSize(1280, 720);
     engine::Renderer::visualsWithoutRenderer = true;
   }
-  void TearDown() override { engine::Renderer::visualsWithoutRenderer = false; }
   static void Frames(int n, float dt = 0.02f) {
     for (int i = 0; i < n; ++i) engine::FrameLoop::Frame(dt);
   }

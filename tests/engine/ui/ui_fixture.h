@@ -22,29 +22,18 @@
 #include "engine/ui/toggle_group.h"
 #include "engine/ui/tween.h"
 #include "engine/ui/ui_query.h"
+#include "tests/support/engine_test.h"
 
-class UiTest : public ::testing::Test {
+class UiTest : public EngineTest {
  protected:
   void SetUp() override {
-    engine::FrameLoop::Reset();
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
-    engine::Tween::Reset();
     engine::Screen::SetSize(1280, 720);
-    engine::SceneManager::ClearRegistry();
     engine::SceneManager::RegisterScene("Ui", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("Ui");
     auto* go = engine::GameObject::Create("Canvas");
     canvas_ = go->AddComponent<engine::Canvas>();
     canvas_->referenceResolution = {1280.0f, 720.0f};
   }
-  void TearDown() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
-  }
-
   static void Frames(int n = 1) {
     for (int i = 0; i < n; ++i) engine::FrameLoop::Frame(0.02f);
   }

@@ -34,6 +34,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_query.h"
 #include "engine/ui/ui_theme.h"
+#include "tests/support/engine_test.h"
 
 using namespace engine;
 
@@ -166,15 +167,11 @@ void BuildScreen() {
   EventSystem::SelectFirst(panel);
 }
 
-class UiWindowTest : public ::testing::Test {
+class UiWindowTest : public EngineTest {
  protected:
   void SetUp() override {
     if (!DisplayAvailable()) GTEST_SKIP() << "no display: run under xvfb-run";
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
-    FrameLoop::Reset();
-    Input::Reset();
-    EventSystem::Reset();
-    SceneManager::ClearRegistry();
     SceneManager::RegisterScene("Widgets", [](Scene&) {});
     SceneManager::LoadSceneNow("Widgets");
     WindowOptions o;
@@ -195,12 +192,7 @@ class UiWindowTest : public ::testing::Test {
               0);
     Frames(5);
   }
-  void TearDown() override {
-    window_.reset();
-    FrameLoop::Reset();
-    EventSystem::Reset();
-    SceneManager::ClearRegistry();
-  }
+  void TearDown() override { window_.reset(); }
   static int Xdo(const std::string& args) { return std::system(("xdotool " + args).c_str()); }
   // Sends real key presses while the game runs its frames, as a player's
   // keyboard would (each press in a frame of its own), until xdotool is done.
