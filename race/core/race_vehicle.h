@@ -36,6 +36,12 @@ class RaceVehicle {
   virtual void MuteSounds() {}
   // Nitro amount 0..100, where the vehicle has one.
   virtual void SetNitro(float /*amount*/) {}
+  // Drift scoring's signals of a race-kit car: its rear tyre sliding past
+  // the slip limit, and its rear wheel on a penalty surface (no points while
+  // on one). A motorbike scores no drift at all.
+  virtual bool SlideFlag() const { return false; }
+  virtual bool OnPenaltySurface() const { return false; }
+  virtual bool ScoresDrift() const { return true; }
   // Adds the computer driver to a vehicle that has none (AIMode); null when
   // this vehicle cannot have one.
   virtual RacerControl* AddComputerDriver() { return nullptr; }
