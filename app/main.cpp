@@ -19,6 +19,7 @@
 #include "engine/time/frame_loop.h"
 #include "menu/menu_scene.h"
 #include "menu/race_paint.h"
+#include "menu/settings_store.h"
 #include "shell/game/game_manager.h"
 #include "shell/start/start_scenes.h"
 #include "tournament/screens/tournament_screens.h"
@@ -150,6 +151,8 @@ int GameMain(std::vector<std::string> args) {
   Random::InitState(static_cast<uint64_t>(options.seed));
   DataDirectory::SetOverride(options.dataDir);
   PlayerPrefs::OpenDefaultFile();
+  // The chosen graphics level from the first frame on (the menu shows it).
+  settings_store::ApplyGraphicLevel();
   GameManager::Instance();
   InstallTournamentScreens();
   RegisterMenuScene();

@@ -126,6 +126,8 @@ void MenuManager::LoadValues() {
 }
 
 void MenuManager::Start() {
+  LoadSettings();
+  AttachSettingsHandlers();
   if (PlayerPrefs::GetInt("PLAYER_SELECTION") == 1) {
     state = State::VehicleSelect;
     PlayerPrefs::SetInt("PLAYER_SELECTION", 0);

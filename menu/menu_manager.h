@@ -10,7 +10,8 @@
 // public operations; tests press them by name.
 //
 // Split over menu_manager.cpp (states, modes, loading), menu_garage.cpp
-// (catalogue, showroom, buying) and menu_customize.cpp (colours and rims).
+// (catalogue, showroom, buying), menu_customize.cpp (colours and rims) and
+// menu_settings.cpp (volume, graphics, controls, environment).
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +22,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "menu/menu_camera.h"
 #include "menu/menu_records.h"
 
@@ -93,6 +97,15 @@ class MenuManager final : public engine::Behaviour {
 
   // Customize widgets.
   engine::Ref<engine::GameObject> apply, buy;
+
+  // Settings widgets (settings_screen.cpp builds them; menu_settings.cpp).
+  engine::Ref<engine::Slider> masterVolume;
+  engine::Ref<engine::Dropdown> graphicLevel;  // option index = quality level
+  engine::Ref<engine::InputField> playerName;
+  engine::Ref<engine::Toggle> mobileTouchSteer, mobileTiltSteer, mobileWheelSteer,
+      mobileJoystickSteer, mobileAutoAcceleration;
+  engine::Ref<engine::Toggle> dayEnv, nightEnv, lhsControls, rhsControls;
+  bool applyExpensiveGraphicChanges = true;
 
   // ---- state ----
   int vehicleIndex = 0;
@@ -175,11 +188,32 @@ class MenuManager final : public engine::Behaviour {
   void CheckForUnlockedCustomizations();
   void RevertCustomizationChanges();
 
+  // ---- settings (menu_settings.cpp) ----
+  void SetMasterVolFromSlider();
+  void SetGraphicsQuality(int level);
+  void GetGrahicLevelFromDropdown();
+  void SetPlayerNameFromInputField();
+  // The steering toggles: each turns itself on and the others off and stores
+  // its method ("Touch", "Tilt", "Wheel", "Joystick"); `b` is ignored.
+  void ToggleTouchControl(bool b);
+  void ToggleTiltControl(bool b);
+  void ToggleWheelControl(bool b);
+  void ToggleJoystickControl(bool b);
+  void ToggleAutoAccel();
+  // Only when `b`: that environment chosen, stored and saved.
+  void ToggleDayEnvironment(bool b);
+  void ToggleNightEnvironment(bool b);
+  void SetControlButtonsOrientation(bool lefthanded);
+
   // "₵" and the amount with comma groups.
   static std::string CurrencyText(int amount);
 
  private:
   void LoadValues();
+  // The settings screen's controls from the store, then their handlers.
+  void LoadSettings();
+  void AttachSettingsHandlers();
+  void SelectSteering(int mode);
   void UpdateCommon();
   void UpdateVehicleSelect();
   void UpdateTrackSelect();

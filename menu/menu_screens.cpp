@@ -11,6 +11,7 @@
 #include "menu/menu_manager.h"
 #include "menu/menu_scene.h"
 #include "menu/menu_ui_kit.h"
+#include "menu/settings_screen.h"
 
 using engine::GameObject;
 using engine::TextAnchor;
@@ -83,7 +84,7 @@ void TopBar(GameObject& canvas, MenuManager& menu) {
   menu.titleGroup = title;
   menu.playerCurrency = At(bar, "Currency", "", 30, {1, 0.5f}, {1, 0.5f}, {-160, 0}, {300, 60},
                            TextAnchor::MiddleRight, Palette::gold, true);
-  ButtonAt(bar, "Settings Button", "CONTROLS", {1, 0.5f}, {1, 0.5f}, {-16, 0}, {128, 44},
+  ButtonAt(bar, "Settings Button", "SETTINGS", {1, 0.5f}, {1, 0.5f}, {-16, 0}, {128, 44},
            Palette::button, On(menu, [](MenuManager& m) { m.Settings(); }), 18);
 }
 
@@ -301,32 +302,6 @@ void CustomizeScreen(GameObject& canvas, MenuManager& menu,
                  ->gameObject();
 }
 
-void SettingsScreen(GameObject& canvas, MenuManager& menu) {
-  GameObject* panel = menu_ui::Fill(&canvas, "Settings Panel");
-  menu.settingsPanel = panel;
-  GameObject* card = Card(panel, "Controls Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {720, 440});
-  At(card, "Controls Title", "CONTROLS", 28, {0, 1}, {0, 1}, {30, -16}, {400, 40},
-     TextAnchor::MiddleLeft, Palette::text, true);
-  const char* rows[][3] = {{"", "KEYBOARD", "CONTROLLER"},
-                           {"Drive", "W A S D / arrows", "left stick, triggers"},
-                           {"Handbrake", "Space", "A"},
-                           {"Nitro", "Shift", "X"},
-                           {"Pause", "Escape", "Start"},
-                           {"Menu: back", "Escape", "B"},
-                           {"Menu: browse", "Left / Right, Q / E", "LB / RB"},
-                           {"Garage view", "right mouse drag, wheel", "right stick"}};
-  float y = -70;
-  for (const auto& row : rows) {
-    At(card, std::string("Controls ") + row[1] + " " + row[0], row[0], 20, {0, 1}, {0, 1}, {30, y},
-       {200, 30}, TextAnchor::MiddleLeft, Palette::dim, true);
-    At(card, std::string("Controls Key ") + row[0] + row[1], row[1], 20, {0, 1}, {0, 1}, {230, y},
-       {250, 30}, TextAnchor::MiddleLeft, row[0][0] ? Palette::text : Palette::accent, true);
-    At(card, std::string("Controls Pad ") + row[0] + row[2], row[2], 20, {0, 1}, {0, 1}, {480, y},
-       {220, 30}, TextAnchor::MiddleLeft, row[0][0] ? Palette::text : Palette::accent, true);
-    y -= 44;
-  }
-}
-
 void LoadingScreen(GameObject& canvas, MenuManager& menu) {
   GameObject* panel = menu_ui::Fill(&canvas, "Loading Panel");
   menu_ui::Paint(panel, {0.02f, 0.024f, 0.03f, 1.0f});
@@ -425,7 +400,7 @@ void BuildMenuScreens(GameObject& canvas, MenuManager& menu) {
   StatsPanel(canvas, menu);
   TrackScreen(canvas, menu);
   CustomizeScreen(canvas, menu, SwatchColors(menu.bodyColors), SwatchColors(menu.rims));
-  SettingsScreen(canvas, menu);
+  BuildSettingsScreen(canvas, menu);
   Arrows(canvas, menu);
   TopBar(canvas, menu);
   LoadingScreen(canvas, menu);

@@ -8,6 +8,7 @@
 #include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
 #include "engine/render/camera.h"
+#include "engine/render/contact_shadow.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -432,6 +433,11 @@ void BuildDemoScene(Scene& scene, const DemoSceneOptions& o) {
     Part(scene, "BrakeLights", t, Primitives::Box({1.5f, 0.12f, 0.05f}), brake, {0, 0.7f, -2.16f});
     for (float x : {-0.9f, 0.9f})
       for (float z : {-1.35f, 1.35f}) Part(scene, "Wheel", t, wheel, tyre, {x, 0.36f, z});
+    // No physics here: the shadow lies on the road plane under the origin.
+    auto* shadow = car->AddComponent<ContactShadow>();
+    shadow->size = {1.9f, 4.3f};
+    shadow->probeGround = false;
+    shadow->groundOffset = 0.0f;
     GameObject* exhaust = scene.CreateGameObject("Smoke", t);
     exhaust->transform()->SetLocalPosition({0.5f, 0.3f, -2.2f});
     exhaust->transform()->SetLocalEulerAngles({0, 180, 0});

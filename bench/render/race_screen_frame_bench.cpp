@@ -1,7 +1,8 @@
 // A whole windowed frame of a real race with the full race screen: the first
 // shipped track, eight cars, the HUD (place, times, standings, gauges, map,
 // name tags, arrow) at 1280 × 720 with the software renderer: logic,
-// drawing and the buffer swap. Run under
+// drawing and the buffer swap; once with the default graphics level (with
+// and without the race screen) and once per level. Run under
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" build/bench_render
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/render/graphics_quality.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "race_screen_setup.h"
@@ -22,7 +24,19 @@ double At(std::vector<double> v, double p) {
                     static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
 }
 
+// The race frame with its screen at one graphics quality level (Arg: the
+// level, 0 lowest); prints the frame rate of the median frame per level.
+void RaceFrame(benchmark::State& state, bool hud, int quality);
+
 void BM_RaceWithRaceScreenFrame(benchmark::State& state) {
+  RaceFrame(state, state.range(0) != 0, engine::GraphicsQuality::kDefaultLevel);
+}
+
+void BM_RaceFrameAtQualityLevel(benchmark::State& state) {
+  RaceFrame(state, true, static_cast<int>(state.range(0)));
+}
+
+void RaceFrame(benchmark::State& state, bool hud, int quality) {
   if (!engine::DisplayAvailable()) {
     state.SkipWithError("no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"");
     return;
@@ -43,8 +57,8 @@ void BM_RaceWithRaceScreenFrame(benchmark::State& state) {
     state.SkipWithError("the race did not start");
     return;
   }
-  // Arg 0: the race screen switched off, for the difference it makes.
-  const bool hud = state.range(0) != 0;
+  engine::GraphicsQuality::SetQualityLevel(quality);
+  // hud off: the race screen switched off, for the difference it makes.
   if (!hud)
     for (const char* name : {"Race UI", "WaypointArrow"})
       if (engine::GameObject* go = engine::GameObject::Find(name)) go->SetActive(false);
@@ -62,9 +76,18 @@ void BM_RaceWithRaceScreenFrame(benchmark::State& state) {
     ms.push_back(s * 1000.0);
     state.SetIterationTime(s);
   }
-  state.counters["p50_ms"] = At(ms, 0.5);
+  const engine::RenderStats& st = renderer.lastFrameStats();
+  const double median = At(ms, 0.5);
+  state.counters["p50_ms"] = median;
   state.counters["p99_ms"] = At(ms, 0.99);
-  state.counters["draw_calls"] = renderer.lastFrameStats().drawCalls;
+  state.counters["fps"] = median > 0.0 ? 1000.0 / median : 0.0;
+  state.counters["draw_calls"] = st.drawCalls;
+  state.counters["picture_w"] = st.pictureWidth;
+  state.counters["msaa"] = st.multisamples;
+  state.counters["shadow_casters"] = st.shadowCasters;
+  state.counters["contact_shadows"] = st.contactShadows;
+  state.SetLabel(engine::GraphicsQuality::levels()[static_cast<size_t>(quality)].name);
+  engine::GraphicsQuality::Reset();
   window.reset();
   engine::FrameLoop::Reset();
   engine::SceneManager::ClearRegistry();
@@ -76,6 +99,13 @@ BENCHMARK(BM_RaceWithRaceScreenFrame)
     ->ArgName("hud")
     ->Arg(0)
     ->Arg(1)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_RaceFrameAtQualityLevel)
+    ->ArgName("level")
+    ->DenseRange(0, 3)
     ->Iterations(300)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -8,7 +8,10 @@ namespace engine {
 // A copy keeps sharing a shared material but gets its own copy of one that
 // the original had made for itself.
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Behaviour(other), sharedMaterial(other.sharedMaterial), sortingOrder(other.sortingOrder) {
+    : Behaviour(other),
+      sharedMaterial(other.sharedMaterial),
+      sortingOrder(other.sortingOrder),
+      castShadows(other.castShadows) {
   if (other.Owns()) {
     sharedMaterial = std::make_shared<Material>(*other.sharedMaterial);
     owned_ = sharedMaterial;

@@ -18,6 +18,9 @@ class MeshRenderer final : public Behaviour {
   MaterialPtr sharedMaterial;  // null: plain white, lit, opaque
   // Among translucent renderers at the same distance, higher draws later.
   int sortingOrder = 0;
+  // Whether an opaque mesh darkens what lies behind it from the sun (at the
+  // graphics levels with sun shadows).
+  bool castShadows = true;
 
   Material& material();
   // The material the renderer draws with (a default one when unset).

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/mathf.h"
+#include "engine/render/graphics_quality.h"
 #include "engine/render/render_registry.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
@@ -22,8 +23,18 @@ float ParticleSystem::NextRandom() {
   return static_cast<float>(x >> 8) * (1.0f / 16777215.0f);
 }
 
+namespace {
+// The pool the graphics level allows: a share of maxParticles, at least one
+// for an emitter that has any.
+int PoolLimit(int maxParticles) {
+  if (maxParticles <= 0) return 0;
+  const float scale = std::clamp(GraphicsQuality::current().particleScale, 0.0f, 1.0f);
+  return std::max(1, static_cast<int>(std::ceil(static_cast<float>(maxParticles) * scale)));
+}
+}  // namespace
+
 void ParticleSystem::Spawn() {
-  if (static_cast<int>(particles_->size()) >= std::max(0, maxParticles)) return;
+  if (static_cast<int>(particles_->size()) >= PoolLimit(maxParticles)) return;
   const Transform* t = transform();
   const Vector3 forward = Vec3::Normalized(t->forward());
   // A random direction in the unit ball, mixed into forward by `spread`.
@@ -75,7 +86,7 @@ void ParticleSystem::Update() {
   }
   std::erase_if(ps, [](const Particle& p) { return p.age >= p.lifetime; });
   if (emitting && rate > 0.0f) {
-    *emitDebt_ += rate * dt;
+    *emitDebt_ += rate * std::clamp(GraphicsQuality::current().particleScale, 0.0f, 1.0f) * dt;
     // At most one frame's worth at once, so a long frame cannot flood the pool.
     const int n = static_cast<int>(std::floor(*emitDebt_));
     *emitDebt_ -= static_cast<float>(n);

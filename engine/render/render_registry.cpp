@@ -26,5 +26,9 @@ ComponentList<TextMesh>& RenderRegistry::TextMeshes() {
   static ComponentList<TextMesh> list;
   return list;
 }
+ComponentList<ContactShadow>& RenderRegistry::ContactShadows() {
+  static ComponentList<ContactShadow> list;
+  return list;
+}
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Camera;
+class ContactShadow;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
@@ -42,6 +43,7 @@ class RenderRegistry {
   static ComponentList<ParticleSystem>& ParticleSystems();
   static ComponentList<SkidMarks>& SkidMarkLists();
   static ComponentList<TextMesh>& TextMeshes();
+  static ComponentList<ContactShadow>& ContactShadows();
 
   static const std::vector<Ref<Camera>>& Cameras() { return CameraList().items(); }
   static const std::vector<Ref<Light>>& Lights() { return LightList().items(); }

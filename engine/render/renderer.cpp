@@ -1,11 +1,13 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/render/gl/gl_shader_sources.h"
 #include "engine/render/gl/renderer_impl.h"
+#include "engine/render/graphics_quality.h"
 #include "engine/render/render_registry.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
@@ -78,7 +80,8 @@ bool Renderer::Impl::Init(std::string* error) {
            m.Loc("uEmission"),       m.Loc("uAlphaCutoff"),   m.Loc("uTexture"),
            m.Loc("uFogMode"),        m.Loc("uFogColor"),      m.Loc("uFogParams"),
            m.Loc("uLightCount"),     m.Loc("uLightPosRange"), m.Loc("uLightColorCos"),
-           m.Loc("uLightDirCos")};
+           m.Loc("uLightDirCos"),    m.Loc("uShadowTaps"),    m.Loc("uShadowMap"),
+           m.Loc("uShadowMatrix"),   m.Loc("uShadowTexel")};
   auto& s = spriteProgram;
   spriteU = {s.Loc("uViewProj"), s.Loc("uTexture"),  s.Loc("uShape"),     s.Loc("uCameraPosition"),
              s.Loc("uFogMode"),  s.Loc("uFogColor"), s.Loc("uFogParams"), s.Loc("uLight")};
@@ -89,8 +92,10 @@ bool Renderer::Impl::Init(std::string* error) {
           k.Loc("uSunGlow"),         k.Loc("uStars"),          k.Loc("uMountains"),
           k.Loc("uMountainColor"),   k.Loc("uMountainHeight"), k.Loc("uFog"),
           k.Loc("uFogColor")};
+  if (!InitQualityPasses(error)) return false;
   meshProgram.Use();
   glUniform1i(meshU.texture, 0);
+  glUniform1i(meshU.shadowMap, 1);
   spriteProgram.Use();
   glUniform1i(spriteU.texture, 0);
   glGenVertexArrays(1, &skyVao);
@@ -123,12 +128,28 @@ void Renderer::Impl::DrawFrame() {
   // The world is left-handed and meshes wind clockwise seen from the front.
   glFrontFace(GL_CW);
 
+  DrawSunShadowMap();
+  const bool offscreen = BeginPicture();
+  stats.pictureWidth = pictureWidth;
+  stats.pictureHeight = pictureHeight;
+  stats.multisamples = offscreen ? picture.samples : 0;
+  if (offscreen) {
+    glViewport(0, 0, pictureWidth, pictureHeight);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  // Camera rectangles are in window pixels; the picture may be smaller.
+  const float sx = static_cast<float>(pictureWidth) / static_cast<float>(width);
+  const float sy = static_cast<float>(pictureHeight) / static_cast<float>(height);
+  const bool skidMarks = GraphicsQuality::current().skidMarks;
+
   for (Camera* cam : Camera::allCameras()) {
     const Rect r = cam->pixelRect();
     if (r.width < 1.0f || r.height < 1.0f) continue;
     ++stats.cameras;
-    const auto x = static_cast<GLint>(r.x), y = static_cast<GLint>(r.y);
-    const auto cw = static_cast<GLsizei>(r.width), ch = static_cast<GLsizei>(r.height);
+    const auto x = static_cast<GLint>(std::lround(r.x * sx)),
+               y = static_cast<GLint>(std::lround(r.y * sy));
+    const auto cw = std::max<GLsizei>(1, static_cast<GLsizei>(std::lround(r.width * sx))),
+               ch = std::max<GLsizei>(1, static_cast<GLsizei>(std::lround(r.height * sy)));
     glViewport(x, y, cw, ch);
     glScissor(x, y, cw, ch);
     glEnable(GL_SCISSOR_TEST);
@@ -162,12 +183,14 @@ void Renderer::Impl::DrawFrame() {
     CollectMeshes(v);
     DrawMeshes(v, opaque, false);
     if (sky) DrawSky(v);
-    DrawSkidMarks(v);
+    if (skidMarks) DrawSkidMarks(v);
+    DrawContactShadows(v);
     DrawMeshes(v, translucent, true);
     DrawParticles(v);
     DrawTexts(v);
   }
 
+  if (offscreen) EndPicture();
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   DrawOverlays();

@@ -1,8 +1,12 @@
 #pragma once
 // Draws the running scenes (persistent and active) with OpenGL 3.3 into the
-// game window, as the frame loop's Render step: every enabled camera in depth
-// order (sky, opaque meshes, skid marks, translucent meshes, particles, 3D
-// text), then the screen overlays (the UI) on top, then the picture is shown.
+// game window, as the frame loop's Render step: the sun's shadow map (at the
+// graphics levels that have it), then every enabled camera in depth order
+// (opaque meshes, sky, skid marks, contact shadows, translucent meshes,
+// particles, 3D text) into the 3D picture, at the level's render scale and
+// multisamples, stretched over the window; then the screen overlays (the
+// UI) on top at full size, then the picture is shown. GraphicsQuality
+// (graphics_quality.h) holds the level.
 //
 // The renderer exists only while a window is open (GameWindow creates it);
 // headless runs have none and spend nothing on drawing.
@@ -22,8 +26,15 @@ struct RenderStats {
   int meshesCulled = 0;
   long long triangles = 0;
   int particles = 0;
-  int frameLights = 0;           // local lights the cameras could see (each bounded)
-  int localLights = 0;           // local lights summed over the draws that used them
+  int frameLights = 0;  // local lights the cameras could see (each bounded)
+  int localLights = 0;  // local lights summed over the draws that used them
+  // What the graphics quality level made of the frame.
+  int pictureWidth = 0, pictureHeight = 0;  // the 3D picture's size in pixels
+  int multisamples = 0;                     // of the 3D picture, 0 = none
+  bool sunShadows = false;                  // the sun's shadow map was drawn
+  int shadowCasters = 0;                    // meshes drawn into it
+  int contactShadows = 0;                   // patches drawn under objects
+  int skidMarkSegments = 0;
   double cpuMilliseconds = 0.0;  // time spent issuing the frame
 };
 

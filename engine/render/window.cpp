@@ -9,6 +9,7 @@
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/render/graphics_quality.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/time/frame_loop.h"
@@ -179,6 +180,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& o, std::string
     return fail(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")");
   SDL_GL_MakeCurrent(impl->window, impl->context);
   SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+  // The processor draws every pixel: start from the middle graphics level
+  // unless one was chosen.
+  if (SoftwareRenderer()) GraphicsQuality::SetPlatformDefault(1);
   impl->fullscreen = o.fullscreen;
 
   std::string why;

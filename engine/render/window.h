@@ -26,7 +26,10 @@ struct WindowOptions {
   bool fullscreen = false;  // desktop-sized borderless fullscreen
   bool resizable = true;
   bool vsync = true;
-  int msaaSamples = 4;     // 0 = off; falls back to 0 when unavailable
+  // Multisamples of the whole window, 0 = off; falls back to 0 when
+  // unavailable. The 3D picture's own anti-aliasing comes from the graphics
+  // quality level (graphics_quality.h).
+  int msaaSamples = 0;
   uint64_t maxFrames = 0;  // stop after this many frames; 0 = until closed
   // Each frame advances the clocks by this many seconds instead of the real
   // frame time (repeatable runs); 0 = real time.

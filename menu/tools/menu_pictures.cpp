@@ -76,6 +76,10 @@ int main(int argc, char** argv) {
   PlayerData::AddCurrency(4000);
   Frames(90);
   shot("main");
+  Press("Settings Button");
+  Frames(20);
+  shot("settings");
+  Press("Settings Button");
   Press("Career Button");
   Frames(60);
   shot("vehicle_select");

@@ -1,10 +1,12 @@
 #include "vehicles/car/car_builder.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "content/builder/common/json_fields.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/contact_shadow.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 #include "vehicles/car/vexa_car_controller.h"
@@ -188,6 +190,12 @@ engine::GameObject* BuildVexaCar(engine::Scene& scene, const VexaCarBlueprint& b
   car->RearLeftWheelCollider = made[2];
   car->RearRightWheelCollider = made[3];
   for (Vexa_WheelCollider* vw : made) vw->carController = car;
+
+  // The dark patch under the car on the road; fades as the car leaves it.
+  auto* shadow = root->AddComponent<engine::ContactShadow>();
+  shadow->size = {bp.body.size.x, bp.body.size.z};
+  shadow->groundOffset =
+      std::max(0.0f, w.radius + w.suspensionDistance * (1.0f - w.targetPosition) - w.mountY);
 
   if (active) root->SetActive(true);
   return root;

@@ -1,10 +1,18 @@
 #include "vehicles/input/vexa_player_control.h"
 
+#include "engine/prefs/player_prefs.h"
 #include "vehicles/car/vexa_car_controller.h"
+#include "vehicles/input/touch_control_rules.h"
 
 void Vexa_PlayerControl::OnEnable() {
-  if (Vexa_CarControllerV3* car = GetComponent<Vexa_CarControllerV3>())
-    car->externalController = false;
+  Vexa_CarControllerV3* car = GetComponent<Vexa_CarControllerV3>();
+  if (!car) return;
+  car->externalController = false;
+  // The menu's auto-acceleration holds the gas whichever way the player
+  // drives (the touch panel, or keys where the panel stays hidden).
+  if (touch_controls::AutoAccelerationFromStored(
+          engine::PlayerPrefs::GetString("AutoAcceleration")))
+    car->permanentGas = true;
 }
 
 void Vexa_PlayerControl::OnDisable() {

@@ -4,7 +4,9 @@
 // drives through the vehicle's keyboard branch or the touch panel, both of
 // which write only while the vehicle's `externalController` is false; this
 // component owns that flag for the player's side:
-//   enabled   the player drives (`externalController` false);
+//   enabled   the player drives (`externalController` false); with the
+//             stored "AutoAcceleration" = "True" the gas is held
+//             (`permanentGas`), on a touch screen or a keyboard alike;
 //   disabled  the player's controls let go (gas, brake, steer, handbrake 0,
 //             boost 1) and stop writing (`externalController` true), so the
 //             computer driver the race hands the vehicle to, or the race's

@@ -84,6 +84,7 @@ void Renderer::Impl::DrawSkidMarks(const gl::View& v) {
       const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
       AddQuad(spriteVertices, spriteIndices, q, uv,
               Color{0.04f, 0.04f, 0.04f, 0.75f * s.intensity});
+      ++stats.skidMarkSegments;
     }
   }
   if (spriteIndices.empty()) return;

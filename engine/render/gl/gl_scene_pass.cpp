@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/gl/renderer_impl.h"
+#include "engine/render/graphics_quality.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_registry.h"
 #include "engine/scene/game_object.h"
@@ -123,6 +124,8 @@ void Renderer::Impl::DrawSky(const gl::View& v) {
 void Renderer::Impl::CollectMeshes(const gl::View& v) {
   opaque.clear();
   translucent.clear();
+  const float drawDistance = GraphicsQuality::current().drawDistance;
+  const float sqrDrawDistance = drawDistance * drawDistance;
   for (const Ref<MeshRenderer>& ref : RenderRegistry::MeshRenderers().items()) {
     const MeshRenderer* r = ref.Get();
     if (!r || r->IsDestroying() || !r->isActiveAndEnabled()) continue;
@@ -134,7 +137,12 @@ void Renderer::Impl::CollectMeshes(const gl::View& v) {
     if (!mesh) continue;
     const Matrix4x4 model = r->transform()->localToWorldMatrix();
     const Bounds world = Bounds::Transformed(mesh->bounds, model);
-    if (!v.Visible(world)) {
+    // Past the level's draw distance (along the ground, from the camera to
+    // the nearest point of the box, so a camera high above still sees the
+    // land under it), or outside the view.
+    const Vector3 nearest = glm::clamp(v.position, world.min, world.max);
+    const float dx = nearest.x - v.position.x, dz = nearest.z - v.position.z;
+    if (dx * dx + dz * dz > sqrDrawDistance || !v.Visible(world)) {
       ++stats.meshesCulled;
       continue;
     }
@@ -175,6 +183,7 @@ void Renderer::Impl::DrawMeshes(const gl::View& v, std::vector<gl::MeshItem>& it
   glUniform1i(meshU.fogMode, v.fogMode);
   glUniform3fv(meshU.fogColor, 1, glm::value_ptr(v.fogColor));
   glUniform3fv(meshU.fogParams, 1, glm::value_ptr(v.fogParams));
+  UseSunShadows();
 
   const Texture* bound = nullptr;
   for (const gl::MeshItem& it : items) {

@@ -63,7 +63,32 @@ uniform int uLightCount;
 uniform vec4 uLightPosRange[8];
 uniform vec4 uLightColorCos[8];
 uniform vec4 uLightDirCos[8];
+uniform int uShadowTaps;          // 0: no sun shadows; 2 or 3: taps along each side
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;       // world to the shadow map's 0..1 texture space
+uniform float uShadowTexel;       // one texel of the map, in texture space
 out vec4 fragColor;
+
+// How much of the sun reaches this point: the shadow map compared over a
+// few taps (each a 2x2 filtered compare), faded out at the map's edges.
+float SunVisibility(vec3 n) {
+  if (uShadowTaps == 0) return 1.0;
+  // Pushed off the surface a little against shadow acne.
+  vec4 p = uShadowMatrix * vec4(vWorld + n * 0.06, 1.0);
+  vec3 c = p.xyz / p.w;
+  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+  float lit = 0.0;
+  float mid = float(uShadowTaps - 1) * 0.5;
+  for (int i = 0; i < uShadowTaps; ++i)
+    for (int j = 0; j < uShadowTaps; ++j) {
+      vec2 o = (vec2(float(i), float(j)) - mid) * uShadowTexel * 1.5;
+      lit += texture(uShadowMap, vec3(c.xy + o, c.z - 0.0015));
+    }
+  lit /= float(uShadowTaps * uShadowTaps);
+  vec2 e = min(c.xy, 1.0 - c.xy);
+  float edge = smoothstep(0.0, 0.06, min(e.x, e.y));
+  return mix(1.0, lit, edge);
+}
 )";
 
 inline constexpr const char* kMeshFragmentBody = R"(
@@ -79,6 +104,11 @@ void main() {
     vec3 toEye = normalize(uCameraPosition - vWorld);
     vec3 h = normalize(toLight + toEye);
     float specularTerm = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), uShininess) * uSpecular : 0.0;
+    if (diffuse > 0.0) {
+      float sun = SunVisibility(n);
+      diffuse *= sun;
+      specularTerm *= sun;
+    }
     // Light from the sky above, a little bounced from the ground below.
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
     vec3 local = vec3(0.0);
@@ -139,6 +169,11 @@ void main() {
   if (uShape == 1) {
     float r = length(vUv * 2.0 - 1.0);
     c.a *= 1.0 - smoothstep(0.35, 1.0, r);
+  } else if (uShape == 2) {
+    // A contact shadow: a rounded box, darkest in the middle, soft edges.
+    vec2 q = abs(vUv * 2.0 - 1.0);
+    float d = length(max(q - vec2(0.5), 0.0)) / 0.5;
+    c.a *= (1.0 - smoothstep(0.0, 1.0, d)) * (0.75 + 0.25 * (1.0 - max(q.x, q.y)));
   } else {
     c *= texture(uTexture, vUv);
   }
@@ -234,6 +269,35 @@ void main() {
   if (uFog == 1) color = mix(color, uFogColor, (1.0 - smoothstep(0.0, 0.18, y)) * 0.85);
   fragColor = vec4(color, 1.0);
 }
+)";
+
+// Depth only, from the sun: the shadow map.
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * (uModel * vec4(aPosition, 1.0)); }
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+// The 3D picture drawn at its own size, stretched over the window.
+inline constexpr const char* kPictureVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kPictureFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uPicture, vUv).rgb, 1.0); }
 )";
 
 }  // namespace engine::gl::shaders

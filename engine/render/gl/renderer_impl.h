@@ -28,6 +28,7 @@ struct MeshUniforms {
       cameraPosition, specular, shininess, emission, alphaCutoff, texture;
   GLint fogMode, fogColor, fogParams;
   GLint lightCount, lightPosRange, lightColorCos, lightDirCos;
+  GLint shadowTaps, shadowMap, shadowMatrix, shadowTexel;
 };
 struct SpriteUniforms {
   GLint viewProj, texture, shape, cameraPosition, fogMode, fogColor, fogParams, light;
@@ -67,6 +68,36 @@ struct MeshItem {
   float distance;
 };
 
+// The 3D picture drawn off screen: at the quality level's render scale and
+// with its multisamples, then stretched over the window.
+struct PictureTarget {
+  int width = 0, height = 0, samples = 0;
+  GLuint multisampleFbo = 0, multisampleColor = 0, multisampleDepth = 0;
+  GLuint fbo = 0, color = 0, depth = 0;
+  ~PictureTarget();
+  void Release();
+  // (Re)makes the buffers for this size and sample count; false when the
+  // driver refuses them.
+  bool Ensure(int width, int height, int samples);
+  // The framebuffer the 3D passes draw into.
+  GLuint drawFbo() const { return samples > 0 ? multisampleFbo : fbo; }
+  // Resolves the multisamples into the texture read by the stretch.
+  void Resolve() const;
+};
+
+// The sun's shadow map: depth seen from the sun over a box around the main
+// camera.
+struct SunShadowMap {
+  GLuint fbo = 0, depth = 0;
+  int size = 0;
+  Matrix4x4 lightViewProj{1.0f};
+  Matrix4x4 textureMatrix{1.0f};  // world to 0..1 map space
+  bool active = false;            // drawn this frame
+  ~SunShadowMap();
+  // A 1 x 1 map at first, so the mesh shader always has one bound.
+  bool Ensure(int size);
+};
+
 struct CachedText {
   uint32_t generation = 0;
   std::string key;
@@ -81,7 +112,10 @@ std::vector<ScreenOverlay*>& Overlays();
 
 struct Renderer::Impl {
   SDL_Window* window = nullptr;
-  gl::ShaderProgram meshProgram, spriteProgram, skyProgram;
+  gl::ShaderProgram meshProgram, spriteProgram, skyProgram, shadowProgram, pictureProgram;
+  GLint shadowModelLoc = -1, shadowLightViewProjLoc = -1, pictureTextureLoc = -1;
+  gl::PictureTarget picture;
+  gl::SunShadowMap sunShadow;
   gl::MeshUniforms meshU{};
   gl::SpriteUniforms spriteU{};
   gl::SkyUniforms skyU{};
@@ -93,6 +127,8 @@ struct Renderer::Impl {
   std::string device;
   uint64_t frame = 0;
   int width = 1, height = 1;
+  // Size of the 3D picture this frame (the window's, or scaled).
+  int pictureWidth = 1, pictureHeight = 1;
 
   std::vector<gl::MeshItem> opaque, translucent;
   std::vector<gl::SpriteVertex> spriteVertices;
@@ -117,6 +153,15 @@ struct Renderer::Impl {
   void DrawParticles(const gl::View& v);
   void DrawTexts(const gl::View& v);
   void DrawOverlays();
+  // Quality passes (gl_shadow_pass.cpp, gl_picture_target.cpp).
+  bool InitQualityPasses(std::string* error);
+  // Binds the framebuffer the 3D picture is drawn into; false: the window's.
+  bool BeginPicture();
+  void EndPicture();
+  void DrawSunShadowMap();
+  void DrawContactShadows(const gl::View& v);
+  // Binds the shadow map and sets the mesh program's shadow uniforms.
+  void UseSunShadows();
   // `lit`: take the scene's ambient and sun light (smoke, skid marks).
   void UseSprite(const Matrix4x4& viewProj, const gl::View* v, int shape, bool lit = false);
   void FlushSprites(const TexturePtr& texture);
