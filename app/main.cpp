@@ -21,6 +21,7 @@
 #include "menu/race_paint.h"
 #include "menu/settings_store.h"
 #include "shell/game/game_manager.h"
+#include "shell/screens/shell_screens.h"
 #include "shell/start/start_scenes.h"
 #include "tournament/screens/tournament_screens.h"
 
@@ -155,6 +156,7 @@ int GameMain(std::vector<std::string> args) {
   settings_store::ApplyGraphicLevel();
   GameManager::Instance();
   InstallTournamentScreens();
+  InstallShellScreens();
   RegisterMenuScene();
   RegisterStartScenes();
   InstallRacePaint();

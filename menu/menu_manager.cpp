@@ -58,6 +58,11 @@ void MenuManager::OnDestroy() {
 
 void MenuManager::OnBackKey() {
   // The dialogs close first, as their own buttons would.
+  for (const Overlay& o : overlays)
+    if (o.isOpen && o.isOpen()) {
+      if (o.close) o.close();
+      return;
+    }
   if (promptPanel && promptPanel->activeSelf())
     ClosePromptPanel();
   else if (welcomeRewardPanel && welcomeRewardPanel->activeSelf())
@@ -73,6 +78,8 @@ void MenuManager::FocusScreen() {
     dialog = promptPanel.Get();
   else if (welcomeRewardPanel && welcomeRewardPanel->activeSelf())
     dialog = welcomeRewardPanel.Get();
+  for (const Overlay& o : overlays)
+    if (o.isOpen && o.isOpen()) return;
   if (dialog) return;  // the open dialog holds the focus
   const int key = static_cast<int>(state);
   if (key == focusedState_ && engine::EventSystem::currentSelected()) return;

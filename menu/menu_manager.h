@@ -128,6 +128,13 @@ class MenuManager final : public engine::Behaviour {
   // fee in this run and is neither completed nor cancelled). Unset: yes.
   // When it may not, Play in tournament mode opens the tournaments instead.
   static inline std::function<bool()> tournamentRaceAllowed;
+  // Panels other modules open over the screens (the daily rewards): while
+  // one `isOpen` it holds the focus, and the back key calls its `close`.
+  struct Overlay {
+    std::function<bool()> isOpen;
+    std::function<void()> close;
+  };
+  std::vector<Overlay> overlays;
   // Longest wall-clock gap between two loading bar updates of the last
   // load, in seconds (the loading benchmark reads it).
   double longestLoadingGap = 0.0;

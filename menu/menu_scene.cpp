@@ -160,6 +160,7 @@ void BuildMenuScene(engine::Scene& scene) {
   canvasObject->AddComponent<engine::RectTransform>();
   BuildMenuScreens(*canvasObject, *menu);
   if (MenuSceneLinks::addSceneParts) MenuSceneLinks::addSceneParts(scene, *canvasObject, *menu);
+  if (MenuSceneLinks::addShellParts) MenuSceneLinks::addShellParts(scene, *canvasObject, *menu);
 }
 
 void RegisterMenuScene() {

@@ -33,6 +33,10 @@ inline constexpr const char* kMenuSceneName = "BikeMenu";
 struct MenuSceneLinks {
   static inline std::function<void(engine::Scene&, engine::GameObject& canvas, MenuManager&)>
       addSceneParts;
+  // The shell's parts (the daily rewards, the garage's special offer), after
+  // addSceneParts. Unset: nothing.
+  static inline std::function<void(engine::Scene&, engine::GameObject& canvas, MenuManager&)>
+      addShellParts;
 };
 // Currency given by the one-time welcome dialog.
 inline constexpr int kWelcomeReward = 2500;

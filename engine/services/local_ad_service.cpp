@@ -1,5 +1,6 @@
 #include "engine/services/local_ad_service.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -82,7 +83,8 @@ void LocalAdService::Initialize(bool consent) {
 void LocalAdService::PreloadInterstitial() {
   if (interstitial_.ready || interstitial_.pending) return;
   interstitial_.pending = true;
-  interstitial_.wait = config_.preloadSeconds;
+  interstitial_.wait =
+      std::max(config_.preloadSeconds, config_.interstitialGapSeconds - sinceInterstitial_);
 }
 
 void LocalAdService::PreloadRewardedVideo() {
@@ -102,6 +104,7 @@ void LocalAdService::ShowInterstitial(int placement) {
     onInterstitialFailed.Raise(placement);
     return;
   }
+  sinceInterstitial_ = 0.0f;
   Open(false, placement);
 }
 
@@ -123,6 +126,7 @@ void LocalAdService::Open(bool rewarded, int placement) {
 }
 
 void LocalAdService::Tick(float realSeconds) {
+  sinceInterstitial_ += realSeconds;
   for (Loading* l : {&interstitial_, &rewarded_}) {
     if (!l->pending) continue;
     l->wait -= realSeconds;

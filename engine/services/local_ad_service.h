@@ -22,6 +22,10 @@ struct LocalAdConfig {
   float preloadSeconds = 0.5f;
   float interstitialSeconds = 3.0f;
   float rewardedSeconds = 5.0f;
+  // Real seconds from one interstitial to the next: a preload asked for
+  // sooner becomes ready only then, so screens that each request one do not
+  // show a card at every step.
+  float interstitialGapSeconds = 60.0f;
 };
 
 class LocalAdService final : public AdService {
@@ -75,6 +79,7 @@ class LocalAdService final : public AdService {
   bool personalised_ = false;
   Loading interstitial_, rewarded_;
   Card card_;
+  float sinceInterstitial_ = 1e9f;  // real seconds since the last one opened
   int bannerViews_ = 0;
   bool bannerShown_ = false;
   Ref<GameObject> ticker_, cardObject_, bannerObject_;

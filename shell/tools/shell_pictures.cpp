@@ -1,6 +1,7 @@
 // Pictures of the shell's screens for docs/screenshots: opens a window,
 // shows the house ad's card over the splash as the local ad service draws
-// it, and saves one PNG per screen.
+// it, then the menu with the calendar of daily rewards (day 1 waiting), and
+// saves one PNG per screen.
 //   shell_pictures [--out DIR]
 #include <cstdio>
 #include <string>
@@ -16,6 +17,8 @@
 #include "menu/menu_scene.h"
 #include "shell/ads/zenn_ads_manager.h"
 #include "shell/game/game_manager.h"
+#include "shell/save/zenn_save_load.h"
+#include "shell/screens/shell_screens.h"
 #include "shell/start/start_scenes.h"
 
 using namespace engine;
@@ -39,7 +42,9 @@ int main(int argc, char** argv) {
   DataDirectory::SetOverride(::mkdtemp(folder));
   PlayerPrefs::UseMemory();
   PlayerPrefs::SetInt("LANGUAGE_SELECTED", 1);
+  PlayerPrefs::SetInt("WELCOME_REWARD", 1);
   GameManager::Instance();
+  InstallShellScreens();
   RegisterMenuScene();
   RegisterStartScenes();
   SceneManager::LoadSceneNow(kSplashSceneName);
@@ -58,6 +63,14 @@ int main(int argc, char** argv) {
   Zenn_AdsManager::ShowRewardedVideo(AdPlacement::onReward, "Rewarded Video");
   frames(70);
   shot("ad_card");
+  if (auto* ads = dynamic_cast<LocalAdService*>(Ads::Current())) ads->CloseCard();
+  Zenn_AdsManager::HideBanner();
+  GameManager::Instance().SessionAd = true;  // no interstitial over the menu
+  SaveData::SetInstance(SaveData{});
+  Zenn_SaveLoad::LoadProgress();
+  SceneManager::LoadSceneNow(kMenuSceneName);
+  frames(30);
+  shot("daily_rewards");
   Zenn_AdsManager::Reset();
   SceneManager::Shutdown();
   FrameLoop::Reset();

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The shipped game under a virtual display, played with the real mouse and
 # keyboard (SDL events from the X server): Yes on the consent screen, the
+# house ad's interstitial closed (the menu's start requests one), the
 # welcome dialog's Claim, then
 # Career, Select, and Escape three times (track select, vehicle select, the
 # main screen, which quits). The store it leaves says what the clicks did.
@@ -22,6 +23,9 @@ xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
   # The consent screen of a first run: Yes, then the splash leads to the menu.
   xdotool mousemove --window "$window" 810 535 click 1
   sleep 6
+  # The interstitial at the start of the menu: its close button, top right.
+  xdotool mousemove --window "$window" 1210 60 click 1
+  sleep 1
   # Points of the 1280 x 720 layout (y from the top): Claim, Career, Select.
   for point in "832 457" "264 350" "1110 653"; do
     xdotool mousemove --window "$window" $point click 1

@@ -149,6 +149,8 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan) {
     race->racerName = screen.racerNameTemplate;
     if (RaceSceneLinks::addSceneParts && screen.ui)
       RaceSceneLinks::addSceneParts(scene, *screen.ui, *race);
+    if (RaceSceneLinks::addShellParts && screen.ui)
+      RaceSceneLinks::addShellParts(scene, *screen.ui, *race);
     scene.CreateGameObject("Race Keys")->AddComponent<RaceKeys>();
   }
   // The opponents' agents come after the scene has started; with the system

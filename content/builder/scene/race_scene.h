@@ -43,6 +43,8 @@ namespace content {
 // cut-scene. Called once the race screen is built; unset, nothing is added.
 struct RaceSceneLinks {
   static inline std::function<void(engine::Scene&, RaceUI&, RaceManager&)> addSceneParts;
+  // The shell's parts (the rewarded offers), after addSceneParts. Unset: nothing.
+  static inline std::function<void(engine::Scene&, RaceUI&, RaceManager&)> addShellParts;
 };
 
 struct RaceScenePlan {

@@ -158,3 +158,24 @@ TEST_F(AdsTest, TheCardCountsDownOnScreenAndItsCloseButtonEndsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Screens that each request an interstitial show one card, then none until
+// the gap has passed; rewarded videos are not held back by it.
+TEST_F(AdsTest, InterstitialsComeAtMostOncePerGap) {
+  engine::LocalAdService& ads = Started();
+  Zenn_AdsManager::ShowInterstitial(AdPlacement::MainMenu, "Main Menu");
+  ASSERT_TRUE(ads.cardShowing());
+  ads.Tick(3.0f);
+  ads.CloseCard();  // the shown event asks for the next one
+  ads.Tick(1.0f);
+  Zenn_AdsManager::ShowInterstitial(AdPlacement::SelectionScene, "Player Selection");
+  EXPECT_FALSE(ads.cardShowing()) << "4 s after the last";
+  EXPECT_TRUE(ads.IsRewardedVideoReady(static_cast<int>(AdPlacement::onReward)));
+  ads.Tick(ads.config().interstitialGapSeconds - 4.0f);
+  Zenn_AdsManager::ShowInterstitial(AdPlacement::SelectionScene, "Level Selection");
+  EXPECT_TRUE(ads.cardShowing()) << "the gap has passed";
+}
+
+}  // namespace
