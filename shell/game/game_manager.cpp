@@ -22,6 +22,8 @@ GameManager& GameManager::Instance() {
   return *slot;
 }
 
+GameManager* GameManager::Existing() { return Slot().get(); }
+
 void GameManager::ResetForTests() {
   Slot().reset(new GameManager());
   Link();

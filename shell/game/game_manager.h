@@ -19,6 +19,8 @@ enum class EnvironmentEnum { DAY = 1, NIGHT = 2, EVENING = 3, MOUNTAINS = 4 };
 class GameManager {
  public:
   static GameManager& Instance();
+  // The game state when it has been created, else null (no links set).
+  static GameManager* Existing();
   // Back to a new game state with the links set again (tests, a new run).
   static void ResetForTests();
 

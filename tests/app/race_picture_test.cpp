@@ -28,6 +28,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
 #include "race/core/race_events.h"
+#include "race/core/race_links.h"
 #include "race/core/race_manager.h"
 #include "tests/support/picture_window.h"
 #include "vehicles/ai/computer_driver.h"
@@ -161,6 +162,8 @@ void RunRace(RaceRun& run) {
   engine::PlayerPrefs::UseMemory();
   engine::Random::InitState(1);
   RaceEvents::ClearAll();
+  // A career race: the day environment, not a free race's random one.
+  RaceLinks::currentGameMode = [] { return GameMode::CAREER; };
 
   std::unique_ptr<engine::GameWindow> window =
       engine::GameWindow::Open(PictureWindowOptions(kWidth, kHeight), &run.error);
@@ -216,6 +219,7 @@ void RunRace(RaceRun& run) {
   engine::FrameLoop::Reset();
   engine::SceneManager::ClearRegistry();
   RaceEvents::ClearAll();
+  RaceLinks::currentGameMode = nullptr;
 }
 
 const RaceRun& Race() {

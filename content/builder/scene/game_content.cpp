@@ -44,6 +44,18 @@ GameContent::GameContent()
     opponentMaterials_.push_back(
         VehicleMaterials::Stock(v.data.look, v.entry.name + " (opponent)"));
   }
+  Loaded<std::vector<EnvironmentLook>> looks =
+      LoadEnvironmentLooks(engine::Resources::ContentDirectory() + "/environments.json");
+  if (looks) {
+    looks_ = looks.value();
+  } else {
+    engine::Log::Error(looks.error().ToString());
+    for (int i = 0; i < kEnvironmentCount; ++i) {
+      looks_.emplace_back();
+      looks_.back().name = kEnvironmentNames[i];
+      looks_.back().number = i + 1;
+    }
+  }
   players_.resize(catalogue_.vehicles.size());
   opponents_.resize(catalogue_.vehicles.size());
   built_.resize(catalogue_.tracks.size());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/builder/catalogue/content_catalogue.h"
+#include "content/builder/environment/environment_look.h"
 #include "content/builder/scene/vehicle_template.h"
 #include "content/builder/track/built_track.h"
 
@@ -27,6 +28,10 @@ class GameContent {
   static void Reset();
 
   const ContentCatalogue& catalogue() const { return catalogue_; }
+  // The four environment looks of environments.json (Day first); when that
+  // file is broken, its error is logged and plain looks of the four names
+  // stand in.
+  const std::vector<EnvironmentLook>& environmentLooks() const { return looks_; }
   // Entry i is the catalogue's vehicle i (empty for a faulty one).
   const std::vector<engine::Ref<engine::GameObject>>& playerTemplates();
   const std::vector<engine::Ref<engine::GameObject>>& opponentTemplates();
@@ -42,6 +47,7 @@ class GameContent {
   void EnsureTemplates();
 
   ContentCatalogue catalogue_;
+  std::vector<EnvironmentLook> looks_;
   std::vector<VehicleMaterials> playerMaterials_, opponentMaterials_;
   std::vector<engine::Ref<engine::GameObject>> players_, opponents_;
   std::vector<std::unique_ptr<BuiltTrack>> built_;

@@ -1,12 +1,10 @@
 #include "content/builder/scene/race_scene.h"
 
 #include "content/builder/scene/game_content.h"
+#include "content/builder/scene/race_environment.h"
 #include "content/builder/scene/track_cameras.h"
 #include "content/builder/scene/track_object.h"
-#include "content/builder/track/environment_palette.h"
 #include "engine/nav/nav_mesh.h"
-#include "engine/render/light.h"
-#include "engine/render/render_settings.h"
 #include "race/core/data_loader.h"
 #include "race/core/race_manager.h"
 #include "race/core/rank_manager.h"
@@ -32,18 +30,6 @@ Level_Data LevelFor(engine::GameObject* level) {
   // without a finish point keeps the controller's set-up quiet.
   d.Objectives.push_back(Objectives_Info{nullptr, "Finish the race"});
   return d;
-}
-
-void Atmosphere(engine::Scene& scene, const std::string& environment) {
-  engine::RenderSettings& rs = engine::RenderSettings::Of(scene);
-  rs.skybox = environment == "alpine" ? engine::Sky::Mountains() : engine::Sky::Day();
-  rs.fog = true;
-  rs.fogColor = rs.skybox ? rs.skybox->horizon : rs.fogColor;
-  rs.fogStartDistance = 250.0f;
-  rs.fogEndDistance = 1600.0f;
-  engine::GameObject* sun = scene.CreateGameObject("Sun");
-  sun->transform()->SetRotation(engine::Quat::Euler(50.0f, 35.0f, 0.0f));
-  sun->AddComponent<engine::Light>();
 }
 
 // The race's cameras, placed by the track: the starting-grid camera ahead
@@ -137,7 +123,7 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan) {
   Cameras(scene, first);
   scene.CreateGameObject("SoundManager")->AddComponent<SoundManager>()->UseBuiltInSounds();
   VehicleClips::PreloadShared();
-  Atmosphere(scene, first.layout.data().environment);
+  BuildRaceEnvironment(scene, first, levels);
   // The race screen, and the race's pause and respawn keys.
   if (plan.raceScreen) {
     RaceUIOptions ui;

@@ -22,8 +22,9 @@
 //                     the race cameras with their CameraManager (the
 //                     starting-grid camera over the grid, the map camera
 //                     over the track), "SoundManager" (the game's own
-//                     clips), the sun, and the sky and fog of the track's
-//                     environment.
+//                     clips), and the "Skybox Switcher" with the four
+//                     environments' skies, suns, fog and scenery
+//                     (race_environment.h).
 // The builder yields between tracks, so an asynchronous load shows its
 // progress; the navigation mesh is built from the kept track when the scene
 // starts.

@@ -6,6 +6,7 @@
 #include "content/builder/scene/scene_parts.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/collider.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -93,6 +94,35 @@ void Sparkles(engine::Scene& scene, GameObject* gantry, const TrackLayout& layou
   }
 }
 
+// The lamp posts (always there), their glowing lenses and their lights
+// (both off until an environment lights them).
+void LampObjects(engine::Scene& scene, GameObject* decor, const LampPosts& lamps) {
+  if (lamps.lights.empty()) return;
+  Drawn(scene, decor, lamps.posts);
+  GameObject* glow = Child(scene, "Lamp Glow", decor);
+  glow->AddComponent<engine::MeshFilter>()->mesh = lamps.glow;
+  static const engine::MaterialPtr lens = [] {
+    auto m = engine::MakeMaterial(engine::Color::White());
+    m->name = "Lamp Lens";
+    m->unlit = true;
+    return m;
+  }();
+  glow->AddComponent<engine::MeshRenderer>(lens);
+  glow->SetActive(false);
+  GameObject* lights = Child(scene, "Lamp Lights", decor);
+  for (size_t i = 0; i < lamps.lights.size(); ++i) {
+    const LampPoint& p = lamps.lights[i];
+    GameObject* go = Child(scene, "Lamp " + std::to_string(i + 1), lights);
+    go->transform()->SetPosition(p.position);
+    auto* light = go->AddComponent<engine::Light>();
+    light->type = engine::LightType::Point;
+    light->range = p.range;
+    light->intensity = p.intensity;
+    light->color = p.color;
+  }
+  lights->SetActive(false);
+}
+
 }  // namespace
 
 LevelObject BuildLevelObject(engine::Scene& scene, const BuiltTrack& track,
@@ -129,6 +159,10 @@ LevelObject BuildLevelObject(engine::Scene& scene, const BuiltTrack& track,
   for (const engine::MeshPtr& m :
        {track.scenery.vegetation, track.scenery.stands, track.scenery.backdrop})
     if (m && !m->indices.empty()) Drawn(scene, decor, m);
+  // The mountain range shows only where the environment asks for it.
+  if (const engine::MeshPtr& range = track.scenery.mountainRange; range && !range->indices.empty())
+    Drawn(scene, decor, range)->SetActive(false);
+  LampObjects(scene, decor, track.lamps);
   GameObject* gantry = Drawn(scene, decor, track.meshes.gantry);
   Sparkles(scene, gantry, track.layout, gantry->AddComponent<FinishPoint>());
 

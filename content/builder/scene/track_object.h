@@ -7,8 +7,12 @@
 //                rays can leave the ground out); road and kerbs are also
 //                the navigation mesh's drivable source;
 //   "Ground"     the land under the track, on the "Ground" layer;
-//   "Decor"      markings, retaining walls, scenery, and the start/finish
-//                gantry carrying the FinishPoint with its victory sparkles;
+//   "Decor"      markings, retaining walls, scenery ("Vegetation",
+//                "Grandstands", "Backdrop", "Mountain Range" inactive), the
+//                lamp posts with "Lamp Glow" and "Lamp Lights" (point
+//                lights; both inactive until an environment lights them),
+//                and the start/finish gantry carrying the FinishPoint with
+//                its victory sparkles;
 //   "Path"       WaypointCircuit; its children "000", "001", ... are the
 //                path nodes in driving order;
 //   "Spawnpoints" SpawnpointContainer; its children the grid, pole first;

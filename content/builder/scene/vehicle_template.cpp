@@ -1,6 +1,7 @@
 #include "content/builder/scene/vehicle_template.h"
 
 #include "content/builder/scene/scene_parts.h"
+#include "content/builder/scene/vehicle_lamps.h"
 #include "content/builder/vehicle/formula_car_mesh.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
@@ -95,6 +96,7 @@ Loaded<GameObject*> BuildVehicleTemplate(engine::Scene& scene, const CatalogueVe
   Drawn(scene, "Paint", model, meshes.paint, materials.body);
   Drawn(scene, "Details", model, meshes.body, DetailMaterial());
   car->chassis = model;
+  AddVehicleLamps(scene, model, meshes);
 
   GameObject* wheelModels = Child(scene, "WheelModels", root);
   struct Place {

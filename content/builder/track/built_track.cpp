@@ -3,9 +3,10 @@
 namespace content {
 
 BuiltTrack BuildTrack(const TrackLayout& layout) {
-  BuiltTrack t{layout, PlaceMarkers(layout), {}, {}};
+  BuiltTrack t{layout, PlaceMarkers(layout), {}, {}, {}};
   t.meshes = BuildTrackMeshes(t.layout, t.markers);
   t.scenery = BuildScenery(t.layout, t.meshes);
+  t.lamps = BuildLampPosts(t.layout, t.meshes);
   return t;
 }
 

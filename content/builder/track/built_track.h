@@ -1,8 +1,10 @@
 #pragma once
 // Everything the scene assembly needs of one track, engine-independent:
-// the layout, the race markers, the track meshes and the scenery.
+// the layout, the race markers, the track meshes, the scenery and the
+// lamp posts.
 #include <string>
 
+#include "content/builder/track/lamp_posts.h"
 #include "content/builder/track/scenery.h"
 #include "content/builder/track/track_layout.h"
 #include "content/builder/track/track_markers.h"
@@ -15,6 +17,7 @@ struct BuiltTrack {
   TrackMarkers markers;
   TrackMeshes meshes;
   SceneryMeshes scenery;
+  LampPosts lamps;
 };
 
 BuiltTrack BuildTrack(const TrackLayout& layout);

@@ -213,6 +213,22 @@ SceneryMeshes BuildScenery(const TrackLayout& layout, const TrackMeshes& meshes)
                    pal.backdropTop, Vec3::right);
   }
   out.backdrop = backdrop.Finish("Backdrop");
+
+  // High peaks with snow on top, beyond the hills.
+  MeshBuilder range;
+  const int peaks = 18;
+  for (int k = 0; k < peaks; ++k) {
+    const float a = 2.0f * engine::Mathf::PI * (static_cast<float>(k) + 0.5f * unit(rng)) / peaks;
+    const float h = 260.0f + 220.0f * unit(rng);
+    const float w = h * (1.0f + 0.4f * unit(rng));
+    // Within the race camera's 1 km from the near side of the track.
+    const float radius = reach + 450.0f + w * 0.5f;
+    const Vector3 base(centre.x + std::cos(a) * radius, groundY, centre.z + std::sin(a) * radius);
+    range.Prism(base, base + Vec3::up * (h * 0.72f), w, w * 0.3f, 6, Rgb(92, 98, 112), Vec3::right);
+    range.Prism(base + Vec3::up * (h * 0.72f), base + Vec3::up * h, w * 0.3f, 0.0f, 6,
+                Rgb(236, 240, 246), Vec3::right);
+  }
+  out.mountainRange = range.Finish("Mountain Range");
   return out;
 }
 

@@ -5,9 +5,11 @@
 // Distances in metres, angles in degrees.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/math/vector.h"
+#include "content/builder/common/json_reader.h"
+#include "engine/scene/mesh.h"
 
 namespace content {
 
@@ -66,6 +68,16 @@ struct ScenerySettings {
   bool grandstands = true;
 };
 
+// Lamp posts along the road outside the barriers, on alternate sides; lit
+// in the environments whose look says so (environment_look.h).
+struct LampSettings {
+  float spacing = 0.0f;  // metres between posts along the road; 0: no lamps
+  float height = 8.0f;   // of the lamp head above the road
+  float range = 34.0f;   // of its light
+  float intensity = 2.2f;
+  engine::Color color{1.0f, 0.84f, 0.60f, 1.0f};
+};
+
 struct TrackData {
   std::string file;         // where it was read from, for messages
   std::string id;           // file name without extension
@@ -78,6 +90,11 @@ struct TrackData {
   BarrierSettings barriers;
   MarkerSettings markers;
   ScenerySettings scenery;
+  LampSettings lamps;
+  // The track's changes to the environment looks ("environments.looks"):
+  // the look's name and the fields to read over the shared look, in file
+  // order. Checked when the track is read.
+  std::vector<std::pair<std::string, Json>> lookChanges;
 };
 
 // Vertical room a bridge deck keeps above the road it passes over.

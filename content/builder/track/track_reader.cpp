@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "content/builder/common/json_fields.h"
+#include "content/builder/environment/environment_look.h"
 #include "engine/math/vector.h"
 
 namespace content {
@@ -93,6 +95,42 @@ void ReadCenterLine(JsonReader& r, const Json& list, float defaultWidth, TrackDa
   }
 }
 
+// "environments": the lamp posts and the track's changes to the looks.
+void ReadEnvironments(JsonReader& r, const Json& j, TrackData& t) {
+  JsonFields f(r, j, "environments");
+  if (const Json* lamps = f.Object("lamps"); lamps && f.ok()) {
+    JsonFields l(r, *lamps, f.Path("lamps"));
+    LampSettings& s = t.lamps;
+    l.Read("spacing", s.spacing, 20.0f, 500.0f);
+    l.Read("height", s.height, 3.0f, 20.0f);
+    l.Read("range", s.range, 5.0f, 100.0f);
+    l.Read("intensity", s.intensity, 0.0f, 8.0f);
+    if (const Json* c = l.Array("color"); c && l.ok()) {
+      const bool rgb = c->size() == 3 && std::all_of(c->begin(), c->end(), [](const Json& v) {
+                         return v.is_number() && v.get<double>() >= 0.0 && v.get<double>() <= 1.0;
+                       });
+      if (rgb)
+        s.color = {(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(), 1.0f};
+      else
+        l.Fail("color", "expected [r, g, b] with parts from 0 to 1");
+    }
+    l.Finish();
+  }
+  if (const Json* looks = f.Object("looks"); looks && f.ok()) {
+    for (const auto& [name, change] : looks->items()) {
+      const std::string at = JsonReader::Join("environments.looks", name);
+      if (EnvironmentNumber(name) == 0) {
+        r.Fail(at, "unknown environment (Day, Night, Evening or Mountains)");
+        return;
+      }
+      ReadEnvironmentLook(r, change, at, EnvironmentLook{});  // checks the fields
+      if (!r.ok()) return;
+      t.lookChanges.emplace_back(name, change);
+    }
+  }
+  f.Finish();
+}
+
 }  // namespace
 
 bool IsKnownEnvironment(const std::string& name) {
@@ -171,6 +209,8 @@ Loaded<TrackData> ParseTrackData(const Json& j, const std::string& file, const s
                                   3.0f, "scenery.density");
     t.scenery.grandstands = r.BoolOr(*s, "grandstands", "scenery", t.scenery.grandstands);
   }
+  if (const Json* e = r.OptionalObject(j, "environments", ""); e && r.ok())
+    ReadEnvironments(r, *e, t);
   const std::pair<const std::string*, const char*> surfaces[] = {
       {&t.roadSurface, "road.surface"},
       {&t.kerbs.surface, "kerbs.surface"},
