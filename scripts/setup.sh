@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri mesa-utils python3 tesseract-ocr xdotool
   clang-format
+  libharfbuzz-dev libfribidi-dev fonts-noto-core tesseract-ocr-chi-sim tesseract-ocr-ara
 )
 
 # scripts/fuzz.sh also needs clang and its libFuzzer runtime.

@@ -1,5 +1,6 @@
 #include "engine/render/rich_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -187,7 +188,18 @@ std::vector<TextRun> ParseRichText(std::string_view utf8, const TextStyleBase& b
   }
   std::vector<OpenTag> open;
   size_t i = 0;
+  static constexpr std::u32string_view kNoParse = U"<noparse>";
+  static constexpr std::u32string_view kNoParseEnd = U"</noparse>";
   while (i < text.size()) {
+    // <noparse>...</noparse>: everything inside is shown as typed.
+    if (text.compare(i, kNoParse.size(), kNoParse) == 0) {
+      const size_t start = i + kNoParse.size();
+      size_t end = text.find(kNoParseEnd, start);
+      if (end == std::u32string::npos) end = text.size();
+      for (size_t k = start; k < end; ++k) append(text[k]);
+      i = std::min(text.size(), end + kNoParseEnd.size());
+      continue;
+    }
     if (text[i] == U'<') {
       Tag tag{};
       bool closing = false;
@@ -237,6 +249,18 @@ std::vector<TextRun> ParseRichText(std::string_view utf8, const TextStyleBase& b
     ++i;
   }
   return runs;
+}
+
+std::string EscapeRichText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '<')
+      out += "<noparse><</noparse>";
+    else
+      out.push_back(c);
+  }
+  return out;
 }
 
 std::string StripRichText(std::string_view utf8) {

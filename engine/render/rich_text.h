@@ -4,6 +4,8 @@
 // blue, white, black, yellow, cyan, magenta, grey, orange), <b> and <i>, each
 // closed by its </tag>. Tags nest. A tag that is malformed, unknown or closes
 // something not open is shown as typed; tags left open run to the end.
+// <noparse>...</noparse> shows what it holds as typed (to its end or the
+// text's end).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,10 @@ struct TextStyleBase {
 // one run in the base style, tags and all.
 std::vector<TextRun> ParseRichText(std::string_view utf8, const TextStyleBase& base,
                                    bool richText = true);
+// `text` made safe to put into a rich text: every '<' is wrapped in
+// <noparse>, so free text (a player's name) shows as typed and can neither
+// open nor close a tag around it.
+std::string EscapeRichText(std::string_view text);
 // The text as shown: the recognised tags removed.
 std::string StripRichText(std::string_view utf8);
 
