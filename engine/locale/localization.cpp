@@ -14,16 +14,49 @@ namespace {
 
 // The game's language list, in its order.
 const std::vector<std::string>& GameLanguages() {
-  static const std::vector<std::string> kNames = {
-      "Afrikaans",  "Arabic",        "Basque",     "Belarusian", "Bulgarian",
-      "Catalan",    "Chinese",       "Czech",      "Danish",     "Dutch",
-      "English",    "Estonian",      "Faroese",    "Finnish",    "French",
-      "German",     "Greek",         "Hebrew",     "Hungarian",  "Icelandic",
-      "Indonesian", "Italian",       "Japanese",   "Korean",     "Latvian",
-      "Lithuanian", "Norwegian",     "Polish",     "Portuguese", "Romanian",
-      "Russian",    "SerboCroatian", "Slovak",     "Slovenian",  "Spanish",
-      "Swedish",    "Thai",          "Turkish",    "Ukrainian",  "Vietnamese",
-      "ChineseSimplified", "ChineseTraditional", "Unknown"};
+  static const std::vector<std::string> kNames = {"Afrikaans",
+                                                  "Arabic",
+                                                  "Basque",
+                                                  "Belarusian",
+                                                  "Bulgarian",
+                                                  "Catalan",
+                                                  "Chinese",
+                                                  "Czech",
+                                                  "Danish",
+                                                  "Dutch",
+                                                  "English",
+                                                  "Estonian",
+                                                  "Faroese",
+                                                  "Finnish",
+                                                  "French",
+                                                  "German",
+                                                  "Greek",
+                                                  "Hebrew",
+                                                  "Hungarian",
+                                                  "Icelandic",
+                                                  "Indonesian",
+                                                  "Italian",
+                                                  "Japanese",
+                                                  "Korean",
+                                                  "Latvian",
+                                                  "Lithuanian",
+                                                  "Norwegian",
+                                                  "Polish",
+                                                  "Portuguese",
+                                                  "Romanian",
+                                                  "Russian",
+                                                  "SerboCroatian",
+                                                  "Slovak",
+                                                  "Slovenian",
+                                                  "Spanish",
+                                                  "Swedish",
+                                                  "Thai",
+                                                  "Turkish",
+                                                  "Ukrainian",
+                                                  "Vietnamese",
+                                                  "ChineseSimplified",
+                                                  "ChineseTraditional",
+                                                  "Unknown"};
   return kNames;
 }
 
@@ -33,18 +66,22 @@ struct LocaleCode {
   const char* language;
 };
 constexpr LocaleCode kCodes[] = {
-    {"af", "Afrikaans"}, {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"},
-    {"bg", "Bulgarian"}, {"ca", "Catalan"},    {"cs", "Czech"},      {"da", "Danish"},
-    {"nl", "Dutch"},     {"en", "English"},    {"et", "Estonian"},   {"fo", "Faroese"},
-    {"fi", "Finnish"},   {"fr", "French"},     {"de", "German"},     {"el", "Greek"},
-    {"he", "Hebrew"},    {"iw", "Hebrew"},     {"hu", "Hungarian"},  {"is", "Icelandic"},
-    {"id", "Indonesian"}, {"in", "Indonesian"}, {"it", "Italian"},   {"ja", "Japanese"},
-    {"ko", "Korean"},    {"lv", "Latvian"},    {"lt", "Lithuanian"}, {"nb", "Norwegian"},
-    {"nn", "Norwegian"}, {"no", "Norwegian"},  {"pl", "Polish"},     {"pt", "Portuguese"},
-    {"ro", "Romanian"},  {"ru", "Russian"},    {"sh", "SerboCroatian"}, {"sr", "SerboCroatian"},
-    {"hr", "SerboCroatian"}, {"bs", "SerboCroatian"}, {"sk", "Slovak"}, {"sl", "Slovenian"},
-    {"es", "Spanish"},   {"sv", "Swedish"},    {"th", "Thai"},       {"tr", "Turkish"},
-    {"uk", "Ukrainian"}, {"vi", "Vietnamese"}, {"hi", "Unknown"},
+    {"af", "Afrikaans"},     {"ar", "Arabic"},        {"eu", "Basque"},
+    {"be", "Belarusian"},    {"bg", "Bulgarian"},     {"ca", "Catalan"},
+    {"cs", "Czech"},         {"da", "Danish"},        {"nl", "Dutch"},
+    {"en", "English"},       {"et", "Estonian"},      {"fo", "Faroese"},
+    {"fi", "Finnish"},       {"fr", "French"},        {"de", "German"},
+    {"el", "Greek"},         {"he", "Hebrew"},        {"iw", "Hebrew"},
+    {"hu", "Hungarian"},     {"is", "Icelandic"},     {"id", "Indonesian"},
+    {"in", "Indonesian"},    {"it", "Italian"},       {"ja", "Japanese"},
+    {"ko", "Korean"},        {"lv", "Latvian"},       {"lt", "Lithuanian"},
+    {"nb", "Norwegian"},     {"nn", "Norwegian"},     {"no", "Norwegian"},
+    {"pl", "Polish"},        {"pt", "Portuguese"},    {"ro", "Romanian"},
+    {"ru", "Russian"},       {"sh", "SerboCroatian"}, {"sr", "SerboCroatian"},
+    {"hr", "SerboCroatian"}, {"bs", "SerboCroatian"}, {"sk", "Slovak"},
+    {"sl", "Slovenian"},     {"es", "Spanish"},       {"sv", "Swedish"},
+    {"th", "Thai"},          {"tr", "Turkish"},       {"uk", "Ukrainian"},
+    {"vi", "Vietnamese"},    {"hi", "Unknown"},
 };
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -168,8 +205,8 @@ std::optional<std::string> Localization::LanguageForLocale(std::string_view loca
   const std::string rest = sep == std::string::npos ? "" : lower.substr(sep + 1);
   std::string language;
   if (code == "zh") {
-    const bool traditional = rest.find("hant") != std::string::npos || rest == "tw" ||
-                             rest == "hk" || rest == "mo";
+    const bool traditional =
+        rest.find("hant") != std::string::npos || rest == "tw" || rest == "hk" || rest == "mo";
     language = traditional ? "ChineseTraditional" : "ChineseSimplified";
   } else {
     for (const LocaleCode& c : kCodes)

@@ -9,13 +9,20 @@ namespace {
 
 TextAnchor Mirrored(TextAnchor a) {
   switch (a) {
-    case TextAnchor::UpperLeft: return TextAnchor::UpperRight;
-    case TextAnchor::UpperRight: return TextAnchor::UpperLeft;
-    case TextAnchor::MiddleLeft: return TextAnchor::MiddleRight;
-    case TextAnchor::MiddleRight: return TextAnchor::MiddleLeft;
-    case TextAnchor::LowerLeft: return TextAnchor::LowerRight;
-    case TextAnchor::LowerRight: return TextAnchor::LowerLeft;
-    default: return a;
+    case TextAnchor::UpperLeft:
+      return TextAnchor::UpperRight;
+    case TextAnchor::UpperRight:
+      return TextAnchor::UpperLeft;
+    case TextAnchor::MiddleLeft:
+      return TextAnchor::MiddleRight;
+    case TextAnchor::MiddleRight:
+      return TextAnchor::MiddleLeft;
+    case TextAnchor::LowerLeft:
+      return TextAnchor::LowerRight;
+    case TextAnchor::LowerRight:
+      return TextAnchor::LowerLeft;
+    default:
+      return a;
   }
 }
 
@@ -70,8 +77,8 @@ void LocalizedText::ResetToDefault() {
 void LocalizedText::OnEnable() {
   Localization& l = Localization::Instance();
   const Ref<LocalizedText> self(this);
-  runtime_->languageListener = l.onLanguageChanged.AddListener(
-      [self](const std::string&, const std::string&) {
+  runtime_->languageListener =
+      l.onLanguageChanged.AddListener([self](const std::string&, const std::string&) {
         if (LocalizedText* t = self.Get()) t->Refresh();
       });
   runtime_->activeListener = l.onActiveChanged.AddListener([self](bool) {

@@ -1,12 +1,13 @@
 // The localization service: language names, fallback to the default
 // language, formatted texts, following the device, re-rendering bound texts
 // when the language changes, and the shipped tables being complete.
+#include "engine/locale/localization.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <set>
 
-#include "engine/locale/localization.h"
 #include "engine/locale/localized_text.h"
 #include "engine/render/rich_text.h"
 #include "engine/resources/resources.h"
@@ -124,11 +125,16 @@ TEST_F(LocalizationTest, DeviceLocalesMapToListedLanguages) {
     const char* language;  // "" for none
   };
   const Case cases[] = {
-      {"zh_CN", "ChineseSimplified"}, {"zh", "ChineseSimplified"},
-      {"zh_TW", "ChineseTraditional"}, {"zh-Hant-HK", "ChineseTraditional"},
-      {"en_US.UTF-8", "English"},     {"EN", "English"},
-      {"ar_EG", "Arabic"},            {"hi_IN", "Unknown"},
-      {"C", ""},                      {"xx_YY", ""},
+      {"zh_CN", "ChineseSimplified"},
+      {"zh", "ChineseSimplified"},
+      {"zh_TW", "ChineseTraditional"},
+      {"zh-Hant-HK", "ChineseTraditional"},
+      {"en_US.UTF-8", "English"},
+      {"EN", "English"},
+      {"ar_EG", "Arabic"},
+      {"hi_IN", "Unknown"},
+      {"C", ""},
+      {"xx_YY", ""},
   };
   for (const Case& c : cases) {
     const std::optional<std::string> got = loc().LanguageForLocale(c.locale);
