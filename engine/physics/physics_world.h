@@ -43,6 +43,11 @@ class PhysicsWorld final : public SceneSystem {
   bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                uint32_t layerMask, QueryTriggerInteraction triggers,
                const Rigidbody* ignore = nullptr);
+  // Up to Physics::kMaxFanRays rays from one origin, each answered as
+  // Raycast answers it; bit i of the result is set when ray i hit.
+  uint32_t RaycastFan(const Vector3& origin, const Vector3* directions, const float* maxDistances,
+                      int count, RaycastHit* hits, uint32_t layerMask,
+                      QueryTriggerInteraction triggers, const Rigidbody* ignore);
   std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                      float maxDistance, uint32_t layerMask,
                                      QueryTriggerInteraction triggers);

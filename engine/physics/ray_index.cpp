@@ -105,11 +105,29 @@ struct SegmentTest {
 
 }  // namespace
 
+void RayIndex::MovingNear(btCollisionWorld& world, const btVector3& lo, const btVector3& hi,
+                          const void* skip, std::vector<const btCollisionObject*>& out) {
+  Refresh(world);
+  out.clear();
+  for (const btCollisionObject* o : moving_) {
+    if (skip && InfoOf(o)->body == skip) continue;
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) out.push_back(o);
+  }
+}
+
 void RayIndex::Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                     uint32_t mask, btCollisionWorld::RayResultCallback& callback) {
   Refresh(world);
+  Cast(world, from, to, mask, callback, moving_);
+}
+
+void RayIndex::Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                    uint32_t mask, btCollisionWorld::RayResultCallback& callback,
+                    const std::vector<const btCollisionObject*>& moving) {
+  Refresh(world);
   const SegmentTest segment(from, to);
-  for (const btCollisionObject* o : moving_) {
+  for (const btCollisionObject* o : moving) {
     if (callback.m_closestHitFraction == 0.0f) return;
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (!segment.Meets(from, proxy)) continue;

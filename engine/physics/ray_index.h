@@ -45,6 +45,17 @@ class RayIndex {
   // needsCollision agrees.
   void Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to, uint32_t mask,
             btCollisionWorld::RayResultCallback& callback);
+  // As Cast, with the objects moving with a body taken from `moving`
+  // instead of all of them: a list from MovingNear for a box holding the
+  // whole ray (several rays from one spot share one list).
+  void Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to, uint32_t mask,
+            btCollisionWorld::RayResultCallback& callback,
+            const std::vector<const btCollisionObject*>& moving);
+  // The objects moving with a body whose broadphase boxes meet lo..hi, in
+  // the order Cast tests them, leaving out those of the object info's body
+  // `skip` (null: none).
+  void MovingNear(btCollisionWorld& world, const btVector3& lo, const btVector3& hi,
+                  const void* skip, std::vector<const btCollisionObject*>& out);
   // The static mesh sections that Overlap leaves out, as of the last
   // Prepare or query.
   StaticGrid& grid() { return grid_; }

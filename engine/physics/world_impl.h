@@ -272,8 +272,9 @@ struct WorldImpl {
   uint64_t steps = 0;
   float lastDt = 0.02f;
   std::vector<const btCollisionObject*> scratchCandidates;
-  std::vector<Transform*> movedTransforms;  // Sync: the collider transforms it takes in
-  RayIndex rayIndex;                        // what world ray casts walk
+  std::vector<const btCollisionObject*> fanBodies;  // RaycastFan: the bodies its rays may meet
+  std::vector<Transform*> movedTransforms;          // Sync: the collider transforms it takes in
+  RayIndex rayIndex;                                // what world ray casts walk
 
   // Registration (from the components' OnEnable / OnDisable).
   void AddBody(Rigidbody& rb);

@@ -169,14 +169,55 @@ uint32_t Physics::RaycastFan(const Vector3& origin, const Vector3* directions,
                              uint32_t layerMask, QueryTriggerInteraction triggers,
                              const Rigidbody* ignore) {
   PhysicsWorld* world = PhysicsWorld::Active();
-  if (!world) return 0;
-  count = std::min(count, kMaxFanRays);
+  return world ? world->RaycastFan(origin, directions, maxDistances, count, hits, layerMask,
+                                   triggers, ignore)
+               : 0;
+}
+
+uint32_t PhysicsWorld::RaycastFan(const Vector3& origin, const Vector3* directions,
+                                  const float* maxDistances, int count, RaycastHit* hits,
+                                  uint32_t layerMask, QueryTriggerInteraction triggers,
+                                  const Rigidbody* ignore) {
+  count = std::min(count, Physics::kMaxFanRays);
+  impl_->SyncStructure();
+  const physics_detail::BodyRecord* skip =
+      ignore ? physics_detail::Access::Record(*ignore) : nullptr;
+  // The rays' ends, and the box around all of them: the bodies it meets are
+  // the only ones any ray can reach (the ignored body's are passed over
+  // anyway), found once for the fan.
+  struct FanRay {
+    btVector3 from, to;
+    Vector3 dir;
+    float length;
+    bool cast;
+  } rays[Physics::kMaxFanRays];
+  btVector3 lo(0, 0, 0), hi(0, 0, 0);
+  bool any = false;
+  for (int i = 0; i < count; ++i) {
+    FanRay& r = rays[i];
+    r.cast = Ray(origin, directions[i], maxDistances[i], r.dir, r.length);
+    if (!r.cast) continue;
+    r.from = bt::ToBt(origin);
+    r.to = bt::ToBt(origin + r.dir * r.length);
+    if (!any) lo = hi = r.from;
+    any = true;
+    lo.setMin(r.to);
+    hi.setMax(r.to);
+  }
+  if (!any) return 0;
+  auto& near = impl_->fanBodies;
+  impl_->rayIndex.MovingNear(impl_->world, lo, hi, skip, near);
   uint32_t hitRays = 0;
   for (int i = 0; i < count; ++i) {
-    RaycastHit hit;
-    if (!world->Raycast(origin, directions[i], hit, maxDistances[i], layerMask, triggers, ignore))
-      continue;
-    hits[i] = hit;
+    const FanRay& r = rays[i];
+    if (!r.cast) continue;
+    RayCollector cb({layerMask, triggers == QueryTriggerInteraction::Collide, skip}, r.from, r.to,
+                    false);
+    impl_->rayIndex.Cast(impl_->world, r.from, r.to, layerMask, cb, near);
+    if (!cb.found) continue;
+    const auto& h = cb.nearest;
+    hits[i] = MakeHit(h.collider, origin + r.dir * (r.length * h.fraction), h.normal,
+                      r.length * h.fraction);
     hitRays |= 1u << i;
   }
   return hitRays;
