@@ -28,6 +28,10 @@ class HouseAdTicker final : public Behaviour {
   }
 };
 
+// The banner's size in canvas units of its 1920 × 1080 reference (320 × 50
+// pixels on a 1280 × 720 screen).
+constexpr Vector2 kBannerSize{480.0f, 75.0f};
+
 GameObject* Box(GameObject* parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax,
                 Vector2 position, Vector2 size) {
   GameObject* go = parent->scene()->CreateGameObject(name, parent->transform());
@@ -219,15 +223,21 @@ void LocalAdService::BuildBanner(int) {
   GameObject* root = scene.CreateGameObject("Ad Banner");
   auto* canvas = root->AddComponent<Canvas>();
   canvas->sortingOrder = 800;
-  canvas->referenceResolution = {1280.0f, 720.0f};
-  canvas->screenMatchMode = ScreenMatchMode::Expand;
+  // Scaled as the race's touch controls are (laid out from the bottom-left
+  // corner of a 1920 × 1080 screen), and placed in the gap their layout
+  // leaves at the bottom between the steering (left) and the brake and gas
+  // (right); the race screen's gauges and nitro bar are in the right corner.
+  canvas->referenceResolution = {1920.0f, 1080.0f};
+  canvas->screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+  canvas->matchWidthOrHeight = 0.5f;
   root->AddComponent<RectTransform>();
-  GameObject* strip = Box(root, "Ad Banner Strip", {0.5f, 0}, {0.5f, 0}, {0, 25}, {640, 50});
+  GameObject* strip =
+      Box(root, "Ad Banner Strip", {0, 0}, {0, 0}, {960.0f, kBannerSize.y * 0.5f}, kBannerSize);
   auto* stripImage = strip->AddComponent<Image>();
   stripImage->color = Color(0.95f, 0.62f, 0.1f, 0.9f);
   stripImage->raycastTarget = false;  // clicks go through to the screen below
-  Words(Box(strip, "Ad Banner Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 46}),
-        "RACER GARAGE: race on!", 24, Color(0.08f, 0.08f, 0.1f, 1));
+  Words(Box(strip, "Ad Banner Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kBannerSize.x - 24, 69}),
+        "RACER GARAGE: race on!", 34, Color(0.08f, 0.08f, 0.1f, 1));
   bannerObject_ = Ref<GameObject>(root);
 }
 

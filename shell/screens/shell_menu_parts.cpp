@@ -196,8 +196,9 @@ class SpecialOfferShown final : public engine::Behaviour {
 };
 
 void BuildSpecialOffer(GameObject& canvas, MenuManager& menu) {
+  // Left, under the stat bars (the house banner keeps the corner below).
   GameObject* holder =
-      menu_ui::Rect(&canvas, "Special Offer", {0.5f, 0}, {0.5f, 0}, kMiddle, {0, 150}, {360, 56});
+      menu_ui::Rect(&canvas, "Special Offer", {0, 0}, {0, 0}, kMiddle, {250, 120}, {360, 56});
   GameObject* dialog = menu_ui::Fill(holder, "Special Offer Dialog");
   auto* offer = holder->AddComponent<SpecialRewardOfferWall>();
   offer->OfferWallDialog = dialog;

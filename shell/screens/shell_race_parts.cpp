@@ -2,6 +2,7 @@
 // the nitro refill offer during the race.
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/time/time.h"
 #include "engine/ui/event_system.h"
 #include "menu/menu_ui_kit.h"
 #include "race/core/race_manager.h"
@@ -63,10 +64,19 @@ class NitroOfferButton final : public engine::Behaviour {
     const RaceManager* race = RaceManager::instance.Get();
     if (race && !o->player) o->player = race->player;  // spawned after the scene was built
     const engine::Image* bar = nitroBar.Get();
-    const bool show = race && race->raceState == RaceState::Racing && bar &&
-                      bar->fillAmount() < 0.01f && o->videoReady();
+    // The nitro refills by itself: the offer stays a few seconds after it
+    // was last empty.
+    if (bar && bar->fillAmount() < 0.01f)
+      held_ = 3.0f;
+    else
+      held_ -= engine::Time::deltaTime;
+    const bool show =
+        race && race->raceState == RaceState::Racing && held_ > 0.0f && o->videoReady();
     if (b->activeSelf() != show) b->SetActive(show);
   }
+
+ private:
+  float held_ = 0.0f;
 };
 
 void NitroOffer(engine::Scene& scene, RaceUI& ui) {
