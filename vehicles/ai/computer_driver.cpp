@@ -8,8 +8,14 @@
 #include "race/core/waypoint_circuit.h"
 #include "vehicles/ai/waypoint_progress.h"
 #include "vehicles/car/vexa_car_controller.h"
+#include "vehicles/kit/car_controller.h"
+#include "vehicles/kit/motorbike_controller.h"
 
 namespace {
+
+// The race's settings of a race-kit driver (AddRaceKitDriver).
+constexpr float kRaceKitSteerSensitivity = 0.03f;  // per degree
+constexpr float kRaceKitRespawnTime = 8.0f;        // s
 
 Vexa_AICarController* AddDriver(engine::GameObject& vehicle) {
   // The scene's obstacle layers and ray lengths are those its opponents
@@ -55,10 +61,31 @@ Vexa_AICarController* DriveOnPastTheLine(engine::GameObject& vehicle) {
   return HandToComputerDriver(vehicle, ComputerDriverOptions{10, false});
 }
 
+OpponentControl* AddRaceKitDriver(engine::GameObject& vehicle) {
+  if (!vehicle.GetComponent<Car_Controller>() && !vehicle.GetComponent<Motorbike_Controller>()) {
+    engine::Log::Error("'" + vehicle.name() +
+                       "' has no race-kit controller; the computer cannot drive it.");
+    return nullptr;
+  }
+  OpponentControl* driver = vehicle.GetComponent<OpponentControl>();
+  if (!driver) {
+    driver = vehicle.AddComponent<OpponentControl>();
+    driver->tuning.steerSensitivity = kRaceKitSteerSensitivity;
+    driver->sensorLayers =
+        engine::Layers::AllLayers & ~engine::Layers::Mask(engine::Layers::Ground);
+    driver->respawnTime = kRaceKitRespawnTime;
+  }
+  driver->SetEnabled(true);
+  return driver;
+}
+
 void InstallComputerDriverMakers() {
   Vexa_CarControllerV3::computerDriverMaker = [](Vexa_CarControllerV3& car) -> RacerControl* {
     ComputerDriverOptions options;
     options.startAtWaypointAhead = true;
     return HandToComputerDriver(*car.gameObject(), options);
+  };
+  KitVehicle::computerDriverMaker = [](KitVehicle& vehicle) -> RacerControl* {
+    return AddRaceKitDriver(*vehicle.gameObject());
   };
 }

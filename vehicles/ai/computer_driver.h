@@ -4,6 +4,7 @@
 // can be driven on past the line (pass radius 10 m, stopping at the end of
 // the route). Works on any Vexa_CarControllerV3 vehicle; call it on the
 // vehicle's root object, before or during the race.
+#include "vehicles/ai/opponent_control.h"
 #include "vehicles/ai/vexa_ai_car_controller.h"
 
 namespace engine {
@@ -31,12 +32,23 @@ Vexa_AICarController* HandToComputerDriver(engine::GameObject& vehicle,
 // The finished player's car: pass radius 10, stops at the end of the route.
 Vexa_AICarController* DriveOnPastTheLine(engine::GameObject& vehicle);
 
+// The race's driver of a race-kit vehicle (Car_Controller or
+// Motorbike_Controller): the OpponentControl it has, or a new one, with the
+// race's settings: steer 0.03 per degree (the kit's steering narrows with
+// speed, and at the component's 0.01 a car runs wide in every bend),
+// sensors that leave the road layer "Ground" out, and a put-back after 8 s
+// stuck (so no racer stands 10 s). Null, with an error log, when the object
+// carries neither controller.
+OpponentControl* AddRaceKitDriver(engine::GameObject& vehicle);
+
 // Lets the race hand any racer's vehicle to the computer (RaceVehicle::
 // AddComputerDriver, which Statistics::AIMode calls when the vehicle has no
 // computer driver yet): a knocked-out player's car laps on under it, and the
-// time trial's auto drive takes the car to the line with it. The driver
-// added laps like an opponent (pass radius 40 m, never stopping at the end
-// of the route); it drives only while the vehicle is released, so a
-// finished car, which the race holds and brakes, stays stopped. The race
+// time trial's auto drive takes the car to the line with it. A formula car
+// gets a Vexa_AICarController that laps like an opponent (pass radius 40 m,
+// never stopping at the end of the route); a race-kit vehicle gets
+// AddRaceKitDriver's OpponentControl. Either drives only while the vehicle
+// is released, so a finished car, which the race holds and brakes, stays
+// stopped. The race
 // scene builder installs it; installing it again changes nothing.
 void InstallComputerDriverMakers();
