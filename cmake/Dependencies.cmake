@@ -14,6 +14,8 @@ racer_require_pkg(EPOXY epoxy libepoxy-dev)
 racer_require_pkg(BULLET bullet libbullet-dev)
 racer_require_pkg(OPENAL openal libopenal-dev)
 racer_require_pkg(FREETYPE freetype2 libfreetype-dev)
+racer_require_pkg(HARFBUZZ harfbuzz libharfbuzz-dev)
+racer_require_pkg(FRIBIDI fribidi libfribidi-dev)
 racer_require_pkg(SQLITE3 sqlite3 libsqlite3-dev)
 racer_require_pkg(CRYPTO libcrypto libssl-dev)
 

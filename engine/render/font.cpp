@@ -14,23 +14,49 @@ namespace engine {
 
 struct Font::Impl {
   FT_Library library = nullptr;
-  FT_Face face = nullptr;
+  FT_Face face = nullptr;  // the font's own face, faces[0]
+  std::vector<FT_Face> faces;
+  std::vector<int> faceSizes;  // pixel size set on each face
+  bool fallbacksOpened = false;
   std::string name;
   std::unordered_map<uint64_t, Glyph> glyphs;
+  std::unordered_map<uint64_t, Glyph> glyphsByIndex;
   std::vector<TexturePtr> pages;
   // Shelf packing in the last page.
   int penX = 1, penY = 1, shelfHeight = 0;
-  int currentSize = 0;
+  std::vector<std::shared_ptr<void>> shaperFaces;  // by face, released before the faces
 
   ~Impl() {
-    if (face) FT_Done_Face(face);
+    shaperFaces.clear();
+    for (FT_Face f : faces) FT_Done_Face(f);
     if (library) FT_Done_FreeType(library);
   }
 
-  void SetSize(int px) {
-    if (px == currentSize) return;
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px));
-    currentSize = px;
+  void SetSize(int px) { SetFaceSize(0, px); }
+  void SetFaceSize(size_t i, int px) {
+    if (faceSizes[i] == px) return;
+    FT_Set_Pixel_Sizes(faces[i], 0, static_cast<FT_UInt>(px));
+    faceSizes[i] = px;
+  }
+
+  void OpenFallbacks() {
+    if (fallbacksOpened) return;
+    fallbacksOpened = true;
+    for (const char* path : kFallbackPaths) {
+      FT_Face f = nullptr;
+      if (FT_New_Face(library, path, 0, &f) != 0) continue;  // not installed: skipped
+      FT_Select_Charmap(f, FT_ENCODING_UNICODE);
+      faces.push_back(f);
+      faceSizes.push_back(0);
+    }
+  }
+
+  int FaceFor(char32_t c) {
+    if (FT_Get_Char_Index(face, c) != 0) return 0;
+    OpenFallbacks();
+    for (size_t i = 1; i < faces.size(); ++i)
+      if (FT_Get_Char_Index(faces[i], c) != 0) return static_cast<int>(i);
+    return -1;
   }
 
   static uint64_t Key(char32_t c, int px, bool bold) {
@@ -65,10 +91,17 @@ struct Font::Impl {
   }
 
   Glyph Render(char32_t c, int px, bool bold) {
+    const int f = FaceFor(c);
+    if (f < 0) return Glyph{};
+    return RenderIndex(static_cast<size_t>(f), FT_Get_Char_Index(faces[static_cast<size_t>(f)], c),
+                       px, bold);
+  }
+
+  Glyph RenderIndex(size_t faceIndex, FT_UInt index, int px, bool bold) {
     Glyph g;
-    const FT_UInt index = FT_Get_Char_Index(face, c);
-    if (index == 0) return g;
-    SetSize(px);
+    if (faceIndex >= faces.size()) return g;
+    FT_Face face = faces[faceIndex];
+    SetFaceSize(faceIndex, px);
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return g;
     FT_GlyphSlot slot = face->glyph;
     FT_Pos extra = 0;
@@ -125,6 +158,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int faceIndex, std::st
     return nullptr;
   }
   FT_Select_Charmap(impl->face, FT_ENCODING_UNICODE);
+  impl->faces.push_back(impl->face);
+  impl->faceSizes.push_back(0);
   impl->name = impl->face->family_name ? impl->face->family_name : path;
   return std::shared_ptr<Font>(new Font(std::move(impl)));
 }
@@ -144,6 +179,42 @@ std::shared_ptr<Font> Font::Default() {
 const std::string& Font::name() const { return impl_->name; }
 
 bool Font::HasCharacter(char32_t c) const { return FT_Get_Char_Index(impl_->face, c) != 0; }
+
+int Font::FaceFor(char32_t c) { return impl_->FaceFor(c); }
+int Font::faceCount() const { return static_cast<int>(impl_->faces.size()); }
+bool Font::FaceHas(int face, char32_t c) const { return GlyphIndex(face, c) != 0; }
+uint32_t Font::GlyphIndex(int face, char32_t c) const {
+  return face >= 0 && face < faceCount()
+             ? FT_Get_Char_Index(impl_->faces[static_cast<size_t>(face)], c)
+             : 0;
+}
+FT_FaceRec_* Font::NativeFace(int face) const {
+  return face >= 0 && face < faceCount() ? impl_->faces[static_cast<size_t>(face)] : nullptr;
+}
+int Font::UnitsPerEm(int face) const {
+  const FT_FaceRec_* f = NativeFace(face);
+  return f && f->units_per_EM > 0 ? f->units_per_EM : 1000;
+}
+
+std::shared_ptr<void> Font::ShaperFace(int face, std::shared_ptr<void> (*make)(FT_FaceRec_*)) {
+  if (face < 0 || face >= faceCount()) return nullptr;
+  auto& slots = impl_->shaperFaces;
+  if (slots.size() < impl_->faces.size()) slots.resize(impl_->faces.size());
+  std::shared_ptr<void>& slot = slots[static_cast<size_t>(face)];
+  if (!slot) slot = make(impl_->faces[static_cast<size_t>(face)]);
+  return slot;
+}
+
+const Glyph& Font::GetGlyphByIndex(int face, uint32_t glyphIndex, int pixelSize, bool bold) {
+  const int px = std::clamp(pixelSize, 1, kMaxPixelSize);
+  const uint64_t key = (static_cast<uint64_t>(face) << 48) |
+                       (static_cast<uint64_t>(glyphIndex) << 16) | Impl::Key(0, px, bold);
+  auto it = impl_->glyphsByIndex.find(key);
+  if (it != impl_->glyphsByIndex.end()) return it->second;
+  return impl_->glyphsByIndex
+      .emplace(key, impl_->RenderIndex(static_cast<size_t>(std::max(face, 0)), glyphIndex, px, bold))
+      .first->second;
+}
 
 const Glyph& Font::GetGlyph(char32_t c, int pixelSize, bool bold) {
   const int px = std::clamp(pixelSize, 1, kMaxPixelSize);
@@ -183,6 +254,8 @@ float Font::Kerning(char32_t left, char32_t right, int pixelSize) {
 }
 
 const std::vector<TexturePtr>& Font::pages() const { return impl_->pages; }
-int Font::glyphCount() const { return static_cast<int>(impl_->glyphs.size()); }
+int Font::glyphCount() const {
+  return static_cast<int>(impl_->glyphs.size() + impl_->glyphsByIndex.size());
+}
 
 }  // namespace engine
