@@ -212,7 +212,8 @@ const Glyph& Font::GetGlyphByIndex(int face, uint32_t glyphIndex, int pixelSize,
   auto it = impl_->glyphsByIndex.find(key);
   if (it != impl_->glyphsByIndex.end()) return it->second;
   return impl_->glyphsByIndex
-      .emplace(key, impl_->RenderIndex(static_cast<size_t>(std::max(face, 0)), glyphIndex, px, bold))
+      .emplace(key,
+               impl_->RenderIndex(static_cast<size_t>(std::max(face, 0)), glyphIndex, px, bold))
       .first->second;
 }
 

@@ -181,7 +181,8 @@ std::vector<Line> BreakLines(const std::vector<Char>& chars, float maxWidth, boo
       width = 0.0f;
       continue;
     }
-    if (wrap && !IsSpace(c.code) && c.clusterStart && width + c.advance > maxWidth + 1e-3f && i > line.begin) {
+    if (wrap && !IsSpace(c.code) && c.clusterStart && width + c.advance > maxWidth + 1e-3f &&
+        i > line.begin) {
       size_t cut = breakAt != SIZE_MAX && breakAt > line.begin ? breakAt : i;
       finish(cut, cut);
       // Spaces at the start of the new line are dropped.

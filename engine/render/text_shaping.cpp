@@ -51,8 +51,8 @@ std::vector<uint8_t> BidiLevels(std::u32string_view paragraph) {
   return out;
 }
 
-std::vector<ShapedGlyph> ShapeRun(Font& font, int face, std::u32string_view paragraph,
-                                  size_t begin, size_t end, bool rightToLeft, int pixelSize) {
+std::vector<ShapedGlyph> ShapeRun(Font& font, int face, std::u32string_view paragraph, size_t begin,
+                                  size_t end, bool rightToLeft, int pixelSize) {
   std::vector<ShapedGlyph> out;
   const std::shared_ptr<void> handle = font.ShaperFace(face, MakeShaperFont);
   if (!handle || begin >= end) return out;
@@ -70,10 +70,9 @@ std::vector<ShapedGlyph> ShapeRun(Font& font, int face, std::u32string_view para
   const float scale = static_cast<float>(pixelSize) / static_cast<float>(font.UnitsPerEm(face));
   out.reserve(count);
   for (unsigned i = 0; i < count; ++i)
-    out.push_back({face, info[i].codepoint, info[i].cluster,
-                   static_cast<float>(pos[i].x_advance) * scale,
-                   static_cast<float>(pos[i].x_offset) * scale,
-                   static_cast<float>(pos[i].y_offset) * scale});
+    out.push_back(
+        {face, info[i].codepoint, info[i].cluster, static_cast<float>(pos[i].x_advance) * scale,
+         static_cast<float>(pos[i].x_offset) * scale, static_cast<float>(pos[i].y_offset) * scale});
   hb_buffer_destroy(buffer);
   return out;
 }
@@ -96,7 +95,8 @@ std::vector<size_t> VisualOrder(const std::vector<uint8_t>& levels) {
       }
       size_t j = i;
       while (j < order.size() && levels[order[j]] >= level) ++j;
-      std::reverse(order.begin() + static_cast<ptrdiff_t>(i), order.begin() + static_cast<ptrdiff_t>(j));
+      std::reverse(order.begin() + static_cast<ptrdiff_t>(i),
+                   order.begin() + static_cast<ptrdiff_t>(j));
       i = j;
     }
   }

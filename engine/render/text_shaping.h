@@ -22,18 +22,18 @@ bool NeedsShaping(std::u32string_view text);
 std::vector<uint8_t> BidiLevels(std::u32string_view paragraph);
 
 struct ShapedGlyph {
-  int face = 0;            // of the font's fallback chain
-  uint32_t index = 0;      // glyph index in that face
-  uint32_t cluster = 0;    // index in the paragraph of its first character
-  float advance = 0.0f;    // pixels
+  int face = 0;                          // of the font's fallback chain
+  uint32_t index = 0;                    // glyph index in that face
+  uint32_t cluster = 0;                  // index in the paragraph of its first character
+  float advance = 0.0f;                  // pixels
   float xOffset = 0.0f, yOffset = 0.0f;  // pixels, y up
 };
 
 // Shapes paragraph[begin, end) in face `face` at `pixelSize`, the rest of
 // the paragraph serving as context (letters join across style changes).
 // Glyphs come in visual order (left to right on screen).
-std::vector<ShapedGlyph> ShapeRun(Font& font, int face, std::u32string_view paragraph,
-                                  size_t begin, size_t end, bool rightToLeft, int pixelSize);
+std::vector<ShapedGlyph> ShapeRun(Font& font, int face, std::u32string_view paragraph, size_t begin,
+                                  size_t end, bool rightToLeft, int pixelSize);
 
 // Visual order of a line from its levels (rule L2: from the highest level
 // down to the lowest odd one, reverse every run at that level or above):

@@ -2,6 +2,8 @@
 // font's glyphs for their standard contextual forms, in visual order; bidi
 // levels and line order follow the Unicode rules; laid-out Arabic runs
 // from the right.
+#include "engine/render/text_shaping.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "engine/render/font.h"
 #include "engine/render/rich_text.h"
 #include "engine/render/text_layout.h"
-#include "engine/render/text_shaping.h"
 
 namespace engine {
 namespace {
@@ -30,17 +31,16 @@ TEST(TextShaping, ArabicWordsTakeTheirContextualFormsRightToLeft) {
   const Case cases[] = {
       // meem initial, hah initial after a non-joining reh, beh medial, alef final
       {"مرحبا", U"\uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},
-      {"لا", U"\uFEFB"},                     // lam-alef ligature, alone
+      {"لا", U"\uFEFB"},               // lam-alef ligature, alone
       {"بيت", U"\uFE96\uFEF4\uFE91"},  // beh initial, yeh medial, teh final
       {"كتب", U"\uFE90\uFE98\uFEDB"},  // kaf initial, teh medial, beh final
-      {"سلا", U"\uFEFC\uFEB3"},          // seen initial, lam-alef ligature final
+      {"سلا", U"\uFEFC\uFEB3"},        // seen initial, lam-alef ligature final
   };
   for (const Case& c : cases) {
     const std::u32string text = DecodeUtf8(c.word);
     const int face = font->FaceFor(text[0]);
     ASSERT_GT(face, 0) << "no Arabic face in the fallback chain";
-    const std::vector<ShapedGlyph> glyphs =
-        ShapeRun(*font, face, text, 0, text.size(), true, 32);
+    const std::vector<ShapedGlyph> glyphs = ShapeRun(*font, face, text, 0, text.size(), true, 32);
     std::vector<uint32_t> got, expected;
     for (const ShapedGlyph& g : glyphs) got.push_back(g.index);
     for (char32_t form : c.forms) expected.push_back(font->GlyphIndex(face, form));
@@ -68,8 +68,8 @@ TEST(TextShaping, BidiLevelsAndVisualOrder) {
   const Case cases[] = {
       {"ab", {0, 0}},
       {"اب", {1, 1}},
-      {"a ب", {0, 0, 1}},        // left-to-right paragraph
-      {"ب 12", {1, 1, 2, 2}},    // digits in an Arabic paragraph
+      {"a ب", {0, 0, 1}},      // left-to-right paragraph
+      {"ب 12", {1, 1, 2, 2}},  // digits in an Arabic paragraph
   };
   for (const Case& c : cases) EXPECT_EQ(BidiLevels(DecodeUtf8(c.text)), c.levels) << c.text;
   struct Order {
@@ -95,7 +95,9 @@ TEST(TextShaping, LaidOutArabicRunsFromTheRightAndLatinStaysPlain) {
   const TextLayout arabic = LayoutText(*font, "مرحبا", s, box);
   ASSERT_EQ(arabic.quads.size(), 5u);
   EXPECT_GT(arabic.quads.back().min.x, arabic.quads.front().min.x);
-  const float meemWidth = font->GetGlyphByIndex(font->FaceFor(U'م'), font->GlyphIndex(font->FaceFor(U'م'), 0xFEE3), 32).width;
+  const float meemWidth =
+      font->GetGlyphByIndex(font->FaceFor(U'م'), font->GlyphIndex(font->FaceFor(U'م'), 0xFEE3), 32)
+          .width;
   EXPECT_NEAR(arabic.quads.back().max.x - arabic.quads.back().min.x, meemWidth, 0.5f);
   // A Latin word before an Arabic one stays on the left in a left-to-right line.
   const TextLayout mixed = LayoutText(*font, "Lap مرحبا", s, box);
