@@ -4,7 +4,9 @@
 #include <epoxy/gl.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
@@ -13,6 +15,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/time/frame_loop.h"
+#include "engine/time/frame_pacing.h"
 #include "engine/time/time.h"
 
 namespace engine {
@@ -229,11 +232,27 @@ int GameWindow::Run(const WindowOptions& o) {
                       : screenshot               ? 1.0f / 60.0f
                                                  : 0.0f;
   double last = Time::WallClockSeconds();
+  int sleepApplied = FramePacing::SystemSetting - 1;  // nothing applied yet
   for (uint64_t frame = 1;; ++frame) {
     const double now = Time::WallClockSeconds();
     const float real = fixed > 0.0f ? fixed : static_cast<float>(now - last);
     last = now;
     FrameLoop::Frame(real);
+    if (FramePacing::sleepTimeout != sleepApplied) {
+      sleepApplied = FramePacing::sleepTimeout;
+      if (sleepApplied == FramePacing::NeverSleep)
+        SDL_DisableScreenSaver();
+      else
+        SDL_EnableScreenSaver();
+    }
+    // Without vsync the frame-rate cap paces the loop (repeatable runs with
+    // a fixed frame time go as fast as they can).
+    if (fixed <= 0.0f) {
+      const double wait =
+          FramePacing::SecondsToWait(Time::WallClockSeconds() - now, FramePacing::targetFrameRate,
+                                     SDL_GL_GetSwapInterval() != 0);
+      if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
     if (screenshot && frame >= o.screenshotFrame) {
       // The frame was shown; draw its final state once more and keep it.
       return impl_->renderer->Screenshot(o.screenshotPath) ? 0 : 1;

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/time/frame_pacing.h"
 #include "engine/time/time.h"
 #include "shell/game/game_manager.h"
 #include "shell/save/zenn_save_load.h"
@@ -13,6 +14,10 @@
 void Zenn_SplashScreen::Start() {
   engine::Time::timeScale = 1.0f;
   engine::AudioListener::pause = false;
+  // 300 frames a second at most when vsync is off (vsync is on by default);
+  // the screen stays on while the game runs.
+  engine::FramePacing::targetFrameRate = 300;
+  engine::FramePacing::sleepTimeout = engine::FramePacing::NeverSleep;
   if (!GameManager::Instance().Initialized) InitializeGame();
   if (ScreenFader* fader = ScreenFader::Instance.Get()) fader->FadeOut(1.0f, {}, true);
   if (versionNoText)

@@ -2,8 +2,8 @@
 // coins offer of the results and the nitro refill during the race.
 #include <gtest/gtest.h>
 
-#include "engine/services/local_ad_service.h"
 #include "engine/render/screen.h"
+#include "engine/services/local_ad_service.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "menu/menu_scene.h"
@@ -128,7 +128,7 @@ TEST_F(ShellRaceTest, TheHouseBannerCoversNoGaugeNorTouchControlAtAnyScreenShape
   Load({.track = 0, .opponents = 1, .laps = 1, .computerDrives = false});
   ASSERT_TRUE(RunUntilState(RaceState::Racing, 30.0f));
   ASSERT_TRUE(Ads().bannerShowing()) << "the banner of the ads' start";
-  const std::pair<int, int> screens[] = {{1280, 720}, {1024, 768}, {1920, 1080},
+  const std::pair<int, int> screens[] = {{1280, 720},  {1024, 768}, {1920, 1080},
                                          {2560, 1080}, {800, 600},  {1280, 1024}};
   for (auto [w, h] : screens) {
     engine::Screen::SetSize(w, h);

@@ -14,6 +14,7 @@
 #include "engine/services/ad_service.h"
 #include "engine/services/analytics.h"
 #include "engine/time/frame_loop.h"
+#include "engine/time/frame_pacing.h"
 #include "engine/time/time.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
@@ -51,6 +52,8 @@ class StartTest : public ::testing::Test {
     SaveData::SetInstance(SaveData{});
     RegisterMenuScene();
     RegisterStartScenes();
+    engine::FramePacing::targetFrameRate = -1;
+    engine::FramePacing::sleepTimeout = engine::FramePacing::SystemSetting;
   }
   void TearDown() override {
     engine::FrameLoop::Reset();
@@ -144,6 +147,8 @@ TEST_F(StartTest, TheFirstRunShowsTheLanguageScreenAndTheChoiceIsSaved) {
   engine::GameObject* version = engine::GameObject::Find("Version Text");
   ASSERT_NE(version, nullptr);
   EXPECT_EQ(version->GetComponent<engine::Text>()->text.rfind("Current Version:  ", 0), 0u);
+  EXPECT_EQ(engine::FramePacing::targetFrameRate, 300) << "the cap without vsync";
+  EXPECT_EQ(engine::FramePacing::sleepTimeout, engine::FramePacing::NeverSleep);
   EXPECT_FALSE(Shown("Language Select Screen"));
   Frames(50);  // WaitTime / 2 = 1 s
   EXPECT_TRUE(Shown("Language Select Screen"));
