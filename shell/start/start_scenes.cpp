@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_theme.h"
+#include "menu/language_selection.h"
 #include "menu/menu_ui_kit.h"
 #include "shell/save/zenn_save_load.h"
 #include "shell/services/services_config.h"
@@ -84,6 +85,7 @@ struct Offered {
 };
 constexpr Offered kOffered[] = {{Language::ChineseSimplified, "简体中文"},
                                 {Language::English, "English"},
+                                {Language::Arabic, "العربية"},
                                 {Language::ChineseTraditional, "繁體中文"},
                                 {Language::Spanish, "Español"},
                                 {Language::French, "Français"},
@@ -101,21 +103,24 @@ void BuildSplashScene(engine::Scene& scene) {
       menu_ui::Label(versionBox, "Version Text", "", 22, TextAnchor::LowerLeft, Palette::dim);
 
   GameObject* languages = menu_ui::Rect(canvas, "Language Select Screen", {0.5f, 0.5f},
-                                        {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -150}, {1000, 200});
+                                        {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -150}, {1160, 200});
   menu_ui::Paint(languages, Palette::panelLight);
   GameObject* askBox =
       menu_ui::Rect(languages, "Language Ask Box", {0, 1}, {1, 1}, {0.5f, 1}, {0, -12}, {0, 40});
   menu_ui::Label(askBox, "Language Ask", "Language / 语言", 26, TextAnchor::MiddleCenter,
                  Palette::text, true);
+  languages->AddComponent<LanguageSelection>();
   engine::Ref<GameObject> panel(languages);
   for (int i = 0; i < static_cast<int>(std::size(kOffered)); ++i) {
     const Offered offer = kOffered[i];
-    const float x = -400.0f + 160.0f * static_cast<float>(i);
+    const float x = -480.0f + 160.0f * static_cast<float>(i);
     CentredButton(languages, std::string(LanguageName(offer.language)) + " Button", offer.label,
                   {x, -20}, {150, 60}, Palette::button, [offer, panel] {
-                    SaveData::Instance().language = offer.language;
-                    Zenn_SaveLoad::SaveProgress();
-                    if (GameObject* p = panel.Get()) p->SetActive(false);
+                    if (GameObject* p = panel.Get()) {
+                      p->GetComponent<LanguageSelection>()->SelectLanguage(
+                          LanguageName(offer.language));
+                      p->SetActive(false);
+                    }
                   });
   }
   languages->SetActive(false);

@@ -9,6 +9,7 @@
 #include "engine/time/time.h"
 #include "shell/game/game_manager.h"
 #include "shell/save/zenn_save_load.h"
+#include "menu/language_selection.h"
 #include "shell/start/screen_fader.h"
 
 void Zenn_SplashScreen::Start() {
@@ -29,6 +30,7 @@ void Zenn_SplashScreen::InitializeGame() {
   SaveData::SetInstance(SaveData{});
   Zenn_SaveLoad::LoadProgress();
   GameManager::Instance().Initialized = true;
+  LanguageSelection::ApplySavedLanguage();
   engine::Log::Info("Language: " + std::string(LanguageName(SaveData::Instance().language)));
 }
 
