@@ -18,8 +18,7 @@ bool LanguageSelection::SelectLanguage(std::string_view language) {
     }
   const std::optional<Language> parsed = LanguageFromName(language);
   if (!parsed) {
-    engine::Log::Warning("Unknown language \"" + std::string(language) +
-                         "\": the language stays " +
+    engine::Log::Warning("Unknown language \"" + std::string(language) + "\": the language stays " +
                          std::string(LanguageName(SaveData::Instance().language)));
     // Texts reset above show the current language again.
     for (engine::LocalizedText* t : texts) t->Refresh();

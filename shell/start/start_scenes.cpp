@@ -114,14 +114,14 @@ void BuildSplashScene(engine::Scene& scene) {
   for (int i = 0; i < static_cast<int>(std::size(kOffered)); ++i) {
     const Offered offer = kOffered[i];
     const float x = -480.0f + 160.0f * static_cast<float>(i);
-    CentredButton(languages, std::string(LanguageName(offer.language)) + " Button", offer.label,
-                  {x, -20}, {150, 60}, Palette::button, [offer, panel] {
-                    if (GameObject* p = panel.Get()) {
-                      p->GetComponent<LanguageSelection>()->SelectLanguage(
-                          LanguageName(offer.language));
-                      p->SetActive(false);
-                    }
-                  });
+    CentredButton(
+        languages, std::string(LanguageName(offer.language)) + " Button", offer.label, {x, -20},
+        {150, 60}, Palette::button, [offer, panel] {
+          if (GameObject* p = panel.Get()) {
+            p->GetComponent<LanguageSelection>()->SelectLanguage(LanguageName(offer.language));
+            p->SetActive(false);
+          }
+        });
   }
   languages->SetActive(false);
 

@@ -7,9 +7,9 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_pacing.h"
 #include "engine/time/time.h"
+#include "menu/language_selection.h"
 #include "shell/game/game_manager.h"
 #include "shell/save/zenn_save_load.h"
-#include "menu/language_selection.h"
 #include "shell/start/screen_fader.h"
 
 void Zenn_SplashScreen::Start() {

@@ -128,11 +128,12 @@ TEST(ArabicFix, DigitsAndDiacritics) {
       {"لفة 1/3", true, true, "لفة ١/٣"},
       {"0123456789", true, true, "٠١٢٣٤٥٦٧٨٩"},
       {"لفة 1/3", true, false, "لفة 1/3"},
-      {"بِسْمِ", false, false, "بسم"},        // diacritics dropped
-      {"بِسْمِ", true, false, "بِسْمِ"},       // kept
+      {"بِسْمِ", false, false, "بسم"},                            // diacritics dropped
+      {"بِسْمِ", true, false, "بِسْمِ"},                             // kept
       {"<size=40>2</size>", true, true, "<size=40>٢</size>"},  // the tag's digits stay
   };
-  for (const Case& c : cases) EXPECT_EQ(engine::FixArabic(c.in, c.tashkeel, c.hindu), c.out) << c.in;
+  for (const Case& c : cases)
+    EXPECT_EQ(engine::FixArabic(c.in, c.tashkeel, c.hindu), c.out) << c.in;
 }
 
 class GlobalOptionsTest : public LanguageTest {
