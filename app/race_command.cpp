@@ -44,6 +44,7 @@ CommandLine::Grammar RaceCommandGrammar() {
       C::Integer("laps", 1, 1000),
       C::Text("difficulty"),
       C::Integer("vehicle", 1, 1000),
+      C::Text("opponent-vehicles"),
       C::Integer("seed", std::numeric_limits<long long>::min(),
                  std::numeric_limits<long long>::max()),
       C::Text("data-dir"),
@@ -55,6 +56,25 @@ CommandLine::Grammar RaceCommandGrammar() {
       C::Switch("verbose"),
       C::Switch("help"),
   };
+}
+
+bool ParseVehicleList(const std::string& text, std::vector<int>& out) {
+  std::vector<int> list;
+  size_t at = 0;
+  while (at <= text.size()) {
+    const size_t comma = std::min(text.find(',', at), text.size());
+    const std::string item = text.substr(at, comma - at);
+    // Whole positive numbers of at most four digits, nothing else.
+    if (item.empty() || item.size() > 4 ||
+        !std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return false;
+    const int n = std::stoi(item);
+    if (n < 1) return false;
+    list.push_back(n);
+    at = comma + 1;
+  }
+  out = std::move(list);
+  return true;
 }
 
 bool ReadRaceCommandOptions(const CommandLine& line, RaceCommandOptions& o, std::string& error) {
@@ -74,6 +94,13 @@ bool ReadRaceCommandOptions(const CommandLine& line, RaceCommandOptions& o, std:
       return false;
     }
     o.type = *t;
+  }
+  if (auto list = line.Value("opponent-vehicles")) {
+    if (!ParseVehicleList(*list, o.opponentVehicles)) {
+      error = "--opponent-vehicles must be vehicle numbers separated by commas, e.g. 1,7,8 (got '" +
+              *list + "')";
+      return false;
+    }
   }
   if (auto d = line.Value("difficulty")) {
     if (*d != "Easy" && *d != "Medium" && *d != "Hard" && *d != "Custom") {
@@ -193,6 +220,39 @@ void GoToNextCareerTrack(int& track) {
   SceneManager::LoadSceneAsync(next.entry.sceneName);
 }
 
+// The race scene as the game builds it, its race manager then given the
+// opponents' vehicles `vehicles` (1-based) in turn along the grid, before
+// the race spawns anyone.
+SceneBuild BuildWithOpponents(Scene& scene, content::RaceScenePlan plan, std::vector<int> vehicles,
+                              int gridOpponents) {
+  SceneBuild inner = content::BuildRaceScene(scene, plan);
+  while (inner.Step()) co_yield inner.progress();
+  const auto& templates = content::GameContent::Instance().opponentTemplates();
+  for (Component* c : scene.liveComponents()) {
+    auto* race = dynamic_cast<RaceManager*>(c);
+    if (!race) continue;
+    race->opponentCars.clear();
+    for (int i = 0; i < std::max(gridOpponents, 1); ++i)
+      race->opponentCars.push_back(
+          templates[static_cast<size_t>(vehicles[static_cast<size_t>(i) % vehicles.size()] - 1)]);
+    race->aiSpawnType = AISpawnType::Order;
+    race->allowDuplicateRacers = false;
+  }
+  co_yield 1.0f;
+}
+
+void RegisterWithOpponents(const std::string& sceneName, bool raceScreen,
+                           const std::vector<int>& vehicles, int gridOpponents) {
+  for (content::RaceScenePlan plan : content::RaceScenePlans()) {
+    if (plan.sceneName != sceneName) continue;
+    plan.raceScreen = raceScreen;
+    SceneManager::RegisterScene(sceneName,
+                                SteppedSceneBuilder([plan, vehicles, gridOpponents](Scene& scene) {
+                                  return BuildWithOpponents(scene, plan, vehicles, gridOpponents);
+                                }));
+  }
+}
+
 }  // namespace
 
 int RunRaceCommand(const RaceCommandOptions& options, const WindowOptions* windowOptions) {
@@ -236,6 +296,17 @@ int RunRaceCommand(const RaceCommandOptions& options, const WindowOptions* windo
     std::fprintf(stderr, "racer race: %s\n", fault->ToString().c_str());
     return 2;
   }
+  for (int n : o.opponentVehicles) {
+    if (n > static_cast<int>(catalogue.vehicles.size())) {
+      std::fprintf(stderr, "racer race: --opponent-vehicles: %d is not a vehicle (1 to %zu)\n", n,
+                   catalogue.vehicles.size());
+      return 2;
+    }
+    if (const auto& fault = catalogue.vehicles[static_cast<size_t>(n - 1)].fault) {
+      std::fprintf(stderr, "racer race: %s\n", fault->ToString().c_str());
+      return 2;
+    }
+  }
   // More opponents than the grid holds are cut to it, and the command says so.
   const int gridOpponents = std::max(0, track.layout.data().markers.gridSlots - 1);
   const int opponents = o.opponents >= 0 ? o.opponents : track.entry.aiCount;
@@ -248,6 +319,9 @@ int RunRaceCommand(const RaceCommandOptions& options, const WindowOptions* windo
   WriteRaceSetup(o, track, vehicle);
   // Only a race someone watches gets the race screen.
   content::RegisterRaceScenes(/*raceScreen=*/o.window || o.raceScreen);
+  if (!o.opponentVehicles.empty())
+    RegisterWithOpponents(track.entry.sceneName, o.window || o.raceScreen, o.opponentVehicles,
+                          gridOpponents);
   RaceWatch watch;
   watch.Begin(track, vehicle.entry.name);
   if (!SceneManager::LoadSceneNow(track.entry.sceneName)) {

@@ -17,6 +17,10 @@ struct RaceCommandOptions {
   int laps = -1;           // -1: the track's career laps
   std::string difficulty;  // "Easy", "Medium", "Hard" or "Custom"; empty: career
   int vehicle = 1;         // 1-based, catalogue order
+  // The opponents' vehicles (1-based, catalogue order), taken in turn along
+  // the grid; empty: the race draws them from every vehicle. A list may mix
+  // formula cars, race-kit cars and motorbikes.
+  std::vector<int> opponentVehicles;
   long long seed = 1;
   bool json = false;
   bool verbose = false;  // the race's own info lines on stderr too
@@ -43,6 +47,10 @@ struct CatalogueVehicle;
 // the command's own choices in place of the track's career values.
 void WriteRaceSetup(const RaceCommandOptions& o, const content::CatalogueTrack& track,
                     const content::CatalogueVehicle& vehicle);
+
+// "1,7,8" into {1, 7, 8}: whole numbers of 1 or more separated by commas;
+// false (and `out` unchanged) for anything else.
+bool ParseVehicleList(const std::string& text, std::vector<int>& out);
 
 // Flags of `racer race`, for the command line parser.
 CommandLine::Grammar RaceCommandGrammar();

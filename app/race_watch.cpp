@@ -45,7 +45,7 @@ void RaceWatch::HandPlayerToComputer() {
   RaceManager* race = RaceManager::instance.Get();
   GameObject* player = race ? race->GetSpawnedPlayer() : nullptr;
   if (!player) return;
-  handedPlayer_ = HandToComputerDriver(*player) != nullptr;
+  handedPlayer_ = HandToComputer(*player) != nullptr;
 }
 
 void RaceWatch::RefreshRacers() {

@@ -95,7 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"ValueFlagBeforeAFlag", {"--data-dir", "--json"}, "--data-dir needs a value"},
         OptionCase{"EmptyDataDir", {"--data-dir", ""}, "--data-dir needs a value"},
         OptionCase{"ValueMissingAtTheEnd", {"--seed"}, "--seed needs a value"},
-        OptionCase{"HelpIsAFlag", {"--help"}, ""}),
+        OptionCase{"HelpIsAFlag", {"--help"}, ""},
+        OptionCase{"OpponentVehicles", {"--opponent-vehicles", "1,7,8"}, ""},
+        OptionCase{"OneOpponentVehicle", {"--opponent-vehicles", "3"}, ""},
+        OptionCase{"OpponentVehicleNotANumber",
+                   {"--opponent-vehicles", "2,x"},
+                   "--opponent-vehicles must be vehicle numbers"},
+        OptionCase{"OpponentVehicleZero",
+                   {"--opponent-vehicles", "0,2"},
+                   "--opponent-vehicles must be vehicle numbers"},
+        OptionCase{"OpponentVehiclesGap",
+                   {"--opponent-vehicles", "1,,2"},
+                   "--opponent-vehicles must be vehicle numbers"},
+        OptionCase{"OpponentVehicleNegative",
+                   {"--opponent-vehicles", "-1"},
+                   "--opponent-vehicles must be vehicle numbers"}),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return info.param.name; });
 
 // Runs the command in this process and returns its exit code and output.
@@ -179,6 +193,27 @@ TEST(RaceCommand, ATrackOrVehicleOutsideTheCatalogueIsRefused) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("--track must be between 1 and"), std::string::npos) << err;
   EXPECT_NE(err.find("--vehicle must be between 1 and"), std::string::npos) << err;
+}
+
+// The opponents' vehicles are the list's, taken in turn; a number past the
+// catalogue is refused before anything runs.
+TEST(RaceCommand, OpponentVehiclesComeFromTheListInTurn) {
+  const RaceRun run = RunRace({"--track", kKartRing, "--type", "Circuit", "--opponents", "3",
+                               "--laps", "1", "--opponent-vehicles", "2,3"});
+  ASSERT_EQ(run.code, 0) << run.out;
+  std::vector<std::string> vehicles;
+  for (const json& racer : run.results["racers"])
+    if (!racer["player"].get<bool>()) vehicles.push_back(racer["vehicle"].get<std::string>());
+  std::sort(vehicles.begin(), vehicles.end());
+  EXPECT_EQ(vehicles,
+            (std::vector<std::string>{"Formula Car 2", "Formula Car 2", "Formula Car 3"}));
+
+  ::testing::internal::CaptureStderr();
+  RaceCommandOptions options;
+  options.opponentVehicles = {2, 999};
+  EXPECT_EQ(RunRaceCommand(options), 2);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("--opponent-vehicles: 999 is not a vehicle"), std::string::npos) << err;
 }
 
 // Positions of a finished race are 1..N, each once.

@@ -79,6 +79,11 @@ OpponentControl* AddRaceKitDriver(engine::GameObject& vehicle) {
   return driver;
 }
 
+RacerControl* HandToComputer(engine::GameObject& vehicle) {
+  if (vehicle.GetComponent<Vexa_CarControllerV3>()) return HandToComputerDriver(vehicle);
+  return AddRaceKitDriver(vehicle);
+}
+
 void InstallComputerDriverMakers() {
   Vexa_CarControllerV3::computerDriverMaker = [](Vexa_CarControllerV3& car) -> RacerControl* {
     ComputerDriverOptions options;

@@ -41,6 +41,12 @@ Vexa_AICarController* DriveOnPastTheLine(engine::GameObject& vehicle);
 // carries neither controller.
 OpponentControl* AddRaceKitDriver(engine::GameObject& vehicle);
 
+// Hands a vehicle of either family to the computer for good (the headless
+// race command's player): a formula car to HandToComputerDriver (default
+// options), a race-kit vehicle to AddRaceKitDriver. Null, with an error log,
+// when the object has neither kind of controller.
+RacerControl* HandToComputer(engine::GameObject& vehicle);
+
 // Lets the race hand any racer's vehicle to the computer (RaceVehicle::
 // AddComputerDriver, which Statistics::AIMode calls when the vehicle has no
 // computer driver yet): a knocked-out player's car laps on under it, and the
