@@ -8,6 +8,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_theme.h"
+#include "menu/environment_panel.h"
 #include "menu/menu_manager.h"
 #include "menu/menu_scene.h"
 #include "menu/menu_ui_kit.h"
@@ -243,6 +244,7 @@ void TrackScreen(GameObject& canvas, MenuManager& menu) {
   menu.aiCountDropdown = DropdownRow(free, "Opponents", "OPPONENTS", -176, opponents, 3);
   menu.aiDifficultyDropdown =
       DropdownRow(free, "Difficulty", "DIFFICULTY", -232, {"Easy", "Medium", "Hard"}, 1);
+  BuildEnvironmentPanel(*panel);
 }
 
 void Swatches(GameObject* parent, MenuManager& menu, const std::string& prefix,

@@ -1,7 +1,6 @@
 #include "menu/environment/skybox_switcher.h"
 
 #include <algorithm>
-#include <random>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -43,19 +42,7 @@ bool SkyboxSwitcher::EntriesAreOneToN() const {
   return true;
 }
 
-int SkyboxSwitcher::Draw(int count) {
-  // One generator per run seed; each race draws the next value.
-  static uint64_t seededWith = 0;
-  static std::mt19937_64 generator;
-  static bool started = false;
-  const uint64_t seed = engine::Random::seed();
-  if (!started || seed != seededWith) {
-    generator.seed(seed ^ 0x5ca1ab1e0ddba11ULL);
-    seededWith = seed;
-    started = true;
-  }
-  return static_cast<int>(std::uniform_int_distribution<int>(0, count - 1)(generator));
-}
+int SkyboxSwitcher::Draw(int count) { return engine::Random::Range(0, count); }
 
 void SkyboxSwitcher::RandomSwitch() {
   if (skyboxs.empty()) return;

@@ -8,10 +8,8 @@
 // GameManager's currentGameMode, FREE or CHAMPIONSHIP) the environment is drawn uniformly
 // from 1 to the number of entries, logged "Switching env => " + env;
 // in career mode GameManager's currentSelectedEnvironment is applied (any
-// other value applies nothing). The draw comes from a generator seeded by
-// the run's seed (engine::Random::seed()), advanced once per race, so the
-// same command gives the same environments without shifting the race's own
-// random draws.
+// other value applies nothing). The draw is the game's seeded random
+// (engine::Random), so the same seed gives the same environments.
 #include <vector>
 
 #include "engine/render/sky.h"

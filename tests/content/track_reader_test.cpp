@@ -68,6 +68,31 @@ const BadTrackCase kBadTracks[] = {
      "Grass"},
     {"UnknownEnvironment", [](Json& t) { t["environment"] = "moon"; }, "environment", "unknown"},
     {"FormatTwo", [](Json& t) { t["format"] = 2; }, "format", "outside"},
+    // The environments block: lamp posts and changes to the looks.
+    {"LampsTooClose", [](Json& t) { t["environments"]["lamps"]["spacing"] = 5; },
+     "environments.lamps.spacing", "outside"},
+    {"LampColourNotRgb",
+     [](Json& t) {
+       t["environments"]["lamps"]["color"] = {1, 2, 0};
+     },
+     "environments.lamps.color", "[r, g, b]"},
+    {"LookOfNoEnvironment", [](Json& t) { t["environments"]["looks"]["Dawn"] = Json::object(); },
+     "environments.looks.Dawn", "unknown environment"},
+    {"LookNameInOtherCase", [](Json& t) { t["environments"]["looks"]["night"] = Json::object(); },
+     "environments.looks.night", "unknown environment"},
+    {"LookMisspeltField",
+     [](Json& t) {
+       t["environments"]["looks"]["Night"] = {{"headlight", true}};
+     },
+     "environments.looks.Night.headlight", "unknown key"},
+    {"LookUnknownSceneryGroup",
+     [](Json& t) { t["environments"]["looks"]["Day"]["scenery"]["show"] = {"Castle"}; },
+     "environments.looks.Day.scenery.show", "unknown scenery group"},
+    {"LookFogEndsBeforeItStarts",
+     [](Json& t) {
+       t["environments"]["looks"]["Evening"]["fog"] = {{"start", 500}, {"end", 100}};
+     },
+     "environments.looks.Evening.fog", "farther"},
     {"GridTooSmall", [](Json& t) { t["markers"]["gridSlots"] = 6; }, "markers.gridSlots",
      "outside"},
     {"GridSlotsFraction", [](Json& t) { t["markers"]["gridSlots"] = 8.5; }, "markers.gridSlots",

@@ -12,7 +12,7 @@
 class BikeControl final : public engine::Component {
   ENGINE_COMPONENT(BikeControl)
  public:
-  float powerShift = 0.0f;    // 0..100
+  float powerShift = 0.0f;  // 0..100
   float boostTorque = 150.0f;
   float normalTorque = 120.0f;
   bool boostArmed = true;  // false from an empty tank until it holds 20 again

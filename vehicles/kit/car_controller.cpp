@@ -108,10 +108,9 @@ void Car_Controller::FixedUpdate() {
     for (size_t i = 0; i < 4; ++i)
       if (Driven(i)) w[i]->sidewaysFriction.stiffness = traction + 1.0f;
     // Steering.
-    currentSteerAngle =
-        kit_rules::SteerAngle(tuning_.maxSteerAngle, currentSpeed, topSpeed, 2.0f);
-    const float angle =
-        engine::Mathf::Clamp(currentSteerAngle * steer, -tuning_.maxSteerAngle, tuning_.maxSteerAngle);
+    currentSteerAngle = kit_rules::SteerAngle(tuning_.maxSteerAngle, currentSpeed, topSpeed, 2.0f);
+    const float angle = engine::Mathf::Clamp(currentSteerAngle * steer, -tuning_.maxSteerAngle,
+                                             tuning_.maxSteerAngle);
     w[kFL]->steerAngle = angle;
     w[kFR]->steerAngle = angle;
     UpdateReversing(tuning_.maxReverseSpeed);

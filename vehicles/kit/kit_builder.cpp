@@ -36,8 +36,8 @@ void ReadVector(JsonFields& f, const Json& object, std::string_view key, float l
     if (!(*it)[i].is_number()) return f.Fail(key, "expected [x, y, z]");
     const double d = (*it)[i].get<double>();
     if (!(d >= lo && d <= hi))
-      return f.Fail(key, "each of x, y, z must lie in " + std::to_string(lo) + " .. " +
-                             std::to_string(hi));
+      return f.Fail(
+          key, "each of x, y, z must lie in " + std::to_string(lo) + " .. " + std::to_string(hi));
     v[i] = static_cast<float>(d);
   }
   out = {v[0], v[1], v[2]};
@@ -157,8 +157,8 @@ engine::GameObject* BuildKitVehicle(engine::Scene& scene, const KitBlueprint& bp
   engine::GameObject* models = Child(scene, "WheelModels", root, engine::Vec3::zero);
   engine::GameObject* lights = Child(scene, "BrakeLights", root, engine::Vec3::zero);
   engine::GameObject* nitro = Child(scene, "Nitro", root, {0.0f, 0.5f, bp.wheels.rearZ - 0.6f});
-  auto* flame = Child(scene, "NitroFlame", nitro, engine::Vec3::zero)
-                    ->AddComponent<engine::ParticleSystem>();
+  auto* flame =
+      Child(scene, "NitroFlame", nitro, engine::Vec3::zero)->AddComponent<engine::ParticleSystem>();
   flame->startColor = engine::Color{0.3f, 0.6f, 1.0f, 1.0f};
   flame->additive = true;
   flame->startSize = 0.3f;

@@ -29,7 +29,7 @@ struct KitBodyLayout {
   float mass = 1200.0f;  // kg
   float drag = 0.01f;
   float angularDrag = 0.0f;
-  engine::Vector3 size{1.8f, 0.7f, 4.0f};           // box collider, m
+  engine::Vector3 size{1.8f, 0.7f, 4.0f};            // box collider, m
   engine::Vector3 colliderCenter{0.0f, 0.8f, 0.0f};  // local to the root
 };
 

@@ -33,7 +33,7 @@ float SteerAngle(float maxSteerAngle, float currentSpeed, float topSpeed, float 
 // while nitro is requested, the tank is not empty and the throttle is on;
 // it refills only while nitro is not requested (a driver holding the nitro
 // on an empty tank gets nothing back). Returns whether nitro acts.
-bool StepNitro(float& capacity, bool usingNitro, float motorInput, float dt,
-               float depletionRate, float regenerationRate);
+bool StepNitro(float& capacity, bool usingNitro, float motorInput, float dt, float depletionRate,
+               float regenerationRate);
 
 }  // namespace kit_rules

@@ -43,9 +43,9 @@ struct KitTuning {
   float slipstreamRayLength = 20.0f;
   float slipstreamStrength = 2.5f;
   bool enableNitro = true;
-  float nitroStrength = 5.0f;       // m/s² along forward
-  float addedNitroSpeed = 25.0f;    // kept for content; only nitroAddedSpeed sets the nitro top speed
-  float nitroAddedSpeed = 20.0f;    // nitroTopSpeed = topSpeed + this
+  float nitroStrength = 5.0f;     // m/s² along forward
+  float addedNitroSpeed = 25.0f;  // kept for content; only nitroAddedSpeed sets the nitro top speed
+  float nitroAddedSpeed = 20.0f;  // nitroTopSpeed = topSpeed + this
   float nitroRegenerationRate = 0.1f;
   float nitroDepletionRate = 0.25f;
   // Motorbike lean.

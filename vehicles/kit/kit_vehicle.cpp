@@ -45,9 +45,7 @@ void KitVehicle::SetBrakeInput(float value) {
   }
 }
 
-float KitVehicle::SpeedKmh() const {
-  return engine::Vec3::Magnitude(BodyVelocity()) * 3.6f;
-}
+float KitVehicle::SpeedKmh() const { return engine::Vec3::Magnitude(BodyVelocity()) * 3.6f; }
 
 engine::Vector3 KitVehicle::BodyVelocity() const {
   const engine::Rigidbody* body = rigid.Get();
@@ -143,8 +141,8 @@ void KitVehicle::GearsAndSound(bool wheelForward, bool volumeOnlyWhileRacing) {
 }
 
 void KitVehicle::UpdateSpeed() {
-  currentSpeed = kit_rules::RoundedSpeed(engine::Vec3::Magnitude(BodyVelocity()),
-                                         tuning_._speedUnit);
+  currentSpeed =
+      kit_rules::RoundedSpeed(engine::Vec3::Magnitude(BodyVelocity()), tuning_._speedUnit);
 }
 
 void KitVehicle::UpdateReversing(float reverseLimit) {
@@ -161,7 +159,8 @@ void KitVehicle::Boost() {
 void KitVehicle::Slipstream() {
   engine::Rigidbody* body = Body();
   if (!tuning_.enableSlipstream || !body || currentSpeed <= 40.0f || motorInput() <= 0.0f) return;
-  const engine::Vector3 origin = transform()->position() + engine::Vec3::up * tuning_.slipstreamRayHeight;
+  const engine::Vector3 origin =
+      transform()->position() + engine::Vec3::up * tuning_.slipstreamRayHeight;
   engine::RaycastHit hit;
   // Racers are never on the track's ground layer, so the road is not cast.
   const uint32_t mask = engine::Layers::AllLayers & ~engine::Layers::Mask(engine::Layers::Ground);

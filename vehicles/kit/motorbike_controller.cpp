@@ -48,16 +48,16 @@ void Motorbike_Controller::FixedUpdate() {
     float torqueFactor = 1.0f;
     if (BikeControl* bike = bikeControl.Get()) {
       const RaceManager* race = RaceManager::instance.Get();
-      torqueFactor = bike->Step(usingNitro, currentGear, currentSpeed,
-                                race && race->raceState == RaceState::Racing,
-                                engine::Time::fixedDeltaTime);
+      torqueFactor =
+          bike->Step(usingNitro, currentGear, currentSpeed,
+                     race && race->raceState == RaceState::Racing, engine::Time::fixedDeltaTime);
       nitroActive = bike->boosting;
       nitroCapacity = bike->powerShift / 100.0f;
       topSpeed = nitroActive ? nitroTopSpeed : topspeedCache;
     }
     if (currentSpeed <= speedLimit)
-      rear->motorTorque = (reversing ? -tuning_.engineTorque * brake : tuning_.engineTorque * motor) *
-                          torqueFactor;
+      rear->motorTorque =
+          (reversing ? -tuning_.engineTorque * brake : tuning_.engineTorque * motor) * torqueFactor;
     currentSteerAngle = kit_rules::SteerAngle(tuning_.maxSteerAngle, currentSpeed, topSpeed, 3.0f);
     front->steerAngle = engine::Mathf::Clamp(currentSteerAngle * steer, -tuning_.maxSteerAngle,
                                              tuning_.maxSteerAngle);
@@ -99,8 +99,7 @@ void Motorbike_Controller::Lean() {
   engine::GameObject* model = chassis.Get();
   engine::Rigidbody* body = Body();
   if (!model || leanFrozen) return;
-  const float yawRate =
-      transform()->InverseTransformDirection(body->angularVelocity()).y;  // rad/s
+  const float yawRate = transform()->InverseTransformDirection(body->angularVelocity()).y;  // rad/s
   const float d = velocityDir.z > 0.0f ? -1.0f : 1.0f;
   const float target = d * yawRate * tuning_.leanAmount;
   lean = engine::Mathf::Clamp(

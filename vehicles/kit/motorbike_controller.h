@@ -33,8 +33,8 @@ class Motorbike_Controller final : public KitVehicle {
  public:
   engine::Ref<engine::Transform> frontWheelTransform, rearWheelTransform;
   engine::Ref<engine::WheelCollider> frontWheelCollider, rearWheelCollider;
-  engine::Ref<engine::GameObject> chassis;       // the leaning body with the rider
-  engine::Ref<engine::Transform> handlebars;     // turns with the steer angle
+  engine::Ref<engine::GameObject> chassis;    // the leaning body with the rider
+  engine::Ref<engine::Transform> handlebars;  // turns with the steer angle
   std::vector<engine::Ref<engine::Transform>> wheeltransformList;  // front, rear
   std::vector<engine::Ref<engine::WheelCollider>> wheelcolliderList;
   std::vector<engine::Ref<Wheels>> wheelsComponent;

@@ -114,7 +114,6 @@ void Wheels::Effects(engine::Rigidbody* body) {
       audio->volume = std::fabs(wheelHit.sidewaysSlip) + std::fabs(wheelHit.forwardSlip) + 0.5f;
   } else {
     lastSkid = -1;
-    if (audio)
-      audio->volume = engine::Mathf::Max(0.0f, audio->volume - engine::Time::deltaTime);
+    if (audio) audio->volume = engine::Mathf::Max(0.0f, audio->volume - engine::Time::deltaTime);
   }
 }

@@ -71,8 +71,8 @@ TEST_F(KitDriveTest, BrakeLightsOverPointThree) {
     KitVehicle* v = bike ? static_cast<KitVehicle*>(MakeBike()) : MakeCar();
     const engine::GameObject* lights = v->brakelightGroup.Get();
     ASSERT_NE(lights, nullptr);
-    for (const auto& [brake, on] : {std::pair{0.0f, false}, {0.3f, false}, {0.31f, true},
-                                    {1.0f, true}, {0.2f, false}}) {
+    for (const auto& [brake, on] :
+         {std::pair{0.0f, false}, {0.3f, false}, {0.31f, true}, {1.0f, true}, {0.2f, false}}) {
       Pedals(v, 0.0f, brake);
       Seconds(0.04f);
       EXPECT_EQ(lights->activeSelf(), on) << bike << " brake " << brake;

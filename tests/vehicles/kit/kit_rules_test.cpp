@@ -1,9 +1,10 @@
 // The race kit's plain rules: the display gearbox (bounded in the last
 // gear), the rounded speed read-out, the nitro tank and BikeControl's nitro.
+#include "vehicles/kit/kit_rules.h"
+
 #include <gtest/gtest.h>
 
 #include "vehicles/kit/bike_control.h"
-#include "vehicles/kit/kit_rules.h"
 
 namespace {
 
@@ -20,9 +21,8 @@ TEST(KitGearbox, RisesFallsAndStaysInTheLastGearDownhill) {
     float speed;
     int gear;
   };
-  const Case cases[] = {{0, 1},   {24, 1},  {25, 2},  {49, 2},  {50, 3},  {75, 4},
-                        {100, 5}, {150, 5}, {209, 5}, {211, 5}, {400, 5}, {99, 4},
-                        {74, 3},  {49, 2},  {24, 1},  {0, 1}};
+  const Case cases[] = {{0, 1},   {24, 1},  {25, 2},  {49, 2}, {50, 3}, {75, 4}, {100, 5}, {150, 5},
+                        {209, 5}, {211, 5}, {400, 5}, {99, 4}, {74, 3}, {49, 2}, {24, 1},  {0, 1}};
   int gear = 1;
   for (const Case& c : cases) {
     gear = kit_rules::NextDisplayGear(gear, c.speed, true, gears);
@@ -49,12 +49,11 @@ TEST(KitSpeed, RoundedInTheSpeedUnitHalvesToEven) {
     float shown;
   };
   const Case cases[] = {
-      {10.0f, SpeedUnit::KPH, 36.0f},         {10.0f, SpeedUnit::MPH, 22.0f},
-      {2.5f / 3.6f, SpeedUnit::KPH, 2.0f},    {3.5f / 3.6f, SpeedUnit::KPH, 4.0f},
-      {0.0f, SpeedUnit::MPH, 0.0f},           {-10.0f, SpeedUnit::KPH, 36.0f},
+      {10.0f, SpeedUnit::KPH, 36.0f},      {10.0f, SpeedUnit::MPH, 22.0f},
+      {2.5f / 3.6f, SpeedUnit::KPH, 2.0f}, {3.5f / 3.6f, SpeedUnit::KPH, 4.0f},
+      {0.0f, SpeedUnit::MPH, 0.0f},        {-10.0f, SpeedUnit::KPH, 36.0f},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(kit_rules::RoundedSpeed(c.ms, c.unit), c.shown) << c.ms;
+  for (const Case& c : cases) EXPECT_EQ(kit_rules::RoundedSpeed(c.ms, c.unit), c.shown) << c.ms;
 }
 
 TEST(KitNitro, FullTankLastsFourSecondsAndRefillsInTen) {
@@ -65,7 +64,8 @@ TEST(KitNitro, FullTankLastsFourSecondsAndRefillsInTen) {
   EXPECT_NEAR(burning * dt, 4.0f, 0.05f);
   EXPECT_EQ(tank, 0.0f);
   // Held on the empty tank: nothing comes back.
-  for (int i = 0; i < 100; ++i) EXPECT_FALSE(kit_rules::StepNitro(tank, true, 1.0f, dt, 0.25f, 0.1f));
+  for (int i = 0; i < 100; ++i)
+    EXPECT_FALSE(kit_rules::StepNitro(tank, true, 1.0f, dt, 0.25f, 0.1f));
   EXPECT_EQ(tank, 0.0f);
   int refilling = 0;
   while (tank < 1.0f) {
