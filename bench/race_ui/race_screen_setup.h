@@ -2,7 +2,9 @@
 // A race on the first shipped track with eight cars, every car driven by
 // the computer, run until the field is a few seconds into the race: the
 // race screen then shows its full HUD (place, times, standings, gauges,
-// map, tags). Shared by the race screen's benchmarks.
+// map, tags). Shared by the race screen's benchmarks. A career race, so
+// the environment is the one asked for (1 Day .. 4 Mountains), not a free
+// race's random one.
 #include <cstdlib>
 
 #include "content/builder/scene/game_content.h"
@@ -14,17 +16,21 @@
 #include "engine/time/frame_loop.h"
 #include "race/core/race_events.h"
 #include "race/core/race_manager.h"
+#include "shell/game/game_manager.h"
 #include "vehicles/ai/computer_driver.h"
 #include "vehicles/cameras/vexa_camera.h"
 
 // False when the race could not be set up.
-inline bool StartEightCarRace(float frameSeconds) {
+inline bool StartEightCarRace(float frameSeconds, int environment = 1) {
   setenv("RACER_AUDIO", "null", 0);
   engine::FrameLoop::Reset();
   engine::SceneManager::ClearRegistry();
   engine::PlayerPrefs::UseMemory();
   engine::Random::InitState(3);
   RaceEvents::ClearAll();
+  GameManager::ResetForTests();
+  GameManager::Instance().currentGameMode = GameMode::CAREER;
+  GameManager::Instance().currentSelectedEnvironment = static_cast<EnvironmentEnum>(environment);
   const auto& catalogue = content::GameContent::Instance().catalogue();
   engine::PlayerPrefs::SetInt("SelectedTrack", 0);
   engine::PlayerPrefs::SetInt("TrackIndex", 0);

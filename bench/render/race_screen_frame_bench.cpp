@@ -2,7 +2,9 @@
 // shipped track, eight cars, the HUD (place, times, standings, gauges, map,
 // name tags, arrow) at 1280 × 720 with the software renderer: logic,
 // drawing and the buffer swap; once with the default graphics level (with
-// and without the race screen) and once per level. Run under
+// and without the race screen), once per level, and once per environment
+// at the default level (night: every car's headlights and the lamp posts
+// lit). Run under
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" build/bench_render
 #include <benchmark/benchmark.h>
 
@@ -26,7 +28,7 @@ double At(std::vector<double> v, double p) {
 
 // The race frame with its screen at one graphics quality level (Arg: the
 // level, 0 lowest); prints the frame rate of the median frame per level.
-void RaceFrame(benchmark::State& state, bool hud, int quality);
+void RaceFrame(benchmark::State& state, bool hud, int quality, int environment = 1);
 
 void BM_RaceWithRaceScreenFrame(benchmark::State& state) {
   RaceFrame(state, state.range(0) != 0, engine::GraphicsQuality::kDefaultLevel);
@@ -36,7 +38,12 @@ void BM_RaceFrameAtQualityLevel(benchmark::State& state) {
   RaceFrame(state, true, static_cast<int>(state.range(0)));
 }
 
-void RaceFrame(benchmark::State& state, bool hud, int quality) {
+// Arg: the environment, 1 Day, 2 Night, 3 Evening, 4 Mountains.
+void BM_RaceFrameInEnvironment(benchmark::State& state) {
+  RaceFrame(state, true, engine::GraphicsQuality::kDefaultLevel, static_cast<int>(state.range(0)));
+}
+
+void RaceFrame(benchmark::State& state, bool hud, int quality, int environment) {
   if (!engine::DisplayAvailable()) {
     state.SkipWithError("no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"");
     return;
@@ -53,7 +60,7 @@ void RaceFrame(benchmark::State& state, bool hud, int quality) {
     state.SkipWithError(error.c_str());
     return;
   }
-  if (!StartEightCarRace(1.0f / 30.0f)) {
+  if (!StartEightCarRace(1.0f / 30.0f, environment)) {
     state.SkipWithError("the race did not start");
     return;
   }
@@ -86,7 +93,10 @@ void RaceFrame(benchmark::State& state, bool hud, int quality) {
   state.counters["msaa"] = st.multisamples;
   state.counters["shadow_casters"] = st.shadowCasters;
   state.counters["contact_shadows"] = st.contactShadows;
-  state.SetLabel(engine::GraphicsQuality::levels()[static_cast<size_t>(quality)].name);
+  state.counters["lights"] = st.frameLights;
+  static const char* const kEnvironments[] = {"", "Day", "Night", "Evening", "Mountains"};
+  state.SetLabel(engine::GraphicsQuality::levels()[static_cast<size_t>(quality)].name + " " +
+                 kEnvironments[std::clamp(environment, 1, 4)]);
   engine::GraphicsQuality::Reset();
   window.reset();
   engine::FrameLoop::Reset();
@@ -106,6 +116,13 @@ BENCHMARK(BM_RaceWithRaceScreenFrame)
 BENCHMARK(BM_RaceFrameAtQualityLevel)
     ->ArgName("level")
     ->DenseRange(0, 3)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_RaceFrameInEnvironment)
+    ->ArgName("env")
+    ->DenseRange(1, 4)
     ->Iterations(300)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
