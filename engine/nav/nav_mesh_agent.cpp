@@ -65,6 +65,18 @@ struct NavMeshAgent::State {
   bool steeringIsEnd = false;
   float remaining = -1.0f;
 
+  // The corners last worked out, for cornerRefreshDistance: the path they
+  // belong to (pathEdits when made), the corridor's first polygon and the
+  // agent's point then.
+  uint64_t pathEdits = 0;  // counts changes of the path other than moves
+  bool cornersKept = false;
+  uint64_t cornersEdits = 0;
+  dtPolyRef cornersFirst = 0;
+  Vector3 cornersFrom{0.0f};
+  int cornerCount = 0;
+  float corners[kMaxCorners * 3] = {};
+  unsigned char cornerFlags[kMaxCorners] = {};
+
   Vector3 velocity{0.0f};
   // Pose at the end of the agent's last update, to notice other movers.
   bool hasPose = false;
@@ -79,7 +91,13 @@ struct NavMeshAgent::State {
     steeringValid = false;
     remaining = -1.0f;
   }
+  // The corridor's path was replaced or cut (not just moved along).
+  void PathEdited() {
+    ++pathEdits;
+    Dirty();
+  }
   void DropPath() {
+    PathEdited();
     hasPath = false;
     status = NavMeshPathStatus::PathInvalid;
     Dirty();
@@ -111,6 +129,7 @@ void Plan(NavMeshAgent::State& s, NavMeshRuntime& rt) {
   if (!complete)
     rt.query().closestPointOnPoly(s.scratch[static_cast<size_t>(count) - 1], goal, target, nullptr);
   s.corridor.setCorridor(target, s.scratch.data(), count);
+  s.PathEdited();
   s.hasPath = true;
   s.truncated = !complete && count == kMaxCorridor;
   s.status = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
@@ -169,9 +188,11 @@ void Locate(NavMeshAgent::State& s, NavMeshRuntime& rt, const Vector3& pos) {
     std::copy(path + index, path + count, s.scratch.begin());
     s.corridor.reset(ref, at);
     s.corridor.setCorridor(target, s.scratch.data(), count - index);
+    s.PathEdited();
     return;
   }
   s.corridor.reset(ref, at);
+  s.PathEdited();
   if (s.wantPath) Plan(s, rt);
 }
 
@@ -191,7 +212,8 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
       autoBraking(other.autoBraking),
       isStopped(other.isStopped),
       updatePosition(other.updatePosition),
-      updateRotation(other.updateRotation) {
+      updateRotation(other.updateRotation),
+      cornerRefreshDistance(other.cornerRefreshDistance) {
   *state_ = std::make_unique<State>();
 }
 
@@ -258,8 +280,9 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
       Vec3::Distance(goal, FromFloats(s.corridor.getTarget())) < kSurfaceMoveLimit) {
     float g[3];
     ToFloats(goal, g);
-    if (s.corridor.moveTargetPosition(g, &rt->query(), &rt->filter()) &&
-        DistanceXZ(FromFloats(s.corridor.getTarget()), goal) <= kOnPolygonTolerance)
+    const bool slid = s.corridor.moveTargetPosition(g, &rt->query(), &rt->filter());
+    s.PathEdited();
+    if (slid && DistanceXZ(FromFloats(s.corridor.getTarget()), goal) <= kOnPolygonTolerance)
       return true;
   }
   Plan(s, *rt);
@@ -275,6 +298,7 @@ void NavMeshAgent::ResetPath() {
     float at[3];
     ToFloats(s.meshPosition, at);
     s.corridor.reset(s.corridor.getFirstPoly(), at);
+    s.PathEdited();
   }
 }
 
@@ -296,6 +320,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
   float at[3];
   ToFloats(nearest, at);
   s.corridor.reset(ref, at);
+  s.PathEdited();
   s.velocity = Vector3(0.0f);
   s.hasPose = true;
   s.posePosition = s.syncedPosition;
@@ -349,18 +374,37 @@ Vector3 NavMeshAgent::steeringTarget() const {
   NavMeshRuntime* rt = nav ? nav->runtime() : nullptr;
   if (!rt || !s.onMesh || !s.hasPath) return s.steering;
 
-  float corners[kMaxCorners * 3];
-  unsigned char flags[kMaxCorners];
+  float* corners = s.corners;
+  unsigned char* flags = s.cornerFlags;
   dtPolyRef refs[kMaxCorners];
   int count = 0, pick = -1;
-  // The first corners nearly always hold the one steered at; the rest of
-  // the path is walked only when they do not (and do not end it).
-  for (const int most : {kFirstCorners, kMaxCorners}) {
-    count = FindCorners(s, *rt, corners, flags, refs, most);
+  const auto pickFrom = [&] {
     for (int i = 0; i < count && pick < 0; ++i)
       if (Vec3::Distance(FromFloats(&corners[i * 3]), s.meshPosition) > kMinCornerDistance)
         pick = i;
-    if (pick >= 0 || (count > 0 && (flags[count - 1] & DT_STRAIGHTPATH_END))) break;
+  };
+  // Kept corners serve while the agent is near where they were worked out,
+  // on the same first polygon of the same path, and one of them is still
+  // ahead of it.
+  if (cornerRefreshDistance > 0.0f && s.cornersKept && s.cornersEdits == s.pathEdits &&
+      s.cornersFirst == s.corridor.getFirstPoly() &&
+      DistanceXZ(s.cornersFrom, s.meshPosition) < cornerRefreshDistance) {
+    count = s.cornerCount;
+    pickFrom();
+  }
+  if (pick < 0) {
+    // The first corners nearly always hold the one steered at; the rest of
+    // the path is walked only when they do not (and do not end it).
+    for (const int most : {kFirstCorners, kMaxCorners}) {
+      count = FindCorners(s, *rt, corners, flags, refs, most);
+      pickFrom();
+      if (pick >= 0 || (count > 0 && (flags[count - 1] & DT_STRAIGHTPATH_END))) break;
+    }
+    s.cornersKept = true;
+    s.cornersEdits = s.pathEdits;
+    s.cornersFirst = s.corridor.getFirstPoly();
+    s.cornersFrom = s.meshPosition;
+    s.cornerCount = count;
   }
   if (pick < 0) {
     // At the end of the path.

@@ -50,6 +50,11 @@ class NavMeshAgent final : public Behaviour {
   bool isStopped = false;         // keep the path but do not move
   bool updatePosition = true;     // move the transform along the path
   bool updateRotation = true;     // turn the transform to face its motion
+  // The straightened path's corners are worked out again once the agent is
+  // this far (m, horizontally) from where they last were, has reached
+  // another polygon, or its path changed; in between the kept corners are
+  // steered at from where it is now. 0: worked out at every move.
+  float cornerRefreshDistance = 0.0f;
 
   // Plans a path to the point of the mesh nearest `target` (searched within
   // kDestinationExtents). False when the agent is not on the mesh, is

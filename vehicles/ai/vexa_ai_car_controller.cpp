@@ -106,6 +106,9 @@ void Vexa_AICarController::CreateNavigator() {
   // The driver places the agent on the front axle; it only reads the path.
   agent->updatePosition = false;
   agent->updateRotation = false;
+  // The path's corners are worked out again every metre of the car's way (or
+  // on a new polygon), not at every step.
+  agent->cornerRefreshDistance = 1.0f;
   navigator = agent;
 }
 

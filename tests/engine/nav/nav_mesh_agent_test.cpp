@@ -471,3 +471,69 @@ TEST_F(NavTest, AgentDrivesALapOfTheRing) {
   // 942 m at up to 30 m/s takes some 1600 frames.
   EXPECT_GT(waypoint, 12) << "lap not finished in " << frames << " frames";
 }
+
+// An agent that keeps its corners for a stretch (cornerRefreshDistance)
+// placed along a ring beside one that works them out at every move: each
+// step it steers at a corner the fresh agent steered at no further back
+// than that stretch, its desired velocity points there from where it is
+// now, and a new destination is taken at once.
+TEST_F(NavTest, KeptCornersAreRecentAndANewPathIsTakenAtOnce) {
+  constexpr float kRadius = 60.0f;
+  constexpr float kKeep = 2.0f;
+  Ref<NavMeshAgent> keeping, fresh;
+  Load([&](Scene& s) {
+    for (int k = 0; k < 4; ++k) {
+      GameObject* section =
+          AddSource(s, "section " + std::to_string(k), RingArc(kRadius, 12.0f, 0.0f, 90.0f, 24));
+      section->transform()->SetRotation(Quat::Euler(0.0f, 90.0f * static_cast<float>(k), 0.0f));
+    }
+    AddSource(s, "block", Box({kRadius - 2.0f, 0, 10}, {kRadius + 1.0f, 2, 14}));
+    keeping = AddAgent(s, OnRing(kRadius, 0.0f), "keeping");
+    fresh = AddAgent(s, OnRing(kRadius, 0.0f), "fresh");
+    for (NavMeshAgent* a : {keeping.Get(), fresh.Get()}) {
+      a->updatePosition = false;
+      a->updateRotation = false;
+    }
+    keeping->cornerRefreshDistance = kKeep;
+  });
+  struct Seen {
+    float along;  // m driven
+    Vector3 corner;
+  };
+  std::vector<Seen> history;
+  float along = 0.0f;
+  int kept = 0;
+  for (int step = 0; step < 1500; ++step) {
+    const float degrees = static_cast<float>(step) * 0.25f;  // about 0.26 m a step
+    const Vector3 at = OnRing(kRadius + 2.0f * std::sin(degrees * 0.05f), degrees);
+    // A new destination now and then, the next one a quarter turn ahead.
+    if (step % 300 == 0) {
+      const Vector3 goal = OnRing(kRadius, degrees + 90.0f);
+      keeping->transform()->SetPosition(at);
+      fresh->transform()->SetPosition(at);
+      ASSERT_TRUE(keeping->SetDestination(goal));
+      ASSERT_TRUE(fresh->SetDestination(goal));
+      EXPECT_EQ(keeping->steeringTarget(), fresh->steeringTarget()) << "new path, step " << step;
+      history.clear();
+    }
+    keeping->transform()->SetPosition(at);
+    fresh->transform()->SetPosition(at);
+    if (step > 0) along += 2.0f * kRadius * Mathf::PI * 0.25f / 360.0f;
+    history.push_back({along, fresh->steeringTarget()});
+    const Vector3 corner = keeping->steeringTarget();
+    const auto recent = std::find_if(history.begin(), history.end(), [&](const Seen& s) {
+      return s.corner == corner && along - s.along <= kKeep + 0.3f;
+    });
+    ASSERT_NE(recent, history.end()) << "step " << step << ": a corner not steered at lately";
+    if (corner != history.back().corner) ++kept;
+    const Vector3 desired = keeping->desiredVelocity();
+    if (glm::length(desired) > 0.0f) {
+      EXPECT_GT(glm::dot(glm::normalize(desired), glm::normalize(corner - keeping->nextPosition())),
+                0.9999f)
+          << "step " << step;
+    }
+  }
+  // The kept corners did stand in for fresh ones now and then (else the
+  // test shows nothing).
+  EXPECT_GT(kept, 0);
+}
