@@ -5,6 +5,7 @@
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/locale/localized_text.h"
 #include "engine/math/mathf.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/routines/routine.h"
@@ -472,12 +473,13 @@ void MenuManager::UpdateUI() {
     default:
       break;
   }
-  const char* title = state == State::VehicleSelect ? "VEHICLE SELECT"
-                      : state == State::TrackSelect ? "TRACK SELECT"
-                      : state == State::Customize   ? "CUSTOMIZE"
-                      : state == State::Settings    ? "SETTINGS"
+  const char* title = state == State::VehicleSelect ? "VehicleSelect"
+                      : state == State::TrackSelect ? "TrackSelect"
+                      : state == State::Customize   ? "Customize"
+                      : state == State::Settings    ? "Settings"
                                                     : nullptr;
-  if (engine::Text* t = menuState.Get(); t && title) t->text = title;
+  if (engine::Text* t = menuState.Get(); t && title)
+    engine::LocalizedText::Bind(t, std::string("menu.state.") + title);
   FocusScreen();
 }
 

@@ -4,6 +4,7 @@
 // a handle, so a destroyed manager is never reached.
 #include <functional>
 
+#include "engine/locale/localized_text.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/rect_transform.h"
@@ -408,4 +409,11 @@ void BuildMenuScreens(GameObject& canvas, MenuManager& menu) {
   LoadingScreen(canvas, menu);
   PromptDialog(canvas, menu);
   WelcomeDialog(canvas, menu);
+  // Every text from the string tables, by its widget's name.
+  engine::LocalizedText::BindTree(&canvas, "menu.");
+  if (engine::Text* t = menu.menuState.Get()) engine::LocalizedText::Bind(t, "menu.state.Main");
+  for (engine::Text* t : canvas.GetComponentsInChildren<engine::Text>(true))
+    if (t->gameObject()->name() == "Welcome Text")
+      if (auto* l = t->GetComponent<engine::LocalizedText>())
+        l->SetArgs({MenuManager::CurrencyText(kWelcomeReward)});
 }

@@ -9,6 +9,11 @@
 //   BM_MenuFrame          a frame of the menu with the showroom at 1280 × 720
 //                         in a window; median under 8 ms with the software
 //                         renderer. Needs a display:
+//   BM_SwitchLanguage     the language switched on the settings screen (the
+//                         menu's fullest, every text bound) and the next frame
+//                         drawn, cycling Chinese, English, Arabic: every text
+//                         laid out again and Arabic shaped; budget 50 ms.
+//                         Needs a display too:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" build/bench_menu
 #include <benchmark/benchmark.h>
 
@@ -19,6 +24,7 @@
 
 #include "content/builder/scene/game_content.h"
 #include "engine/core/log.h"
+#include "engine/locale/localization.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -150,6 +156,56 @@ void BM_MenuFrame(benchmark::State& state) {
   engine::FrameLoop::Reset();
 }
 
+void BM_SwitchLanguage(benchmark::State& state) {
+  if (!engine::DisplayAvailable()) {
+    state.SkipWithError("no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"");
+    return;
+  }
+  Quiet quiet;
+  engine::FrameLoop::Reset();
+  engine::SceneManager::ClearRegistry();
+  RegisterMenuScene();
+  engine::SceneManager::LoadSceneNow(kMenuSceneName);
+  engine::WindowOptions w;
+  w.width = 1280;
+  w.height = 720;
+  w.vsync = false;
+  w.resizable = false;
+  std::string error;
+  auto window = engine::GameWindow::Open(w, &error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine::Renderer& renderer = window->renderer();
+  MenuManager::instance->Settings();
+  engine::Localization& l = engine::Localization::Instance();
+  const char* languages[] = {"ChineseSimplified", "English", "Arabic"};
+  // Every language once, so the glyphs are in the atlas: what is measured
+  // is the switch, not the first drawing of a glyph.
+  for (const char* language : languages) {
+    l.SetCurrentLanguage(language);
+    for (int i = 0; i < 3; ++i) engine::FrameLoop::Frame(1.0f / 60.0f);
+  }
+  renderer.Finish();
+  std::vector<double> ms;
+  size_t next = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    l.SetCurrentLanguage(languages[next++ % 3]);
+    engine::FrameLoop::Frame(1.0f / 60.0f);
+    renderer.Finish();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ms.push_back(s * 1000.0);
+    state.SetIterationTime(s);
+  }
+  state.counters["p50_ms"] = Percentile(ms, 0.5);
+  state.counters["max_ms"] = Percentile(ms, 1.0);
+  l.SetCurrentLanguage("ChineseSimplified");
+  window.reset();
+  engine::FrameLoop::Reset();
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadMenuScene)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -161,5 +217,6 @@ BENCHMARK(BM_MenuFrame)
     ->Iterations(300)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchLanguage)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

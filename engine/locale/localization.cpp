@@ -234,6 +234,11 @@ const std::string* Localization::Find(std::string_view key) const {
   return nullptr;
 }
 
+bool Localization::HasKey(std::string_view key) const {
+  const Table* t = TableOf(kDefaultLanguage);
+  return t && t->texts.find(key) != t->texts.end();
+}
+
 std::string Localization::Get(std::string_view key, std::string_view fallback) const {
   const std::string* text = Find(key);
   return text ? *text : std::string(fallback);

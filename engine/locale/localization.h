@@ -78,6 +78,8 @@ class Localization {
   // The text of `key` in the current language (the default language when
   // inactive or missing); null when no table has it.
   const std::string* Find(std::string_view key) const;
+  // Whether the default table has `key` (every text has a default).
+  bool HasKey(std::string_view key) const;
   // The same, or `fallback` when no table has it.
   std::string Get(std::string_view key, std::string_view fallback = {}) const;
   // Get, with "{0}", "{1}", ... replaced by `args` (inserted as given:

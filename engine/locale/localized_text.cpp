@@ -43,6 +43,21 @@ LocalizedText* LocalizedText::Bind(Text* text, std::string key, std::vector<std:
   return l;
 }
 
+int LocalizedText::BindTree(GameObject* root, std::string_view prefix) {
+  if (!root) return 0;
+  const Localization& l = Localization::Instance();
+  int bound = 0;
+  std::string key(prefix);
+  for (Text* text : root->GetComponentsInChildren<Text>(true)) {
+    key.resize(prefix.size());
+    key += text->gameObject()->name();
+    if (!l.HasKey(key)) continue;
+    Bind(text, key);
+    ++bound;
+  }
+  return bound;
+}
+
 void LocalizedText::SetKey(std::string newKey, std::vector<std::string> newArgs) {
   key = std::move(newKey);
   args = std::move(newArgs);

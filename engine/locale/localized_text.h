@@ -12,6 +12,7 @@
 //   engine::LocalizedText::Bind(label, "menu.career");
 //   engine::LocalizedText::Bind(lapText, "hud.lap", {"1", "3"});
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/text_layout.h"
@@ -33,6 +34,11 @@ class LocalizedText final : public Behaviour {
   // to `key`; its default text is the text's current text. Shows the
   // localized text at once.
   static LocalizedText* Bind(Text* text, std::string key, std::vector<std::string> args = {});
+  // Binds every Text under `root` (inactive ones too) whose object name,
+  // after `prefix`, is a key of the default table ("menu." + "Quit Button
+  // Label"): a screen built in code gets its texts from the tables by the
+  // names its widgets already have. Returns how many were bound.
+  static int BindTree(GameObject* root, std::string_view prefix);
 
   // Changes the key or the arguments and re-renders.
   void SetKey(std::string newKey, std::vector<std::string> newArgs = {});

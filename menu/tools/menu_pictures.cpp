@@ -2,11 +2,13 @@
 // loads "BikeMenu" with a fresh store and presses the menu's own buttons
 // by name, as a player would, saving one PNG per screen.
 //   menu_pictures [--out DIR] [--width W] [--height H] [--prefix NAME]
+//                 [--language ChineseSimplified|English|Arabic|...]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "engine/core/random.h"
+#include "engine/locale/localization.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/renderer.h"
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
       o.height = std::atoi(value.c_str());
     else if (flag == "--prefix")
       prefix = value;
+    else if (flag == "--language" && !Localization::Instance().SetCurrentLanguage(value))
+      return 2;
   }
   o.resizable = false;
   std::string error;

@@ -9,6 +9,7 @@
 #include "content/builder/scene/game_content.h"
 #include "engine/app/application.h"
 #include "engine/input/input.h"
+#include "engine/locale/localization.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
@@ -38,6 +39,8 @@ class MenuTest : public ::testing::Test {
     RaceLinks::ResetAll();
     PlayerData::currency = 0;
     GameManager::ResetForTests();
+    // The menu's texts as the tests read them: in English.
+    engine::Localization::Instance().SetCurrentLanguage("English");
     RegisterMenuScene();
   }
   void TearDown() override {
