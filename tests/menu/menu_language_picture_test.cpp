@@ -42,9 +42,8 @@ std::string Read(const engine::Bitmap& img, int x0, int y0, int x1, int y1, cons
   for (int y = 0; y < ink.height; ++y)
     for (int x = 0; x < ink.width; ++x) {
       const engine::Color c = img.GetPixel(x0 + x, y0 + y);
-      ink.SetPixel(x, y,
-                   std::min({c.r, c.g, c.b}) > 0.7f ? engine::Color::Black()
-                                                    : engine::Color::White());
+      ink.SetPixel(
+          x, y, std::min({c.r, c.g, c.b}) > 0.7f ? engine::Color::Black() : engine::Color::White());
     }
   const std::string png = "/tmp/racer-lang-" + std::to_string(::getpid()) + ".png";
   ink.SavePng(png);
@@ -99,7 +98,8 @@ class MenuLanguagePictureTest : public ::testing::Test {
   engine::Bitmap Shot(const std::string& name) {
     for (int i = 0; i < 6; ++i) engine::FrameLoop::Frame(1.0f / 30.0f);
     engine::Bitmap img = window_->renderer().Capture();
-    if (const char* dir = std::getenv("RACER_SCREENSHOTS")) img.SavePng(std::string(dir) + "/" + name);
+    if (const char* dir = std::getenv("RACER_SCREENSHOTS"))
+      img.SavePng(std::string(dir) + "/" + name);
     return img;
   }
   std::unique_ptr<engine::GameWindow> window_;
