@@ -43,10 +43,11 @@ engine::SkyPtr MakeSky(const EnvironmentLook& look) {
   return sky;
 }
 
-SkyboxSwitcher* BuildRaceEnvironment(engine::Scene& scene, const BuiltTrack& track,
+SkyboxSwitcher* BuildRaceEnvironment(engine::Scene& scene, const BuiltTrack* track,
                                      const std::vector<LevelObject>& levels) {
   const std::vector<EnvironmentLook>& shared = GameContent::Instance().environmentLooks();
-  Loaded<std::vector<EnvironmentLook>> resolved = ResolveTrackLooks(shared, track.layout.data());
+  Loaded<std::vector<EnvironmentLook>> resolved =
+      track ? ResolveTrackLooks(shared, track->layout.data()) : shared;
   if (!resolved) engine::Log::Error(resolved.error().ToString());
   const std::vector<EnvironmentLook>& looks = resolved ? resolved.value() : shared;
 

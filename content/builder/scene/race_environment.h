@@ -1,7 +1,7 @@
 #pragma once
 // The race scene's environments: a "Skybox Switcher" object whose
 // SkyboxSwitcher has one entry per look (Day, Night, Evening, Mountains, in
-// that order, numbered 1..4) built from the shared looks with the first
+// that order, numbered 1..4) built from the shared looks with the
 // track's changes: its sky, a sun object "Sun <name>" (inactive until
 // chosen), fog and ambient light, whether the cars' lamps are lit, and the
 // scenery groups of every level object it shows and hides. The switcher
@@ -19,7 +19,10 @@ namespace content {
 // The engine sky of a look.
 engine::SkyPtr MakeSky(const EnvironmentLook& look);
 
-SkyboxSwitcher* BuildRaceEnvironment(engine::Scene& scene, const BuiltTrack& track,
+// `track`: the scene's one track, whose changes to the looks apply; null
+// for a scene that carries several (the tournament's), which takes the
+// shared looks, since the level controller keeps one of them only later.
+SkyboxSwitcher* BuildRaceEnvironment(engine::Scene& scene, const BuiltTrack* track,
                                      const std::vector<LevelObject>& levels);
 
 }  // namespace content

@@ -123,7 +123,7 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan) {
   Cameras(scene, first);
   scene.CreateGameObject("SoundManager")->AddComponent<SoundManager>()->UseBuiltInSounds();
   VehicleClips::PreloadShared();
-  BuildRaceEnvironment(scene, first, levels);
+  BuildRaceEnvironment(scene, plan.tracks.size() == 1 ? &first : nullptr, levels);
   // The race screen, and the race's pause and respawn keys.
   if (plan.raceScreen) {
     RaceUIOptions ui;

@@ -63,7 +63,8 @@ class EndToEndTest : public EngineTest {
     engine::Screen::SetSize(1280, 720);
     engine::Time::timeScale = 1.0f;
     engine::DataDirectory::SetOverride(dir_.path());
-    ASSERT_EQ(engine::PlayerPrefs::OpenDefaultFile().outcome, engine::PrefsOpenResult::Outcome::Opened);
+    ASSERT_EQ(engine::PlayerPrefs::OpenDefaultFile().outcome,
+              engine::PrefsOpenResult::Outcome::Opened);
     PlayerData::currency = 0;
     AnalyticsEvents::Reset();
     Zenn_AdsManager::Reset();
@@ -207,8 +208,8 @@ TEST_F(EndToEndTest, AFirstSessionFromConsentToARaceAndBackIsKeptForTheNextStart
   EXPECT_EQ(save["hashOfSaveData"].get<std::string>().size(), 64u);
   // Play sends its mode's event, then "main_menu_ended".
   const std::vector<std::string> expected = {
-      "main_menu_started", "career_mode_started", "main_menu_ended", "gameplay_started",
-      "level_started_1",   "gameplay_ended",   "main_menu_started"};
+      "main_menu_started", "career_mode_started", "main_menu_ended",  "gameplay_started",
+      "level_started_1",   "gameplay_ended",      "main_menu_started"};
   std::vector<std::string> seen = AnalyticsEventsInFile();
   // Every finisher sends its "level_complete_": those are checked apart.
   const auto completes = std::count_if(seen.begin(), seen.end(), [](const std::string& e) {
