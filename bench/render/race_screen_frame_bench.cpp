@@ -27,11 +27,13 @@ double At(std::vector<double> v, double p) {
 }
 
 // The race frame with its screen at one graphics quality level (Arg: the
-// level, 0 lowest); prints the frame rate of the median frame per level.
+// level, 0 lowest; -1 the platform's default); prints the frame rate of the
+// median frame per level.
 void RaceFrame(benchmark::State& state, bool hud, int quality, int environment = 1);
 
+// At the level the game starts with on this machine (the platform's).
 void BM_RaceWithRaceScreenFrame(benchmark::State& state) {
-  RaceFrame(state, state.range(0) != 0, engine::GraphicsQuality::kDefaultLevel);
+  RaceFrame(state, state.range(0) != 0, -1);
 }
 
 void BM_RaceFrameAtQualityLevel(benchmark::State& state) {
@@ -40,7 +42,7 @@ void BM_RaceFrameAtQualityLevel(benchmark::State& state) {
 
 // Arg: the environment, 1 Day, 2 Night, 3 Evening, 4 Mountains.
 void BM_RaceFrameInEnvironment(benchmark::State& state) {
-  RaceFrame(state, true, engine::GraphicsQuality::kDefaultLevel, static_cast<int>(state.range(0)));
+  RaceFrame(state, true, -1, static_cast<int>(state.range(0)));
 }
 
 void RaceFrame(benchmark::State& state, bool hud, int quality, int environment) {
@@ -64,7 +66,8 @@ void RaceFrame(benchmark::State& state, bool hud, int quality, int environment) 
     state.SkipWithError("the race did not start");
     return;
   }
-  engine::GraphicsQuality::SetQualityLevel(quality);
+  if (quality >= 0) engine::GraphicsQuality::SetQualityLevel(quality);
+  const int level = engine::GraphicsQuality::GetQualityLevel();
   // hud off: the race screen switched off, for the difference it makes.
   if (!hud)
     for (const char* name : {"Race UI", "WaypointArrow"})
@@ -95,7 +98,7 @@ void RaceFrame(benchmark::State& state, bool hud, int quality, int environment) 
   state.counters["contact_shadows"] = st.contactShadows;
   state.counters["lights"] = st.frameLights;
   static const char* const kEnvironments[] = {"", "Day", "Night", "Evening", "Mountains"};
-  state.SetLabel(engine::GraphicsQuality::levels()[static_cast<size_t>(quality)].name + " " +
+  state.SetLabel(engine::GraphicsQuality::levels()[static_cast<size_t>(level)].name + " " +
                  kEnvironments[std::clamp(environment, 1, 4)]);
   engine::GraphicsQuality::Reset();
   window.reset();

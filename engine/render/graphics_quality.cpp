@@ -22,10 +22,11 @@ State& S() {
 const std::vector<QualityLevel>& GraphicsQuality::levels() {
   // The low levels trade resolution, effects and distance for speed on a
   // weak card (or the processor); the high ones add smooth edges and the
-  // sun's shadows.
+  // sun's shadows. Medium draws straight into the window (full size, no
+  // multisamples), so it costs what the renderer cost before the levels.
   static const std::vector<QualityLevel> kLevels = {
-      {"Low", 0.6f, 0, 0.25f, false, 260.0f, false, 512, 40.0f},
-      {"Medium", 0.8f, 0, 0.5f, true, 450.0f, false, 1024, 60.0f},
+      {"Low", 0.6f, 0, 0.3f, false, 300.0f, false, 512, 40.0f},
+      {"Medium", 1.0f, 0, 0.6f, true, 500.0f, false, 1024, 60.0f},
       {"High", 1.0f, 2, 1.0f, true, 800.0f, true, 1024, 70.0f},
       {"Ultra", 1.0f, 4, 1.0f, true, 1500.0f, true, 2048, 110.0f},
   };
