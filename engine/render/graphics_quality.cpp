@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/engine_context.h"
+
 namespace engine {
 namespace {
 
@@ -16,6 +18,12 @@ State& S() {
   static State s;
   return s;
 }
+
+// Each engine context starts from the built-in default level.
+const bool gRegistered = [] {
+  EngineContext::RegisterService(&gRegistered, [] { S() = State{}; });
+  return true;
+}();
 
 }  // namespace
 

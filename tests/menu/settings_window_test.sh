@@ -1,7 +1,8 @@
 #!/bin/sh
 # The settings screen of the shipped game under a virtual display, set with
 # the real mouse and keyboard (SDL events from the X server): Yes on the
-# consent screen, the welcome dialog's Claim, Settings, then clicks on the
+# consent screen, the house ad's close button, the welcome dialog's Claim,
+# Settings, then clicks on the
 # volume bar, Tilt, Auto acceleration, Left, Night, and the graphics list
 # opened with a click and set with the arrow keys and Return; Escape twice
 # (back to the main screen, which quits). The store it leaves says what the
@@ -23,9 +24,10 @@ xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
   sleep 3
   xdotool mousemove --window "$window" 810 535 click 1
   sleep 6
-  # Points of the 1280 x 720 layout (y from the top): Claim, Settings, the
-  # volume bar a quarter along, Tilt, Auto acceleration, Left, Night.
-  for point in "832 457" "1200 31" "395 186" "847 230" "975 316" "975 366" "547 366"; do
+  # Points of the 1280 x 720 layout (y from the top): the close button of
+  # the ad card, Claim, Settings, the volume bar a quarter along, Tilt, Auto
+  # acceleration, Left, Night.
+  for point in "1210 60" "832 457" "1200 31" "395 186" "847 230" "975 316" "975 366" "547 366"; do
     xdotool mousemove --window "$window" $point click 1
     sleep 1.5
   done

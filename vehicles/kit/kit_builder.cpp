@@ -1,9 +1,12 @@
 #include "vehicles/kit/kit_builder.h"
 
+#include <algorithm>
+
 #include "content/builder/common/json_fields.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/contact_shadow.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
@@ -216,6 +219,12 @@ engine::GameObject* BuildKitVehicle(engine::Scene& scene, const KitBlueprint& bp
   vehicle->engineAudioSource = engineSound;
   vehicle->nitroAudioSource = nitroSound;
   lights->SetActive(false);
+
+  // The dark patch under the vehicle on the road (a narrow one for a bike).
+  auto* shadow = root->AddComponent<engine::ContactShadow>();
+  shadow->size = {bp.body.size.x, bp.body.size.z};
+  shadow->groundOffset =
+      std::max(0.0f, w.radius + w.suspensionDistance * (1.0f - w.targetPosition) - w.mountY);
 
   if (active) root->SetActive(true);
   return root;
