@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/render/rich_text.h"
 #include "engine/input/input.h"
 #include "engine/math/quaternion.h"
 #include "engine/prefs/player_prefs.h"
@@ -346,7 +347,7 @@ void RaceUI::UpdateStartingGrid() {
     if (!s) break;
     const RacerInfoUI& row = startingGrid[static_cast<size_t>(i)];
     Put(row.position, std::to_string(s->rank));
-    Put(row.name, s->racerDetails.racerName);
+    Put(row.name, engine::EscapeRichText(s->racerDetails.racerName));
     Put(row.vehicleName, s->racerDetails.vehicleName);
   }
 }
@@ -369,11 +370,11 @@ void RaceUI::UpdateStandings(RaceManager& race) {
     if (!s) break;
     const RacerInfoUI& row = racingUI.inRaceStandings[static_cast<size_t>(i)];
     if (race.raceType == RaceType::SpeedTrap)
-      Put(row.name, s->racerDetails.racerName + " [" +
+      Put(row.name, engine::EscapeRichText(s->racerDetails.racerName) + " [" +
                         ShortestFloat(ranks->racerRanks[static_cast<size_t>(i)].speedRecord) +
                         " mph]");
     else
-      Put(row.name, s->racerDetails.racerName);
+      Put(row.name, engine::EscapeRichText(s->racerDetails.racerName));
     const engine::Color& c = s == p ? racingUI.playerColor : racingUI.normalColor;
     if (Text* t = row.position.Get()) t->color = c;
     if (Text* t = row.name.Get()) t->color = c;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/render/rich_text.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
@@ -105,10 +106,10 @@ void RaceUI::UpdateRaceResults(RaceManager& race) {
       row.SetShown(true);
       Put(row.position, std::to_string(s->rank));
       if (race.raceType == RaceType::SpeedTrap)
-        Put(row.name, s->racerDetails.racerName + " [" +
+        Put(row.name, engine::EscapeRichText(s->racerDetails.racerName) + " [" +
                           ShortestFloat(ranks->racerRanks[slot].speedRecord) + " mph]");
       else
-        Put(row.name, s->racerDetails.racerName);
+        Put(row.name, engine::EscapeRichText(s->racerDetails.racerName));
       Put(row.totalTime, s->knockedOut     ? "Knocked Out"
                          : s->finishedRace ? s->totalRaceTime
                                            : "Running...");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/render/rich_text.h"
 #include "engine/math/quaternion.h"
 #include "engine/render/text_mesh.h"
 #include "race/core/race_manager.h"
@@ -53,7 +54,7 @@ void RacerName::Update() {
       if (engine::TextMesh* m = ref.Get(); m && m->text != text) m->text = text;
     };
     if (s) put(racerPosition, std::to_string(s->rank));
-    if (s) put(racerName, s->racerDetails.racerName);
+    if (s) put(racerName, engine::EscapeRichText(s->racerDetails.racerName));
     put(racerDistance, std::to_string(static_cast<long long>(std::trunc(d))) + "M");
   }
   const RaceManager* race = RaceManager::instance.Get();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/rich_text.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/instantiate.h"
@@ -208,6 +209,13 @@ TEST_F(RacePartsTest, NameTagShowsForTheRacerJustAheadWithinSightAndOnlyWhileRac
       EXPECT_EQ(tag->racerPosition->text, std::to_string(c.theirRank));
     }
   }
+  // A name typed with rich-text tags shows as typed, and its size is the tag's own.
+  theirs->racerDetails.racerName = "<size=80>Big</size>";
+  other->transform()->SetPosition({0.0f, 0.0f, 10.0f});
+  race->raceState = RaceState::Racing;
+  tag->displayMode = RacerNameDisplayMode::AlwaysDisplay;
+  Frames(1);
+  EXPECT_EQ(engine::StripRichText(tag->racerName->text), "<size=80>Big</size>");
 }
 
 TEST_F(RacePartsTest, BlinkingTextFollowsRealTimeAndLeavesAnEmptyTextAlone) {
