@@ -135,6 +135,18 @@ class MenuManager final : public engine::Behaviour {
     std::function<void()> close;
   };
   std::vector<Overlay> overlays;
+
+  // ---- profile (menu_profile.cpp) ----
+  // A flag per language; a language without an entry shows no flag.
+  struct CountryLanguage {
+    int language = 0;  // the save file's language value
+    engine::SpritePtr flag;
+  };
+  engine::Ref<engine::GameObject> profileWindowPanel;
+  std::vector<engine::SpritePtr> avaterImages;  // by the stored "SELECTED_AVATAR"
+  engine::Ref<engine::Image> playerAvatarImage, selectedCountryFlag;
+  engine::Ref<engine::Text> playerNameText, selectedLanguage;
+  std::vector<CountryLanguage> languages;
   // Longest wall-clock gap between two loading bar updates of the last
   // load, in seconds (the loading benchmark reads it).
   double longestLoadingGap = 0.0;
@@ -200,6 +212,22 @@ class MenuManager final : public engine::Behaviour {
   void SetGraphicsQuality(int level);
   void GetGrahicLevelFromDropdown();
   void SetPlayerNameFromInputField();
+  // The profile summary: the stored name ("(玩家)" without one, shown as
+  // typed), the avatar (a stored number out of range reads 0), the flag and
+  // the name of the saved language ("HINDI" for Unknown).
+  void UpdateProfile();
+  engine::SpritePtr GetCountryFlag(int language) const;
+  // The language's name as the profile shows it.
+  static std::string ProfileLanguageName(int language);
+  // The stored avatar, clamped to the pictures there are.
+  int SelectedAvatar() const;
+  // Shows the profile dialog once per installation ("ASKED_FOR_PROFILE_SET").
+  void ShowProfileSelectPanel();
+  // Opens and closes the profile dialog (the summary's button, Close, Escape).
+  void OpenProfileWindow();
+  void CloseProfileWindow();
+  // The save file's language value (SaveData.language).
+  static int SavedLanguage();
   // The steering toggles: each turns itself on and the others off and stores
   // its method ("Touch", "Tilt", "Wheel", "Joystick"); `b` is ignored.
   void ToggleTouchControl(bool b);

@@ -13,6 +13,7 @@
 #include "menu/menu_manager.h"
 #include "menu/menu_scene.h"
 #include "menu/menu_ui_kit.h"
+#include "menu/profile_screen.h"
 #include "menu/settings_screen.h"
 
 using engine::GameObject;
@@ -409,6 +410,7 @@ void BuildMenuScreens(GameObject& canvas, MenuManager& menu) {
   LoadingScreen(canvas, menu);
   PromptDialog(canvas, menu);
   WelcomeDialog(canvas, menu);
+  BuildProfileScreens(canvas, menu);
   // Every text from the string tables, by its widget's name.
   engine::LocalizedText::BindTree(&canvas, "menu.");
   if (engine::Text* t = menu.menuState.Get()) engine::LocalizedText::Bind(t, "menu.state.Main");

@@ -20,6 +20,7 @@
 #include "menu/menu_scene.h"
 #include "race/core/player_data.h"
 #include "shell/game/game_manager.h"
+#include "shell/save/save_data.h"
 
 using namespace engine;
 
@@ -51,8 +52,12 @@ int main(int argc, char** argv) {
       o.height = std::atoi(value.c_str());
     else if (flag == "--prefix")
       prefix = value;
-    else if (flag == "--language" && !Localization::Instance().SetCurrentLanguage(value))
-      return 2;
+    else if (flag == "--language") {
+      const std::optional<Language> language = LanguageFromName(value);
+      if (!language) return 2;
+      SaveData::Instance().language = *language;
+      Localization::Instance().SetCurrentLanguage(LanguageName(*language));
+    }
   }
   o.resizable = false;
   std::string error;
@@ -80,6 +85,12 @@ int main(int argc, char** argv) {
   PlayerData::AddCurrency(4000);
   Frames(90);
   shot("main");
+  Press("Profile Button");
+  Press("Avatar 2");
+  Frames(20);
+  shot("profile");
+  if (MenuManager* m = MenuManager::instance.Get()) m->CloseProfileWindow();
+  Frames(2);
   Press("Settings Button");
   Frames(20);
   shot("settings");
