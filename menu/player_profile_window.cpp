@@ -26,10 +26,10 @@ void PlayerProfileWindow::ShowMessage(engine::Text* messageUi, const std::string
   messageUi->text = text;
   color.a = 0.0f;
   messageUi->color = color;
-  engine::Tween::Fade(messageUi, 1.0f, 0.3f).OnComplete([ref = engine::Ref<engine::Text>(messageUi),
-                                                        stayDuration] {
-    if (engine::Text* t = ref.Get()) engine::Tween::Fade(t, 0.0f, 0.3f).SetDelay(stayDuration);
-  });
+  engine::Tween::Fade(messageUi, 1.0f, 0.3f)
+      .OnComplete([ref = engine::Ref<engine::Text>(messageUi), stayDuration] {
+        if (engine::Text* t = ref.Get()) engine::Tween::Fade(t, 0.0f, 0.3f).SetDelay(stayDuration);
+      });
 }
 
 void PlayerProfileWindow::Start() {

@@ -87,19 +87,17 @@ void Summary(MenuManager& menu) {
   menu_ui::MakeButton(card, "", Palette::panel, [ref] {
     if (MenuManager* m = ref.Get()) m->OpenProfileWindow();
   });
-  menu.playerAvatarImage =
-      menu_ui::Paint(At(card, "Profile Avatar", {0, 0.5f}, {0, 0.5f}, {12, 0}, {64, 64}),
-                     Color::White(), false);
-  menu.playerNameText = menu_ui::Label(
-      At(card, "Profile Name Box", {0, 1}, {0, 1}, {88, -8}, {240, 36}), "Profile Name Text", "",
-      24, TextAnchor::MiddleLeft, Palette::text, true);
+  menu.playerAvatarImage = menu_ui::Paint(
+      At(card, "Profile Avatar", {0, 0.5f}, {0, 0.5f}, {12, 0}, {64, 64}), Color::White(), false);
+  menu.playerNameText =
+      menu_ui::Label(At(card, "Profile Name Box", {0, 1}, {0, 1}, {88, -8}, {240, 36}),
+                     "Profile Name Text", "", 24, TextAnchor::MiddleLeft, Palette::text, true);
   menu.playerNameText->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
-  menu.selectedCountryFlag =
-      menu_ui::Paint(At(card, "Profile Flag", {0, 0}, {0, 0}, {88, 10}, {42, 28}),
-                     Color::White(), false);
-  menu.selectedLanguage = menu_ui::Label(
-      At(card, "Profile Language Box", {0, 0}, {0, 0}, {140, 8}, {190, 32}),
-      "Profile Language Text", "", 18, TextAnchor::MiddleLeft, Palette::dim, true);
+  menu.selectedCountryFlag = menu_ui::Paint(
+      At(card, "Profile Flag", {0, 0}, {0, 0}, {88, 10}, {42, 28}), Color::White(), false);
+  menu.selectedLanguage =
+      menu_ui::Label(At(card, "Profile Language Box", {0, 0}, {0, 0}, {140, 8}, {190, 32}),
+                     "Profile Language Text", "", 18, TextAnchor::MiddleLeft, Palette::dim, true);
 }
 
 void Dialog(GameObject& canvas, MenuManager& menu) {
@@ -143,27 +141,29 @@ void Dialog(GameObject& canvas, MenuManager& menu) {
   // Language.
   window->selectedLanguageCountryFlag = menu_ui::Paint(
       At(box, "Profile Window Flag", {0, 1}, {0, 1}, {30, -240}, {54, 36}), Color::White(), false);
-  window->languageName =
-      menu_ui::Label(At(box, "Profile Window Language Box", {0, 1}, {0, 1}, {96, -236}, {300, 44}),
-                     "Profile Window Language", "", 22, TextAnchor::MiddleLeft, Palette::text, true);
+  window->languageName = menu_ui::Label(
+      At(box, "Profile Window Language Box", {0, 1}, {0, 1}, {96, -236}, {300, 44}),
+      "Profile Window Language", "", 22, TextAnchor::MiddleLeft, Palette::text, true);
 
-  window->messageText = menu_ui::Label(
-      At(box, "Profile Message Box", {0, 0}, {0, 0}, {30, 100}, {660, 40}), "Profile Message", "",
-      22, TextAnchor::MiddleLeft, Color{1, 1, 1, 0}, true);
+  window->messageText =
+      menu_ui::Label(At(box, "Profile Message Box", {0, 0}, {0, 0}, {30, 100}, {660, 40}),
+                     "Profile Message", "", 22, TextAnchor::MiddleLeft, Color{1, 1, 1, 0}, true);
 
   const engine::Ref<PlayerProfileWindow> ref(window);
-  menu_ui::MakeButton(At(box, "Profile Save Button", {1, 0}, {1, 0}, {-28, 24}, {180, 58}),
-                      "保存", Palette::primary,
-                      [ref] {
-                        if (PlayerProfileWindow* w = ref.Get()) w->Save();
-                      },
-                      24);
-  menu_ui::MakeButton(At(box, "Profile Close Button", {1, 0}, {1, 0}, {-222, 24}, {180, 58}),
-                      "关闭", Palette::button,
-                      [ref] {
-                        if (PlayerProfileWindow* w = ref.Get()) w->ExitThisDialog();
-                      },
-                      22);
+  menu_ui::MakeButton(
+      At(box, "Profile Save Button", {1, 0}, {1, 0}, {-28, 24}, {180, 58}), "保存",
+      Palette::primary,
+      [ref] {
+        if (PlayerProfileWindow* w = ref.Get()) w->Save();
+      },
+      24);
+  menu_ui::MakeButton(
+      At(box, "Profile Close Button", {1, 0}, {1, 0}, {-222, 24}, {180, 58}), "关闭",
+      Palette::button,
+      [ref] {
+        if (PlayerProfileWindow* w = ref.Get()) w->ExitThisDialog();
+      },
+      22);
   panel->SetActive(false);
   menu.profileWindowPanel = panel;
   const engine::Ref<MenuManager> menuRef(&menu);

@@ -6,10 +6,10 @@
 
 #include <cmath>
 
-#include "engine/render/rich_text.h"
 #include "engine/input/input.h"
 #include "engine/math/quaternion.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/rich_text.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
 #include "engine/ui/event_system.h"

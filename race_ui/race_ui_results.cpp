@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/render/rich_text.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/rich_text.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/analytics.h"
 #include "engine/time/time.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/render/rich_text.h"
 #include "engine/math/quaternion.h"
+#include "engine/render/rich_text.h"
 #include "engine/render/text_mesh.h"
 #include "race/core/race_manager.h"
 #include "race/core/statistics.h"

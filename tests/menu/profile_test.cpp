@@ -58,12 +58,11 @@ TEST_F(ProfileTest, TheNameNeedsThreeCharactersAfterTrimmingAndIsStoredAsTyped) 
     bool saved;
   };
   const Case cases[] = {
-      {"  ab  ", false},   // two letters inside spaces
-      {"李明", false},     // two Chinese characters (six bytes)
-      {"李小明", true},    // three Chinese characters
-      {" Ann ", true},     // stored with both spaces
-      {"", false},
-      {"   ", false},
+      {"  ab  ", false},  // two letters inside spaces
+      {"李明", false},    // two Chinese characters (six bytes)
+      {"李小明", true},   // three Chinese characters
+      {" Ann ", true},    // stored with both spaces
+      {"", false},       {"   ", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

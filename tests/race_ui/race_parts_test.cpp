@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/rich_text.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/rich_text.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scene_manager.h"
