@@ -1,5 +1,6 @@
 #include "shell/rewards/daily_rewards_panel.h"
 
+#include "engine/locale/localization.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -114,9 +115,11 @@ void DailyRewardsPanel::UpdateDailyRewardsCards() {
       image->color = item.claimed ? claimedColor : today ? unclaimedAvailableColor : lockedColor;
     SetText(ChildComponent<engine::Text>(card, "Text Day"), "DAY " + std::to_string(i + 1));
     SetText(ChildComponent<engine::Text>(card, "Text Reward"), Zenn_DailyRewards::RewardText(item));
-    SetText(ChildComponent<engine::Text>(card, "Text State"), item.claimed ? "CLAIMED"
-                                                              : today      ? "TODAY"
-                                                                           : "LOCKED");
+    const engine::Localization& texts = engine::Localization::Instance();
+    SetText(ChildComponent<engine::Text>(card, "Text State"),
+            item.claimed ? texts.Get("shell.state.claimed", "CLAIMED")
+            : today      ? texts.Get("shell.state.today", "TODAY")
+                         : texts.Get("shell.state.locked", "LOCKED"));
   }
 }
 

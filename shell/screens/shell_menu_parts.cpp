@@ -2,6 +2,8 @@
 // collect panel, the timed package's panel and the garage's special offer.
 #include <memory>
 
+#include "engine/locale/localization.h"
+#include "engine/locale/localized_text.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/event_system.h"
 #include "menu/menu_manager.h"
@@ -145,8 +147,11 @@ void BuildTimedPackage(GameObject& canvas, MenuManager& menu) {
   auto refresh = [timed, infoRef, claimRef] {
     const int day = timed->AvailableReward();
     if (engine::Button* b = claimRef.Get()) b->interactable = day > 0;
+    const engine::Localization& texts = engine::Localization::Instance();
     if (engine::Text* t = infoRef.Get())
-      t->text = day > 0 ? "DAY " + std::to_string(day) + " IS READY" : "COME BACK TOMORROW";
+      t->text = day > 0
+                    ? texts.Format("shell.timed.ready", {std::to_string(day)}, "DAY {0} IS READY")
+                    : texts.Get("shell.timed.tomorrow", "COME BACK TOMORROW");
   };
   claim->onClick.AddListener([timed, infoRef, claimRef] {
     auto text = timed->ClaimPrize();
@@ -222,4 +227,6 @@ void AddShellToMenu(engine::Scene&, GameObject& canvas, MenuManager& menu) {
   BuildSpecialOffer(canvas, menu);
   BuildCalendar(canvas, menu);
   BuildTimedPackage(canvas, menu);
+  // The fixed texts from the string tables, by their widgets' names.
+  engine::LocalizedText::BindTree(&canvas, "shell.");
 }

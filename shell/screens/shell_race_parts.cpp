@@ -1,5 +1,6 @@
 // The shell's parts of the race screen: the coins offer on the results and
 // the nitro refill offer during the race.
+#include "engine/locale/localized_text.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
@@ -117,4 +118,13 @@ void NitroOffer(engine::Scene& scene, RaceUI& ui) {
 void AddShellToRaceScene(engine::Scene& scene, RaceUI& ui, RaceManager&) {
   CoinsOffer(ui);
   NitroOffer(scene, ui);
+  // The fixed texts from the string tables, by their widgets' names.
+  if (GameObject* racePanel = ui.racePanel.Get()) {
+    GameObject* canvas = racePanel->transform()->parent()->gameObject();
+    engine::LocalizedText::BindTree(canvas, "shell.");
+    for (CoinsRewardOfferwall* offer : canvas->GetComponentsInChildren<CoinsRewardOfferwall>(true))
+      for (engine::Text* t : offer->gameObject()->GetComponentsInChildren<engine::Text>(true))
+        if (auto* l = t->GetComponent<engine::LocalizedText>())
+          l->SetArgs({std::to_string(offer->coinsToGive)});
+  }
 }
