@@ -50,7 +50,10 @@ TEST(ContentShippedCatalogue, FormulaCarsDifferInCharacter) {
   const ContentCatalogue c = LoadContentCatalogue(engine::Resources::ContentDirectory());
   std::set<std::string> drives, torques, topSpeeds, masses, bodies;
   std::set<bool> nitrous;
+  size_t formulaCars = 0;
   for (const CatalogueVehicle& v : c.vehicles) {
+    if (v.data.isKitVehicle()) continue;
+    ++formulaCars;
     const Json& t = v.data.vehicle["tuning"];
     drives.insert(t["_wheelTypeChoise"].get<std::string>());
     torques.insert(t["engineTorque"].dump());
@@ -62,10 +65,10 @@ TEST(ContentShippedCatalogue, FormulaCarsDifferInCharacter) {
   }
   EXPECT_EQ(drives, (std::set<std::string>{"BIASED", "FWD", "RWD"}));
   EXPECT_EQ(nitrous.size(), 2u);
-  EXPECT_EQ(torques.size(), c.vehicles.size());
-  EXPECT_EQ(topSpeeds.size(), c.vehicles.size());
-  EXPECT_EQ(masses.size(), c.vehicles.size());
-  EXPECT_EQ(bodies.size(), c.vehicles.size());
+  EXPECT_EQ(torques.size(), formulaCars);
+  EXPECT_EQ(topSpeeds.size(), formulaCars);
+  EXPECT_EQ(masses.size(), formulaCars);
+  EXPECT_EQ(bodies.size(), formulaCars);
 }
 
 struct BadEntryCase {
@@ -256,6 +259,7 @@ TEST(ContentVehicleFile, FaultsNameTheField) {
 TEST(ContentFormulaCarMesh, WheelsStandFreeOfTheBodyAndTheCollidersGuardThem) {
   const ContentCatalogue c = LoadContentCatalogue(engine::Resources::ContentDirectory());
   for (const CatalogueVehicle& v : c.vehicles) {
+    if (v.data.isKitVehicle()) continue;
     const Json& w = v.data.vehicle["wheels"];
     FormulaCarShape s;
     s.frontZ = w["frontZ"].get<float>();

@@ -25,6 +25,15 @@ namespace {
 
 class ContentVehicle : public ContentSceneTest, public ::testing::WithParamInterface<size_t> {};
 
+// The catalogue's formula cars (the vehicles on the vehicle-physics controller).
+std::vector<size_t> FormulaCarIndices() {
+  std::vector<size_t> out;
+  const auto& vehicles = GameContent::Instance().catalogue().vehicles;
+  for (size_t i = 0; i < vehicles.size(); ++i)
+    if (!vehicles[i].data.isKitVehicle()) out.push_back(i);
+  return out;
+}
+
 TEST_P(ContentVehicle, SpawnsSettlesOnItsWheelsAndDrives) {
   GameContent& gc = GameContent::Instance();
   engine::SceneManager::RegisterScene(
@@ -70,10 +79,10 @@ TEST_P(ContentVehicle, SpawnsSettlesOnItsWheelsAndDrives) {
   EXPECT_GT(car->transform()->up().y, 0.95f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Vehicles, ContentVehicle,
-    ::testing::Range<size_t>(0, GameContent::Instance().catalogue().vehicles.size()),
-    [](const auto& info) { return "FormulaCar" + std::to_string(info.param + 1); });
+INSTANTIATE_TEST_SUITE_P(Vehicles, ContentVehicle, ::testing::ValuesIn(FormulaCarIndices()),
+                         [](const auto& info) {
+                           return "FormulaCar" + std::to_string(info.param + 1);
+                         });
 
 class ContentTrackRace : public ContentSceneTest, public ::testing::WithParamInterface<size_t> {};
 
@@ -81,8 +90,9 @@ TEST_P(ContentTrackRace, ComputerDriversLapTheTrackOnTheirWheels) {
   const ContentCatalogue& c = GameContent::Instance().catalogue();
   const CatalogueTrack& track = c.tracks.at(GetParam());
   engine::PlayerPrefs::SetInt("TrackIndex", static_cast<int>(GetParam()));
+  const std::vector<size_t> formulaCars = FormulaCarIndices();
   engine::PlayerPrefs::SetInt("PlayerVehicleIndex",
-                              static_cast<int>(GetParam() % c.vehicles.size()));
+                              static_cast<int>(formulaCars[GetParam() % formulaCars.size()]));
   engine::PlayerPrefs::SetString("RaceType", "Circuit");
   engine::PlayerPrefs::SetString("AiDifficulty", "Hard");
   engine::PlayerPrefs::SetInt("Opponents", 3);

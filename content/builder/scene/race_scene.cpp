@@ -4,6 +4,7 @@
 #include "content/builder/scene/race_environment.h"
 #include "content/builder/scene/track_cameras.h"
 #include "content/builder/scene/track_object.h"
+#include "engine/core/log.h"
 #include "engine/nav/nav_mesh.h"
 #include "race/core/data_loader.h"
 #include "race/core/race_manager.h"
@@ -19,6 +20,7 @@
 #include "vehicles/car/vehicle_clips.h"
 #include "vehicles/input/race_keys.h"
 #include "vehicles/input/vexa_scene_manager.h"
+#include "vehicles/kit/surface_manager.h"
 
 namespace content {
 namespace {
@@ -113,7 +115,16 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan) {
   // drives on, the time trial's auto drive takes the car to the line.
   InstallComputerDriverMakers();
   race->loadRacePreferences = true;
-  race->opponentCars = content.opponentTemplates();
+  // Opponents are drawn from the formula cars: the race-kit vehicles race
+  // as the player's vehicle.
+  race->opponentCars.clear();
+  for (size_t i = 0; i < catalogue.vehicles.size(); ++i)
+    if (!catalogue.vehicles[i].data.isKitVehicle())
+      race->opponentCars.push_back(content.opponentTemplates()[i]);
+  // The surfaces under the race-kit vehicles' wheels.
+  auto* surfaces = scene.CreateGameObject("SurfaceManager")->AddComponent<SurfaceManager>();
+  if (LoadStatus s = LoadShippedSurfaces(surfaces->physicMaterialSurface); !s)
+    engine::Log::Error(s.message());
   if (!plan.tournament) {
     race->initialCheckpointTime = first.markers.initialCheckpointTime;
     race->timeTrialStartPoint = levels.front().timeTrialStart;

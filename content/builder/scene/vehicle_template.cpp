@@ -1,5 +1,6 @@
 #include "content/builder/scene/vehicle_template.h"
 
+#include "content/builder/scene/kit_vehicle_template.h"
 #include "content/builder/scene/scene_parts.h"
 #include "content/builder/scene/vehicle_lamps.h"
 #include "content/builder/vehicle/formula_car_mesh.h"
@@ -53,6 +54,7 @@ VehicleMaterials VehicleMaterials::Stock(const FormulaCarLook& look, const std::
 }
 
 std::optional<LoadError> CheckVehicleBlueprint(const CatalogueVehicle& vehicle) {
+  if (vehicle.data.isKitVehicle()) return CheckKitBlueprint(vehicle);
   VexaCarBlueprint bp;
   if (LoadStatus s = ReadCarBlueprint(vehicle.data.vehicle, vehicle.data.file, "vehicle", bp); !s)
     return *s.error;
@@ -62,6 +64,8 @@ std::optional<LoadError> CheckVehicleBlueprint(const CatalogueVehicle& vehicle) 
 Loaded<GameObject*> BuildVehicleTemplate(engine::Scene& scene, const CatalogueVehicle& vehicle,
                                          VehicleRole role, const VehicleMaterials& materials) {
   const VehicleData& data = vehicle.data;
+  if (data.isKitVehicle())
+    return BuildKitVehicleTemplate(scene, vehicle, role == VehicleRole::Player, materials);
   VexaCarBlueprint bp;
   if (LoadStatus s = ReadCarBlueprint(data.vehicle, data.file, "vehicle", bp); !s) return *s.error;
   bp.name = data.name;

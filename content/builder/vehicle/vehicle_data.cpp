@@ -60,6 +60,13 @@ Loaded<VehicleData> ParseVehicleData(const Json& j, const std::string& file,
   if (r.ok() && v.name.empty()) r.Fail("name", "must not be empty");
   v.resourceName = r.String(j, "resourceName", "");
   if (r.ok() && v.resourceName.empty()) r.Fail("resourceName", "must not be empty");
+  v.controller = r.StringOr(j, "controller", "", v.controller);
+  if (r.ok() && v.controller != "Vexa_CarControllerV3" && v.controller != "Car_Controller" &&
+      v.controller != "Motorbike_Controller")
+    r.Fail("controller",
+           "expected \"Vexa_CarControllerV3\", \"Car_Controller\" or "
+           "\"Motorbike_Controller\", found \"" +
+               v.controller + "\"");
   if (const Json* look = r.Object(j, "look", "")) {
     FormulaCarLook& l = v.look;
     l.body = ReadColor(r, *look, "body", l.body);

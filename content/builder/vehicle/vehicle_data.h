@@ -31,7 +31,12 @@ struct VehicleData {
   std::string name;          // display name and unlock key, e.g. "Formula Car 1"
   std::string resourceName;  // stored as "PlayerVehicle" when a race starts
   FormulaCarLook look;
-  Json vehicle;  // the car builder's blueprint object
+  // Which controller drives it: "Vexa_CarControllerV3" (the formula cars,
+  // the default), or the race kit's "Car_Controller" or
+  // "Motorbike_Controller"; the "vehicle" object is that builder's blueprint.
+  std::string controller = "Vexa_CarControllerV3";
+  Json vehicle;  // the builder's blueprint object
+  bool isKitVehicle() const { return controller != "Vexa_CarControllerV3"; }
 };
 
 Loaded<VehicleData> ReadVehicleData(const std::string& path);
