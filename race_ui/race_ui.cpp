@@ -23,6 +23,8 @@
 #include "race_ui/waypoint_arrow.h"
 #include "vehicles/car/vexa_car_controller.h"
 #include "vehicles/input/race_pause.h"
+#include "vehicles/kit/car_controller.h"
+#include "vehicles/kit/motorbike_controller.h"
 
 using engine::GameObject;
 using engine::Text;
@@ -387,17 +389,39 @@ void RaceUI::UpdateWrongWay(Statistics& p) {
     if (image->enabled() != p.goingWrongway) image->SetEnabled(p.goingWrongway);
 }
 
+namespace {
+// The player's race-kit controller whose values the gauges show: the
+// motorbike's when the object carries both.
+const KitVehicle* KitGauges(const GameObject& p) {
+  if (const auto* bike = p.GetComponent<Motorbike_Controller>()) return bike;
+  return p.GetComponent<Car_Controller>();
+}
+}  // namespace
+
 void RaceUI::UpdateGauges() {
   GameObject* p = playerObject.Get();
-  const Vexa_CarControllerV3* car = p ? p->GetComponent<Vexa_CarControllerV3>() : nullptr;
-  if (!car) return;
+  if (!p) return;
+  std::string speedText, gearText;
+  float speed = 0.0f, nitro = 0.0f;
+  if (const Vexa_CarControllerV3* car = p->GetComponent<Vexa_CarControllerV3>()) {
+    speed = std::fabs(car->speed);
+    speedText = std::to_string(static_cast<long long>(std::trunc(speed)));
+    gearText = car->direction < 0                  ? "R"
+               : car->direction == 0 || car->NGear ? "N"
+                                                   : std::to_string(car->currentGear + 1);
+    nitro = car->NoS / 100.0f;
+  } else if (const KitVehicle* kit = KitGauges(*p)) {
+    // The race kit's own read-out: its whole speed with the unit's name
+    // ("87MPH"), the display gear, the nitro tank.
+    speed = kit->currentSpeed;
+    speedText = ShortestFloat(kit->currentSpeed) +
+                (kit->tuning()._speedUnit == SpeedUnit::MPH ? "MPH" : "KPH");
+    gearText = std::to_string(kit->currentGear);
+    nitro = kit->nitroCapacity;
+  } else {
+    return;
+  }
   VehicleUI& v = vehicleUI;
-  const float speed = std::fabs(car->speed);
-  const std::string speedText = std::to_string(static_cast<long long>(std::trunc(speed)));
-  const std::string gearText = car->direction < 0 ? "R"
-                               : car->direction == 0 || car->NGear
-                                   ? "N"
-                                   : std::to_string(car->currentGear + 1);
   Put(v.currentSpeed, speedText);
   Put(v.currentGear, gearText);
   // The sweep end doubles as the speed scale (rest at +20°, full sweep at
@@ -407,7 +431,7 @@ void RaceUI::UpdateGauges() {
   v.needleRotation = v.minNeedleAngle + (v.maxNeedleAngle - v.minNeedleAngle) * t;
   if (engine::RectTransform* needle = v.needle.Get())
     needle->transform()->SetLocalRotation(engine::Quat::Euler(0.0f, 0.0f, -v.needleRotation));
-  if (engine::Image* bar = v.nitroBar.Get()) bar->SetFillAmount(car->NoS / 100.0f);
+  if (engine::Image* bar = v.nitroBar.Get()) bar->SetFillAmount(nitro);
   // A look-up by name walks the whole scene: while the 3D texts are
   // missing they are looked for once a second, not every frame.
   if ((!v.speedText3D || !v.gearText3D) && --lookFor3DTextsIn_ <= 0) {

@@ -38,7 +38,9 @@ class RaceVehicle {
   virtual void SetNitro(float /*amount*/) {}
   // Drift scoring's signals of a race-kit car: its rear tyre sliding past
   // the slip limit, and its rear wheel on a penalty surface (no points while
-  // on one). A motorbike scores no drift at all.
+  // on one). A motorbike scores no drift at all. A vehicle that does not
+  // report them (ReportsSlide false) leaves the scorer's flag to others.
+  virtual bool ReportsSlide() const { return false; }
   virtual bool SlideFlag() const { return false; }
   virtual bool OnPenaltySurface() const { return false; }
   virtual bool ScoresDrift() const { return true; }

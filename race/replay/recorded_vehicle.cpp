@@ -7,9 +7,12 @@
 bool RecordedVehicle::Bind(engine::GameObject* racer) {
   object_ = racer;
   car_ = racer ? racer->GetComponent<Vexa_CarControllerV3>() : nullptr;
+  kit_ = racer && !car_ ? racer->GetComponent<KitVehicle>() : nullptr;
   body_ = nullptr;
   if (Vexa_CarControllerV3* car = car_.Get())
     body_ = car->rigid ? car->rigid : racer->GetComponent<engine::Rigidbody>();
+  if (KitVehicle* kit = kit_.Get())
+    body_ = kit->rigid ? kit->rigid : racer->GetComponent<engine::Rigidbody>();
   return bound();
 }
 
@@ -17,8 +20,9 @@ engine::GameObject* RecordedVehicle::racer() const { return object_.Get(); }
 
 bool RecordedVehicle::Capture(VehicleState& out) const {
   const Vexa_CarControllerV3* car = car_.Get();
+  const KitVehicle* kit = kit_.Get();
   const engine::GameObject* object = object_.Get();
-  if (!car || !object) return false;
+  if ((!car && !kit) || !object) return false;
   const engine::Transform* t = object->transform();
   out.Position = t->position();
   out.Rotation = t->rotation();
@@ -28,10 +32,12 @@ bool RecordedVehicle::Capture(VehicleState& out) const {
   } else {
     out.Velocity = out.AngularVelocity = engine::Vec3::zero;
   }
-  out.Throttle = car->input.gasInput;
-  out.Brake = car->input.brakeInput;
-  out.Handbrake = car->input.handbrakeInput;
-  out.Steer = car->input.steerInput;
+  const VehicleInput& in = car ? car->input : kit->input;
+  out.Throttle = in.gasInput;
+  out.Brake = in.brakeInput;
+  // A motorbike has no handbrake: 0 is recorded.
+  out.Handbrake = kit && !kit->HasHandbrake() ? 0.0f : in.handbrakeInput;
+  out.Steer = in.steerInput;
   return true;
 }
 
@@ -58,12 +64,24 @@ void RecordedVehicle::Apply(const VehicleState& s, bool normalSpeed, bool releas
     car->input.handbrakeInput = s.Handbrake;
     car->input.steerInput = s.Steer;
   }
+  if (KitVehicle* kit = kit_.Get()) {
+    kit->externalController = true;
+    if (release) kit->controllable = true;
+    kit->input.gasInput = s.Throttle;
+    kit->input.brakeInput = s.Brake;
+    kit->input.handbrakeInput = s.Handbrake;
+    kit->input.steerInput = s.Steer;
+  }
 }
 
 void RecordedVehicle::SetControllerRunning(bool running) const {
   if (Vexa_CarControllerV3* car = car_.Get()) {
     car->externalController = true;
     car->SetEnabled(running);
+  }
+  if (KitVehicle* kit = kit_.Get()) {
+    kit->externalController = true;
+    kit->SetEnabled(running);
   }
   // The wheels' ground rays and the driver's path agent serve the
   // controller's step only.

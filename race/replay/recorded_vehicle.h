@@ -1,6 +1,7 @@
 #pragma once
 // A vehicle as the recorders see it: its root transform, its physics body
-// and its vehicle controller (Vexa_CarControllerV3). Recording reads one
+// and its vehicle controller (Vexa_CarControllerV3, or the race kit's
+// Car_Controller / Motorbike_Controller). Recording reads one
 // VehicleState from them; playback writes one back
 // (SetVehicleStateFromReplayFrame). A vehicle without a controller records
 // nothing.
@@ -8,13 +9,14 @@
 #include "engine/scene/game_object.h"
 #include "race/replay/vehicle_state.h"
 #include "vehicles/car/vexa_car_controller.h"
+#include "vehicles/kit/kit_vehicle.h"
 
 class RecordedVehicle {
  public:
   // Binds to the racer's root object; false when it has no vehicle controller.
   bool Bind(engine::GameObject* racer);
   engine::GameObject* racer() const;
-  bool bound() const { return static_cast<bool>(car_); }
+  bool bound() const { return static_cast<bool>(car_) || static_cast<bool>(kit_); }
 
   // One frame of the vehicle now; false when the vehicle is gone.
   bool Capture(VehicleState& out) const;
@@ -35,4 +37,5 @@ class RecordedVehicle {
   engine::Ref<engine::GameObject> object_;
   engine::Ref<engine::Rigidbody> body_;
   engine::Ref<Vexa_CarControllerV3> car_;
+  engine::Ref<KitVehicle> kit_;
 };

@@ -17,10 +17,22 @@ void DriftPointController::Awake() {
   lastMultiply = multiplyRate;
 }
 
+void DriftPointController::OnEnable() {
+  // Motorbikes score no drift points.
+  if (const RaceVehicle* vehicle = GetComponent<RaceVehicle>(); vehicle && !vehicle->ScoresDrift())
+    SetEnabled(false);
+}
+
 void DriftPointController::Update() {
   // The vehicle controller's own slide flag (its rear tyre sliding sideways).
-  if (const Vexa_CarControllerV3* car = GetComponent<Vexa_CarControllerV3>())
+  if (const Vexa_CarControllerV3* car = GetComponent<Vexa_CarControllerV3>()) {
     drifting = car->driftingNow;
+  } else if (const RaceVehicle* vehicle = GetComponent<RaceVehicle>();
+             vehicle && vehicle->ReportsSlide()) {
+    // A race-kit car: its rear tyre's slide and its penalty flag.
+    drifting = vehicle->SlideFlag();
+    onPenaltySurface = vehicle->OnPenaltySurface();
+  }
 
   const RaceManager* race = RaceManager::instance.Get();
   Statistics* racer = stats.Get();
@@ -39,7 +51,8 @@ void DriftPointController::Update() {
 
 void DriftPointController::Score(float dt, float speedMs, bool wrongWay) {
   if (drifting && kMetresPerSecondToMph * speedMs > minDriftSpeed && !wrongWay) {
-    // No penalty surfaces on this game's vehicles: a slide always counts.
+    // A slide on a penalty surface counts for nothing, and banks nothing.
+    if (onPenaltySurface) return;
     countedLastDrift = false;
     currentDriftPoints += dt * kPointsPerSecond;
     currentDriftTime += dt;

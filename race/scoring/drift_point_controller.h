@@ -13,7 +13,9 @@
 // (Statistics::FinishRace asks before the position is taken).
 //
 // `drifting` comes from the vehicle controller's `driftingNow` on the same
-// object each frame; a vehicle without one keeps what others write into it.
+// object each frame, or a race-kit car's slide flag (with its penalty flag);
+// a vehicle without either keeps what others write into it. On a motorbike
+// the scorer switches itself off: motorbikes score no drift.
 // The race display reads `totalDriftPoints`, `currentDriftPoints`,
 // `driftMultiplier`, `bestDrift` and `longestDrift`; the standings rank by
 // `totalDriftPoints` (DriftScore).
@@ -33,6 +35,9 @@ class DriftPointController final : public engine::Behaviour, public DriftScore {
   engine::Ref<Statistics> stats;         // the vehicle's, found at start when unset
   engine::Ref<engine::Rigidbody> rigid;  // the vehicle's, found at start when unset
   bool drifting = false;
+  // The race-kit car's rear wheel is on a penalty surface: a slide scores
+  // nothing, and nothing else happens while it lasts.
+  bool onPenaltySurface = false;
   float minDriftSpeed = 10.0f;    // mph
   float driftSuccessTime = 3.0f;  // s without sliding that bank the drift
   float multiplyRate = 5.0f;      // s of drifting per multiplier step
@@ -54,6 +59,7 @@ class DriftPointController final : public engine::Behaviour, public DriftScore {
   void BankFinalDrift() override;
 
   void Awake() override;
+  void OnEnable() override;
   void Update() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
 

@@ -71,6 +71,7 @@ void Car_Controller::FixedUpdate() {
   engine::Rigidbody* body = Body();
   if (!body) return;
   ApplyCenterOfMass(tuning_.centerOfMass);
+  ReadDriftFlags();
   usingNitro = input.boostInput > 1.0f;
   const float motor = motorInput(), brake = brakeInput(), steer = steerInput(),
               handbrake = handbrakeInput();
@@ -134,6 +135,15 @@ void Car_Controller::FixedUpdate() {
   UpdateVelocityDir();
 }
 
+void Car_Controller::ReadDriftFlags() {
+  for (const auto& ref : wheelsComponent)
+    if (Wheels* w = ref.Get()) w->ReadSurface();
+  const Wheels* rl = wheelsComponent.size() > kRL ? wheelsComponent[kRL].Get() : nullptr;
+  sliding_ = rl && rl->grounded && std::fabs(rl->wheelHit.sidewaysSlip) > tuning_.sidewaySlipLimit;
+  const Wheels* rr = wheelsComponent.size() > kRR ? wheelsComponent[kRR].Get() : nullptr;
+  onPenaltySurface = rr && rr->wheelOnPenaltySurface;
+}
+
 void Car_Controller::AntiRoll(engine::WheelCollider* left, engine::WheelCollider* right) {
   engine::Rigidbody* body = Body();
   if (!body || tuning_.antiRollAmount <= 0.0f) return;
@@ -160,9 +170,5 @@ void Car_Controller::Update() {
   SlipFlags(wheelsComponent, tuning_);
   for (const auto& ref : wheelsComponent)
     if (Wheels* wheel = ref.Get()) wheel->FrameStep();
-  const Wheels* rl = wheelsComponent.size() > kRL ? wheelsComponent[kRL].Get() : nullptr;
-  sliding_ = rl && rl->grounded && std::fabs(rl->wheelHit.sidewaysSlip) > tuning_.sidewaySlipLimit;
-  const Wheels* rr = wheelsComponent.size() > kRR ? wheelsComponent[kRR].Get() : nullptr;
-  onPenaltySurface = rr && rr->wheelOnPenaltySurface;
   UpdateSpeed();
 }

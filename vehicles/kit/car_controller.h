@@ -20,10 +20,12 @@
 // limiter, downforce, anti-roll bars, a yaw push from steer × throttle with
 // the rear wheels down, `velocityDir`. Brake lights while brake > 0.3.
 //
+// At the start of each physics step, from the last world step's ground
+// hits: the wheels' surfaces, the slide flag (rear-left tyre sideways slip
+// past `sidewaySlipLimit`, read by drift scoring) and the penalty flag (the
+// rear-right wheel on a penalty surface).
 // Each frame (Update): the display gear and engine sound, the wheel models,
-// slip flags and surfaces of the wheels, the slide flag (rear-left tyre
-// sideways slip past `sidewaySlipLimit`, read by drift scoring), the
-// penalty flag (the rear-right wheel's surface), the rounded speed.
+// slip flags and skid effects of the wheels, the rounded speed.
 #include <array>
 
 #include "vehicles/kit/kit_vehicle.h"
@@ -48,6 +50,9 @@ class Car_Controller final : public KitVehicle {
 
  private:
   bool Driven(size_t wheel) const;
+  // The wheels' surfaces, the slide flag and the penalty flag from the
+  // ground hits of the last world step.
+  void ReadDriftFlags();
   void AntiRoll(engine::WheelCollider* left, engine::WheelCollider* right);
   bool setUp_ = false;
 };

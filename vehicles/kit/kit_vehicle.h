@@ -74,6 +74,9 @@ class KitVehicle : public engine::Behaviour, public RaceVehicle, public KitDrive
   float steerInput() const;
   float handbrakeInput() const;
 
+  // The car has a handbrake, the motorbike none.
+  virtual bool HasHandbrake() const { return true; }
+
   // --- KitDrivenVehicle (the player's PlayerControl) ---
   void ApplyDriverInputs(const KitDriverInputs& in) override;
 
@@ -89,6 +92,7 @@ class KitVehicle : public engine::Behaviour, public RaceVehicle, public KitDrive
   void MuteSounds() override;
   RacerControl* AddComputerDriver() override;
   RacerControl* AddPlayerDriver() override;
+  bool ReportsSlide() const override { return true; }
   bool SlideFlag() const override { return sliding_; }
   bool OnPenaltySurface() const override { return onPenaltySurface; }
 

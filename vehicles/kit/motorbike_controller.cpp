@@ -38,6 +38,8 @@ void Motorbike_Controller::FixedUpdate() {
   engine::Rigidbody* body = Body();
   if (!front || !rear || !body) return;
   if (!chassis) ApplyCenterOfMass(tuning_.centerOfMass);
+  for (const auto& ref : wheelsComponent)
+    if (Wheels* w = ref.Get()) w->ReadSurface();
   usingNitro = input.boostInput > 1.0f;
   const float motor = motorInput(), brake = brakeInput(), steer = steerInput();
   KeepUpright();

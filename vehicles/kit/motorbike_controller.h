@@ -43,6 +43,7 @@ class Motorbike_Controller final : public KitVehicle {
   bool leanFrozen = false;               // set by the recorders while they play the bike
 
   bool ScoresDrift() const override { return false; }
+  bool HasHandbrake() const override { return false; }
   bool OnPenaltySurface() const override { return false; }
   void SetNitro(float amount) override;
 

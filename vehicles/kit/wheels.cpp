@@ -61,7 +61,7 @@ void Wheels::Start() {
     }
 }
 
-void Wheels::ApplySurface(const KitSurface& s, float bodySpeedMs) {
+void Wheels::ApplySurface(const KitSurface& s) {
   engine::AudioSource* audio = skidAudioSource.Get();
   if (audio && !s.skidSound.empty())
     if (engine::ClipPtr clip = engine::ClipLibrary::Get(s.skidSound); clip && audio->clip != clip)
@@ -72,28 +72,33 @@ void Wheels::ApplySurface(const KitSurface& s, float bodySpeedMs) {
       if (child->gameObject()->name() == name)
         particleToEmit = child->gameObject()->GetComponent<engine::ParticleSystem>();
   }
-  if (s.surfaceType == SurfaceType::OffRoad && bodySpeedMs > 5.0f) {
-    shouldEmit = true;
-    if (audio) audio->volume = 0.5f;
-  }
+  offRoad_ = s.surfaceType == SurfaceType::OffRoad;
   useSkidmarks = s.allowSkidmark;
   wheelOnPenaltySurface = s.isPenaltySurface;
 }
 
-void Wheels::FrameStep() {
+void Wheels::ReadSurface() {
   const SurfaceManager* manager = SurfaceManager::instance.Get();
-  if (!manager) return;
+  if (!manager || !ReadGround() || !wheelHit.material) return;
+  if (wheelHit.material.get() == lastMaterial_) return;
+  lastMaterial_ = wheelHit.material.get();
+  currentPhysicMaterial = wheelHit.material->name;
+  const std::string_view hitName = SurfaceManager::BaseMaterialName(currentPhysicMaterial);
+  for (const KitSurface& s : manager->physicMaterialSurface)
+    if (s.key == hitName) ApplySurface(s);
+}
+
+void Wheels::FrameStep() {
+  if (!SurfaceManager::instance) return;
   engine::AudioSource* audio = skidAudioSource.Get();
   if (audio && !audio->isPlaying() && audio->clip && audio->isActiveAndEnabled()) audio->Play();
   ReadGround();
   engine::WheelCollider* wheel = wheelCollider.Get();
   engine::Rigidbody* body = wheel ? wheel->attachedRigidbody() : nullptr;
   const float bodySpeed = body ? engine::Vec3::Magnitude(body->velocity()) : 0.0f;
-  if (grounded && wheelHit.material) {
-    currentPhysicMaterial = wheelHit.material->name;
-    const std::string_view hitName = SurfaceManager::BaseMaterialName(currentPhysicMaterial);
-    for (const KitSurface& s : manager->physicMaterialSurface)
-      if (s.key == hitName) ApplySurface(s, bodySpeed);
+  if (grounded && offRoad_ && bodySpeed > 5.0f) {
+    shouldEmit = true;
+    if (audio) audio->volume = 0.5f;
   }
   Effects(body);
 }

@@ -48,13 +48,20 @@ class Wheels final : public engine::Behaviour {
   // The ground hit of the last world step (false in the air).
   bool ReadGround();
 
-  // The frame's surface and effects, run by the vehicle after it has set
-  // `shouldEmit` from the slip (so the order of components never matters).
+  // The surface under the wheel from the ground hit of the last world step
+  // (looked up again only when the hit's material changes); run by the
+  // vehicle each physics step, so what the race reads of it (the penalty
+  // flag) never depends on the order of components.
+  void ReadSurface();
+  // The frame's effects, run by the vehicle after it has set `shouldEmit`
+  // from the slip.
   void FrameStep();
 
   void Start() override;
 
  private:
-  void ApplySurface(const KitSurface& surface, float bodySpeedMs);
+  void ApplySurface(const KitSurface& surface);
   void Effects(engine::Rigidbody* body);
+  const engine::PhysicMaterial* lastMaterial_ = nullptr;  // identity only, never dereferenced
+  bool offRoad_ = false;
 };
