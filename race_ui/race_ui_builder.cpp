@@ -1,5 +1,6 @@
 #include "race_ui/race_ui_builder.h"
 
+#include "engine/locale/localized_text.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
@@ -130,6 +131,8 @@ RaceUIBuild BuildRaceUI(engine::Scene& scene, const RaceUIOptions& options) {
       hud::Picture(*root, "Screen Fade", hud::Place{}, engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
   fade->GetComponent<engine::RectTransform>()->StretchToParent();
   ui->screenFade = fade;
+  // The screen's fixed labels from the string tables, by widget name.
+  engine::LocalizedText::BindTree(root, "race.");
   root->SetActive(true);
 
   out.ui = ui;

@@ -2,6 +2,7 @@
 
 #include "engine/locale/localization.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/text.h"
 
 namespace engine {
@@ -51,7 +52,14 @@ int LocalizedText::BindTree(GameObject* root, std::string_view prefix) {
   for (Text* text : root->GetComponentsInChildren<Text>(true)) {
     key.resize(prefix.size());
     key += text->gameObject()->name();
-    if (!l.HasKey(key)) continue;
+    if (!l.HasKey(key)) {
+      // A generic name ("Text" of a button) is told apart by its parent's.
+      const Transform* parent = text->transform()->parent();
+      if (!parent) continue;
+      key.resize(prefix.size());
+      key += parent->gameObject()->name() + " " + text->gameObject()->name();
+      if (!l.HasKey(key)) continue;
+    }
     Bind(text, key);
     ++bound;
   }

@@ -36,8 +36,10 @@ class LocalizedText final : public Behaviour {
   static LocalizedText* Bind(Text* text, std::string key, std::vector<std::string> args = {});
   // Binds every Text under `root` (inactive ones too) whose object name,
   // after `prefix`, is a key of the default table ("menu." + "Quit Button
-  // Label"): a screen built in code gets its texts from the tables by the
-  // names its widgets already have. Returns how many were bound.
+  // Label"), or else whose parent's name, a space and its own name is
+  // ("race." + "Exit Button" + " " + "Text"): a screen built in code gets
+  // its texts from the tables by the names its widgets already have.
+  // Returns how many were bound.
   static int BindTree(GameObject* root, std::string_view prefix);
 
   // Changes the key or the arguments and re-renders.

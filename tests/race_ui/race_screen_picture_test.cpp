@@ -17,6 +17,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/locale/localization.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
@@ -116,6 +117,8 @@ class RaceScreenPicture : public RaceScreenTest {
  protected:
   void SetUp() override {
     RaceScreenTest::SetUp();
+    // The screen's words as the reader reads them: in English.
+    engine::Localization::Instance().SetCurrentLanguage("English");
     kFrame = 0.05f;
     if (!engine::DisplayAvailable()) GTEST_SKIP() << "no display: run under xvfb-run";
     // The virtual server gives the window focus only sometimes.
