@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/core/engine_context.h"
 #include "engine/input/input.h"
 #include "engine/math/quaternion.h"
 #include "engine/prefs/player_prefs.h"
@@ -25,6 +26,12 @@
 #include "vehicles/input/race_pause.h"
 #include "vehicles/kit/car_controller.h"
 #include "vehicles/kit/motorbike_controller.h"
+
+// An engine context that starts or ends forgets every link another module set.
+bool RegisterRaceUILinksReset() {
+  return engine::EngineContext::RegisterService(&RaceUILinks::replayPercent,
+                                                &RaceUILinks::ResetAll);
+}
 
 using engine::GameObject;
 using engine::Text;

@@ -180,3 +180,8 @@ class RaceUI final : public engine::Behaviour {
   bool havePlayerPosition_ = false;
   std::string bestKey_;
 };
+
+// Registers the reset of the links with the engine context (race_ui.cpp);
+// called from this header so that every program using them registers it.
+bool RegisterRaceUILinksReset();
+[[maybe_unused]] inline const bool kRaceUILinksResetRegistered = RegisterRaceUILinksReset();

@@ -10,6 +10,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/url_policy.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -19,6 +20,10 @@ std::filesystem::path& Override() {
   static std::filesystem::path path;
   return path;
 }
+
+// An engine context that starts or ends uses the default folder again.
+[[maybe_unused]] const bool kOverrideReset =
+    EngineContext::RegisterService(&kOverrideReset, [] { Override().clear(); });
 
 std::filesystem::path HomeDirectory() {
   const char* home = std::getenv("HOME");

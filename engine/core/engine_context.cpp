@@ -30,10 +30,8 @@ void ResetServices() {
 }
 
 // The random source is the core's own state: seeded as at process start.
-const bool gRandomRegistered = [] {
-  EngineContext::RegisterService(&gRandomRegistered, [] { Random::InitState(1); });
-  return true;
-}();
+[[maybe_unused]] const bool kRandomReset =
+    EngineContext::RegisterService(&kRandomReset, [] { Random::InitState(1); });
 }  // namespace
 
 EngineContext::EngineContext() {
@@ -79,13 +77,14 @@ uint64_t EngineContext::liveObjects() const { return ObjectRegistry::liveCount()
 
 uint64_t EngineContext::fixedSteps() const { return FrameLoop::fixedStepCount(); }
 
-void EngineContext::RegisterService(const void* key, Reset reset) {
+bool EngineContext::RegisterService(const void* key, Reset reset) {
   for (Service& s : Services())
     if (s.key == key) {
       s.reset = std::move(reset);
-      return;
+      return true;
     }
   Services().push_back({key, std::move(reset)});
+  return true;
 }
 
 }  // namespace engine

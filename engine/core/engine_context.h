@@ -22,6 +22,10 @@
 //   analytics          a fresh in-memory service
 //   random source      seed 1
 //   application        no quit request
+//   data directory     the default folder (no override)
+//   log                every line to stderr again, from info up
+//   ad service         none in place
+//   renderer flag      visuals run only with a renderer
 // Game modules register one reset hook each for their own process-wide state
 // (race links and events, the shell's game state, the tournament links...).
 //
@@ -77,9 +81,11 @@ class EngineContext {
   uint64_t fixedSteps() const;
 
   // A module with state of its own hands the context how to put it back;
-  // registering the same key again replaces the reset. See above.
+  // registering the same key again replaces the reset. See above. Returns
+  // true, so a module can register from a namespace-scope initializer:
+  //   [[maybe_unused]] const bool kReset = EngineContext::RegisterService(&state, Reset);
   using Reset = std::function<void()>;
-  static void RegisterService(const void* key, Reset reset);
+  static bool RegisterService(const void* key, Reset reset);
 
  private:
   void Clear();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/engine_context.h"
+
 namespace engine {
 namespace {
 std::vector<LogCapture*>& Captures() {
@@ -11,6 +13,12 @@ std::vector<LogCapture*>& Captures() {
 }
 LogLevel gStderrLevel = LogLevel::Info;
 bool gStderrEnabled = true;
+
+// An engine context that starts or ends writes every line to stderr again.
+[[maybe_unused]] const bool kStderrReset = EngineContext::RegisterService(&gStderrEnabled, [] {
+  gStderrEnabled = true;
+  gStderrLevel = LogLevel::Info;
+});
 
 const char* Prefix(LogLevel level) {
   switch (level) {

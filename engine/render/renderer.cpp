@@ -18,13 +18,6 @@ namespace {
 
 Renderer* gInstance = nullptr;
 
-// A context that starts or ends lets visuals run only with a renderer again.
-const bool gVisualsFlagRegistered = [] {
-  EngineContext::RegisterService(&Renderer::visualsWithoutRenderer,
-                                 [] { Renderer::visualsWithoutRenderer = false; });
-  return true;
-}();
-
 std::string Join(const char* a, const char* b) { return std::string(a) + b; }
 
 }  // namespace
@@ -247,5 +240,11 @@ int Renderer::width() const { return impl_->width; }
 int Renderer::height() const { return impl_->height; }
 const RenderStats& Renderer::lastFrameStats() const { return impl_->stats; }
 const std::string& Renderer::deviceDescription() const { return impl_->device; }
+
+// A context that starts or ends lets visuals run only with a renderer again.
+bool RegisterRendererFlagReset() {
+  return EngineContext::RegisterService(&Renderer::visualsWithoutRenderer,
+                                        [] { Renderer::visualsWithoutRenderer = false; });
+}
 
 }  // namespace engine

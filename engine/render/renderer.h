@@ -84,4 +84,9 @@ class Renderer final : public EngineSystem {
   std::unique_ptr<Impl> impl_;
 };
 
+// Registers the flag's reset with the engine context (renderer.cpp); called
+// from this header so that every program that can set it registers it.
+bool RegisterRendererFlagReset();
+[[maybe_unused]] inline const bool kRendererFlagResetRegistered = RegisterRendererFlagReset();
+
 }  // namespace engine

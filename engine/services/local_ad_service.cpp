@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/engine_context.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
@@ -59,6 +60,10 @@ std::unique_ptr<AdService>& AdSlot() {
   static std::unique_ptr<AdService> service;
   return service;
 }
+
+// An engine context that starts or ends leaves no ad service in place.
+[[maybe_unused]] const bool kAdServiceReset =
+    EngineContext::RegisterService(&kAdServiceReset, [] { AdSlot().reset(); });
 
 AdService* Ads::Current() { return AdSlot().get(); }
 

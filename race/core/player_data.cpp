@@ -3,8 +3,18 @@
 #include <climits>
 #include <cstdint>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
+
+// An engine context that starts or ends forgets the balance held in memory
+// (the store it mirrors is reset with it).
+bool RegisterPlayerDataReset() {
+  return engine::EngineContext::RegisterService(&PlayerData::currency, [] {
+    PlayerData::currency = 0;
+    PlayerData::startingCurrency = 0;
+  });
+}
 
 namespace {
 constexpr const char* kCurrencyKey = "Currency";

@@ -27,3 +27,8 @@ class PlayerData {
   // Stores the integer 1 under `key`.
   static bool Unlock(const std::string& key);
 };
+
+// Registers the reset of the balance with the engine context (player_data.cpp);
+// called from this header so that every program using them registers it.
+bool RegisterPlayerDataReset();
+[[maybe_unused]] inline const bool kPlayerDataResetRegistered = RegisterPlayerDataReset();

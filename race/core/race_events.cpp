@@ -1,5 +1,12 @@
 #include "race/core/race_events.h"
 
+#include "engine/core/engine_context.h"
+
+// An engine context that starts or ends leaves no listener on any race event.
+bool RegisterRaceEventsReset() {
+  return engine::EngineContext::RegisterService(&RaceEvents::stateChanged, &RaceEvents::ClearAll);
+}
+
 void RaceEvents::ClearAll() {
   stateChanged.Clear();
   countdownText.Clear();

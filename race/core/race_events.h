@@ -108,3 +108,8 @@ struct RaceEvents {
 inline constexpr engine::Vector4 kRaceInfoWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr engine::Vector4 kRaceInfoGreen{0.0f, 1.0f, 0.0f, 1.0f};
 inline constexpr engine::Vector4 kRaceInfoRed{1.0f, 0.0f, 0.0f, 1.0f};
+
+// Registers the reset of the race events with the engine context (race_events.cpp);
+// called from this header so that every program using them registers it.
+bool RegisterRaceEventsReset();
+[[maybe_unused]] inline const bool kRaceEventsResetRegistered = RegisterRaceEventsReset();

@@ -50,3 +50,8 @@ struct RaceLinks {
   static GameMode GameModeNow() { return currentGameMode ? currentGameMode() : GameMode::FREE; }
   static void ResetAll();
 };
+
+// Registers the reset of the links with the engine context (race_links.cpp);
+// called from this header so that every program using them registers it.
+bool RegisterRaceLinksReset();
+[[maybe_unused]] inline const bool kRaceLinksResetRegistered = RegisterRaceLinksReset();

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/services/local_ad_service.h"
 #include "shell/game/game_manager.h"
@@ -16,6 +17,11 @@ bool& Subscribed() {
   static bool subscribed = false;
   return subscribed;
 }
+
+// An engine context that starts or ends forgets the banner and the
+// subscription to the service's events (the engine drops the service).
+[[maybe_unused]] const bool kAdsReset =
+    engine::EngineContext::RegisterService(&kAdsReset, &Zenn_AdsManager::Reset);
 
 engine::AdService* Service() {
   engine::AdService* service = engine::Ads::Current();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/engine_context.h"
 #include "race/core/race_links.h"
 #include "shell/level/zenn_game_controller.h"
 #include "tournament/manager/tournament_links.h"
@@ -11,6 +12,12 @@ std::unique_ptr<GameManager>& Slot() {
   static std::unique_ptr<GameManager> slot;
   return slot;
 }
+
+// An engine context that starts or ends drops the game state; the next
+// Instance() makes a new one and links it again (the links themselves are
+// forgotten by their own modules).
+[[maybe_unused]] const bool kStateReset =
+    engine::EngineContext::RegisterService(&kStateReset, [] { Slot().reset(); });
 }  // namespace
 
 GameManager& GameManager::Instance() {

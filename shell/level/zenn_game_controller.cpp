@@ -2,12 +2,19 @@
 
 #include <cstdlib>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "race/core/race_links.h"
+
+// An engine context that starts or ends forgets every link another module set.
+bool RegisterLevelControllerLinksReset() {
+  return engine::EngineContext::RegisterService(&LevelControllerLinks::prepareGameState,
+                                                &LevelControllerLinks::ResetAll);
+}
 
 using engine::GameObject;
 using engine::Log;

@@ -93,3 +93,9 @@ class Zenn_GameController final : public engine::Behaviour, public PlayerVehicle
   bool careerLevelMissing_ = false;
   int localObjectives_ = 0;
 };
+
+// Registers the reset of the links with the engine context (zenn_game_controller.cpp);
+// called from this header so that every program using them registers it.
+bool RegisterLevelControllerLinksReset();
+[[maybe_unused]] inline const bool kLevelControllerLinksResetRegistered =
+    RegisterLevelControllerLinksReset();

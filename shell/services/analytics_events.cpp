@@ -2,10 +2,18 @@
 
 #include <memory>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/services/analytics.h"
 #include "engine/services/json_lines_analytics.h"
 #include "shell/services/push_notifications.h"
+
+// An engine context that starts or ends waits for the service to be ready
+// again (the engine puts a fresh in-memory service in place).
+bool RegisterAnalyticsEventsReset() {
+  return engine::EngineContext::RegisterService(&AnalyticsEvents::isReady,
+                                                [] { AnalyticsEvents::isReady = false; });
+}
 
 namespace {
 // What the game talks to without consent: every event is dropped.

@@ -20,3 +20,8 @@ class AnalyticsEvents {
                     std::string_view parameterValue);
   static void SetUserProperty(std::string_view name, std::string_view property);
 };
+
+// Registers the reset of the readiness with the engine context (analytics_events.cpp);
+// called from this header so that every program using them registers it.
+bool RegisterAnalyticsEventsReset();
+[[maybe_unused]] inline const bool kAnalyticsEventsResetRegistered = RegisterAnalyticsEventsReset();

@@ -7,10 +7,18 @@
 
 #include "engine/app/data_directory.h"
 #include "engine/app/url_policy.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
+
+// An engine context that starts or ends stops reading the inbox until the
+// game is ready again.
+bool RegisterPushNotificationsReset() {
+  return engine::EngineContext::RegisterService(&PushNotifications::isReady,
+                                                &PushNotifications::Reset);
+}
 
 namespace fs = std::filesystem;
 

@@ -45,3 +45,9 @@ class PushNotifications {
   // A message from a file's text; false when it is not a message object.
   static bool Parse(const std::string& text, PushMessage& out);
 };
+
+// Registers the reset of the readiness with the engine context (push_notifications.cpp);
+// called from this header so that every program using them registers it.
+bool RegisterPushNotificationsReset();
+[[maybe_unused]] inline const bool kPushNotificationsResetRegistered =
+    RegisterPushNotificationsReset();

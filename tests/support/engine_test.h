@@ -22,6 +22,13 @@ class EngineTest : public ::testing::Test {
     context_.reset();
     context_.emplace();
   }
+  // Ends the fixture and the engine and starts both again: each case of a
+  // table run inside one test starts as fresh as the first.
+  void RestartTest() {
+    TearDown();
+    RestartEngine();
+    SetUp();
+  }
 
  private:
   std::optional<engine::EngineContext> context_;

@@ -1,7 +1,17 @@
 #include "tournament/bracket/tournament.h"
 
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "race/core/player_data.h"
+
+// An engine context that starts or ends leaves no listener on a tournament's
+// start or end.
+bool RegisterTournamentSignalsReset() {
+  return engine::EngineContext::RegisterService(&Tournament::onTournamentStart, [] {
+    Tournament::onTournamentStart.Clear();
+    Tournament::onTournamentEnd.Clear();
+  });
+}
 
 using engine::Log;
 

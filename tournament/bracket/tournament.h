@@ -95,3 +95,9 @@ class Tournament {
   bool cancelled_ = false;
   bool finalResultPaid_ = false;
 };
+
+// Registers the reset of the signals with the engine context (tournament.cpp);
+// called from this header so that every program using them registers it.
+bool RegisterTournamentSignalsReset();
+[[maybe_unused]] inline const bool kTournamentSignalsResetRegistered =
+    RegisterTournamentSignalsReset();

@@ -1,7 +1,17 @@
 #include "tournament/bracket/tournament_race.h"
 
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+
+// An engine context that starts or ends leaves no listener on a match's start
+// or end.
+bool RegisterTournamentRaceSignalsReset() {
+  return engine::EngineContext::RegisterService(&TournamentRace::onRaceStarted, [] {
+    TournamentRace::onRaceStarted.Clear();
+    TournamentRace::onRaceEnded.Clear();
+  });
+}
 
 TournamentRacerPtr TournamentRace::Winner() const {
   return raceState == TournamentRaceState::COMPLETED ? winner_ : nullptr;

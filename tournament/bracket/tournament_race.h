@@ -53,3 +53,9 @@ class TournamentRace {
 };
 
 using TournamentRacePtr = std::shared_ptr<TournamentRace>;
+
+// Registers the reset of the signals with the engine context (tournament_race.cpp);
+// called from this header so that every program using them registers it.
+bool RegisterTournamentRaceSignalsReset();
+[[maybe_unused]] inline const bool kTournamentRaceSignalsResetRegistered =
+    RegisterTournamentRaceSignalsReset();

@@ -22,3 +22,8 @@ struct TournamentLinks {
  private:
   static inline bool localInTournamentRace_ = false;
 };
+
+// Registers the reset of the links with the engine context (tournament_links.cpp);
+// called from this header so that every program using them registers it.
+bool RegisterTournamentLinksReset();
+[[maybe_unused]] inline const bool kTournamentLinksResetRegistered = RegisterTournamentLinksReset();

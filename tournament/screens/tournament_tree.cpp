@@ -1,5 +1,6 @@
 #include "tournament/screens/tournament_tree.h"
 
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/scene_manager.h"
@@ -8,6 +9,13 @@
 #include "race/core/race_links.h"
 #include "tournament/manager/tournament_links.h"
 #include "tournament/manager/tournament_manager.h"
+
+// An engine context that starts or ends puts the bracket back on its first
+// match.
+bool RegisterTournamentTreeReset() {
+  return engine::EngineContext::RegisterService(&TournamentTree::currentRaceUiObjId,
+                                                [] { TournamentTree::currentRaceUiObjId = 0; });
+}
 
 using engine::GameObject;
 using engine::Log;

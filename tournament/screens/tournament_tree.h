@@ -63,3 +63,8 @@ class TournamentTree final : public engine::Behaviour {
   engine::Vector3 defaultScale_{1.0f};
   engine::Vector2 defaultPosition_{0.0f};
 };
+
+// Registers the reset of the match number with the engine context (tournament_tree.cpp);
+// called from this header so that every program using them registers it.
+bool RegisterTournamentTreeReset();
+[[maybe_unused]] inline const bool kTournamentTreeResetRegistered = RegisterTournamentTreeReset();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
 #include "engine/time/time.h"
@@ -16,6 +17,14 @@
 #include "vehicles/car/vehicle_clips.h"
 #include "vehicles/car/vexa_chassis.h"
 #include "vehicles/car/vexa_wheel_collider.h"
+
+namespace {
+// An engine context that starts or ends leaves no listener on a player's
+// vehicle being spawned.
+[[maybe_unused]] const bool kSpawnedReset = engine::EngineContext::RegisterService(
+    &Vexa_CarControllerV3::OnVexaPlayerSpawned,
+    [] { Vexa_CarControllerV3::OnVexaPlayerSpawned.Clear(); });
+}  // namespace
 
 using engine::Mathf::Clamp01;
 using engine::Mathf::Lerp;

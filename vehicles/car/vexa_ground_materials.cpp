@@ -3,9 +3,17 @@
 #include <memory>
 
 #include "content/builder/common/json_fields.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/physics/physic_material.h"
 #include "engine/resources/resources.h"
+
+namespace {
+// An engine context that starts or ends reads the shipped table again on the
+// next use.
+[[maybe_unused]] const bool kTableReset =
+    engine::EngineContext::RegisterService(&kTableReset, &Vexa_GroundMaterials::Reset);
+}  // namespace
 
 namespace {
 constexpr const char* kTableFile = "vehicles/ground_materials.json";

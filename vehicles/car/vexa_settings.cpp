@@ -3,8 +3,16 @@
 #include <memory>
 
 #include "content/builder/common/json_fields.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
+
+namespace {
+// An engine context that starts or ends reads the shipped settings again on
+// the next use (a test or the garage may have put others in place).
+[[maybe_unused]] const bool kSettingsReset =
+    engine::EngineContext::RegisterService(&kSettingsReset, &Vexa_Settings::Reset);
+}  // namespace
 
 namespace {
 constexpr const char* kSettingsFile = "vehicles/vexa_settings.json";

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/app/application.h"
+#include "engine/app/data_directory.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -31,6 +32,7 @@
 #include "engine/scene/layers.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/analytics.h"
+#include "engine/services/local_ad_service.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -71,10 +73,8 @@ void LoadLeftScene() {
 
 // A service of the test's own, registered the way a module registers one.
 int gServiceValue = 0;
-const bool gServiceRegistered = [] {
-  EngineContext::RegisterService(&gServiceValue, [] { gServiceValue = 0; });
-  return true;
-}();
+[[maybe_unused]] const bool kServiceReset =
+    EngineContext::RegisterService(&gServiceValue, [] { gServiceValue = 0; });
 
 std::filesystem::path StoreFile() {
   return std::filesystem::temp_directory_path() /
@@ -177,6 +177,19 @@ const LeftState kLeftStates[] = {
     {"a quit request", [] { Application::Quit(); }, [] { return Application::quitRequested(); }},
     {"visuals run without a renderer", [] { Renderer::visualsWithoutRenderer = true; },
      [] { return Renderer::visualsWithoutRenderer; }},
+    {"a data directory override",
+     [] { DataDirectory::SetOverride(std::filesystem::temp_directory_path() / "left_behind"); },
+     [] { return DataDirectory::Path() != DataDirectory::DefaultPath(); }},
+    {"a quiet log", [] { Log::SetStderrEnabled(false); },
+     [] {
+       // Only the stderr switch is left: write a line and see whether it
+       // reached stderr.
+       ::testing::internal::CaptureStderr();
+       Log::Info("left behind?");
+       return ::testing::internal::GetCapturedStderr().empty();
+     }},
+    {"an ad service", [] { Ads::SetCurrent(std::make_unique<LocalAdService>(LocalAdConfig{})); },
+     [] { return Ads::Current() != nullptr; }},
     {"a registered service's state", [] { gServiceValue = 5; }, [] { return gServiceValue != 0; }},
 };
 

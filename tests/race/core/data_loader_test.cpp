@@ -12,23 +12,15 @@
 #include "race/core/race_manager.h"
 #include "race/core/race_types.h"
 #include "shell/level/zenn_game_controller.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 using engine::GameObject;
 using engine::PlayerPrefs;
 
-class DataLoaderTest : public ::testing::Test {
+class DataLoaderTest : public EngineTest {
  protected:
-  void SetUp() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
-    engine::Log::SetStderrEnabled(false);
-    PlayerPrefs::UseMemory();
-  }
-  void TearDown() override {
-    engine::FrameLoop::Reset();
-    engine::Log::SetStderrEnabled(true);
-  }
+  void SetUp() override { engine::Log::SetStderrEnabled(false); }
 
   // A scene with the level controller (three player vehicles) and a race
   // manager that does not load on its own; the test calls the loader.
@@ -142,7 +134,7 @@ TEST_F(DataLoaderTest, EachKeyIsOptionalAndOnlyExactTextsCount) {
   };
   for (const LoaderCase& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    RestartTest();
     c.store();
     LoadScene();
     engine::LogCapture log;

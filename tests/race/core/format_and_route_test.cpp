@@ -13,6 +13,7 @@
 #include "race/core/progress_tracker.h"
 #include "race/core/race_manager.h"
 #include "race/core/waypoint_circuit.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
@@ -63,15 +64,12 @@ TEST(FormatTime, MinutesByFloorSecondsAndHundredthsTruncated) {
   }
 }
 
-class RouteTest : public ::testing::Test {
+class RouteTest : public EngineTest {
  protected:
   void SetUp() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
     engine::SceneManager::RegisterScene("Route", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("Route");
   }
-  void TearDown() override { engine::FrameLoop::Reset(); }
 
   // A path container with nodes at these horizontal (x, z) positions, made in
   // the running scene; the route is cached from them.

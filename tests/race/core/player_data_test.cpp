@@ -7,19 +7,17 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 using engine::PlayerPrefs;
 
-class PlayerDataTest : public ::testing::Test {
+class PlayerDataTest : public EngineTest {
  protected:
   void SetUp() override {
     engine::Log::SetStderrEnabled(false);
-    PlayerPrefs::UseMemory();
-    PlayerData::currency = 0;
     PlayerData::startingCurrency = 0;
   }
-  void TearDown() override { engine::Log::SetStderrEnabled(true); }
 };
 
 TEST_F(PlayerDataTest, FirstLoadOnAFreshInstallStoresTheStartingBalance) {

@@ -81,7 +81,7 @@ TEST_F(RaceEndTest, PositionRewardsArePaidOnceAndOnlyForAListedPosition) {
   };
   for (const RewardCase& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    RestartTest();
     PlayerPrefs::SetInt("Currency", 100);
     PlayerPrefs::SetInt("Owned Car", 1);
     const GameMode mode = c.mode;
@@ -184,7 +184,7 @@ TEST_F(RaceEndTest, TournamentWinAndLossAreReported) {
     for (bool completed : {false, true}) {
       if (!win && completed) continue;
       SCOPED_TRACE(std::string(win ? "win" : "loss") + (completed ? ", tournament complete" : ""));
-      SetUp();
+      RestartTest();
       std::vector<std::string> calls;
       RaceLinks::currentGameMode = [] { return GameMode::CHAMPIONSHIP; };
       RaceLinks::tournamentOpponentName = [] {

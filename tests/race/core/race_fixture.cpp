@@ -118,28 +118,13 @@ int RaceEventLog::Count(const std::string& what) const {
 }
 
 void RaceFixture::SetUp() {
-  engine::FrameLoop::Reset();
-  engine::SceneManager::ClearRegistry();
   engine::Log::SetStderrEnabled(false);
-  engine::PlayerPrefs::UseMemory();
-  engine::Analytics::SetCurrent(nullptr);
   engine::Random::InitState(7);
-  RaceEvents::ClearAll();
-  RaceLinks::ResetAll();
-  LevelControllerLinks::ResetAll();
-  PlayerData::currency = 0;
   events = RaceEventLog{};
   events.Listen();
 }
 
-void RaceFixture::TearDown() {
-  engine::FrameLoop::Reset();
-  engine::SceneManager::ClearRegistry();
-  RaceEvents::ClearAll();
-  RaceLinks::ResetAll();
-  LevelControllerLinks::ResetAll();
-  engine::Log::SetStderrEnabled(true);
-}
+void RaceFixture::TearDown() {}
 
 Vector3 RaceFixture::LoopPoint(float d) {
   d = d - 800.0f * std::floor(d / 800.0f);

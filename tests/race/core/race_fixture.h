@@ -20,6 +20,7 @@
 #include "engine/scene/game_object.h"
 #include "race/core/race_manager.h"
 #include "race/core/race_types.h"
+#include "tests/support/engine_test.h"
 
 class RankManager;
 class Statistics;
@@ -60,7 +61,7 @@ struct RaceEventLog {
   int Count(const std::string& what) const;
 };
 
-class RaceFixture : public ::testing::Test {
+class RaceFixture : public EngineTest {
  protected:
   static constexpr float kFinishDistance = 700.0f;
   static constexpr float kSide = 200.0f;

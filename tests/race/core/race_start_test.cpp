@@ -22,7 +22,7 @@ using RaceStartTest = RaceFixture;
 TEST_F(RaceStartTest, MoreRacersThanStartingPositionsFillTheGridAndThePlayerNeverStartsLast) {
   std::set<int> starts;
   for (uint64_t seed = 1; seed <= 24; ++seed) {
-    SetUp();
+    RestartTest();
     engine::Random::InitState(seed);
     LoopTrackOptions three;
     three.gridSlots = 3;
@@ -81,7 +81,7 @@ TEST_F(RaceStartTest, RaceTypeRules) {
   };
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(std::string(RaceTypeName(c.type)) + (c.timeLimit ? " timed" : ""));
-    SetUp();
+    RestartTest();
     int deferred = 0;
     RaceEvents::musicDeferredToRaceStart.Subscribe(nullptr, [&] { ++deferred; });
     LoadRace([&](RaceManager& r) {
@@ -277,7 +277,7 @@ TEST_F(RaceStartTest, PauseIsRefusedOnTheGridAndTogglesDuringTheRace) {
 
 TEST_F(RaceStartTest, RaceSetUpIsTheSameForTheSameSeed) {
   auto run = [this] {
-    SetUp();
+    RestartTest();
     LoadRace();
     std::vector<std::string> seen;
     for (Statistics* s : racers())

@@ -190,7 +190,7 @@ TEST_F(RacerRecoveryTest, AKnockedOutRacerStaysClearOfTheOthersAfterARespawn) {
 TEST_F(RacerRecoveryTest, DrivingAgainstTheRouteAtSpeedIsWrongWayAfterASecond) {
   for (float speed : {-10.0f, -4.0f}) {
     SCOPED_TRACE(speed);
-    SetUp();
+    RestartTest();
     options_.playerSpeed = speed;
     StartRace();
     Statistics* p = playerStats();

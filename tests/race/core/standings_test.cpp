@@ -12,6 +12,7 @@
 #include "race/core/race_manager.h"
 #include "race/core/rank_manager.h"
 #include "race/core/statistics.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 using engine::GameObject;
@@ -23,17 +24,9 @@ class TestDriftScore final : public engine::Behaviour, public DriftScore {
   float TotalDriftPoints() const override { return points; }
 };
 
-class StandingsTest : public ::testing::Test {
+class StandingsTest : public EngineTest {
  protected:
-  void SetUp() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
-    engine::Log::SetStderrEnabled(false);
-  }
-  void TearDown() override {
-    engine::FrameLoop::Reset();
-    engine::Log::SetStderrEnabled(true);
-  }
+  void SetUp() override { engine::Log::SetStderrEnabled(false); }
 
   // Racers A, B, C, ... standing still, with a race manager of `type` that
   // has no vehicle to spawn, so nothing moves their completion but the test.

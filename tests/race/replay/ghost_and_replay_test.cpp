@@ -32,6 +32,7 @@
 #include "race/replay/replay_manager.h"
 #include "race/scoring/time_trial_config.h"
 #include "race_ui/waypoint_arrow.h"
+#include "tests/support/engine_test.h"
 #include "vehicles/ai/computer_driver.h"
 #include "vehicles/car/vexa_car_controller.h"
 
@@ -40,19 +41,13 @@ namespace {
 using engine::GameObject;
 namespace fs = std::filesystem;
 
-class ShippedTrackTest : public ::testing::Test {
+class ShippedTrackTest : public EngineTest {
  protected:
   void SetUp() override {
     setenv("RACER_AUDIO", "null", 0);
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
     engine::Log::SetStderrEnabled(false);
-    engine::PlayerPrefs::UseMemory();
-    engine::Analytics::SetCurrent(nullptr);
     engine::AudioSystem::Instance().Open(engine::AudioOutput::Null);
     engine::Random::InitState(3);
-    RaceEvents::ClearAll();
-    RaceLinks::ResetAll();
     dir_ = fs::temp_directory_path() / ("racer-ghost-test-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     engine::DataDirectory::SetOverride(dir_);
@@ -61,15 +56,8 @@ class ShippedTrackTest : public ::testing::Test {
     RaceEvents::screenFadeOut.Subscribe(nullptr, [this](float s) { fades.push_back(s); });
   }
   void TearDown() override {
-    engine::Time::timeScale = 1.0f;
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
-    RaceEvents::ClearAll();
-    RaceLinks::ResetAll();
-    engine::DataDirectory::SetOverride({});
     std::error_code ec;
     fs::remove_all(dir_, ec);
-    engine::Log::SetStderrEnabled(true);
   }
 
   // The kart ring (track 2), the player's car driven by the computer as in

@@ -81,7 +81,7 @@ TEST_F(DriftScoringTest, DriftsBankAfterTheCoolDownWithTheirMultiplier) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
-    SetUp();
+    RestartTest();
     StartDriftRace(c.mph);
     Drive(c.driftSeconds, true);
     EXPECT_EQ(drift->driftMultiplier, c.multiplierAtEnd);
@@ -139,7 +139,7 @@ TEST_F(DriftScoringTest, TheFinishBanksTheDriftInProgressBeforeTheMedalIsGiven) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bankedBefore);
     TearDown();
-    SetUp();
+    RestartTest();
     StartDriftRace(40.0f, 1);
     drift->totalDriftPoints = c.bankedBefore;
     Statistics* p = playerStats();

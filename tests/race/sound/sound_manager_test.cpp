@@ -23,14 +23,9 @@ class SoundManagerTest : public audio_test::AudioTest {
  protected:
   void SetUp() override {
     AudioTest::SetUp();
-    PlayerPrefs::UseMemory();
-    RaceEvents::ClearAll();
     Random::InitState(7);
   }
-  void TearDown() override {
-    RaceEvents::ClearAll();
-    AudioTest::TearDown();
-  }
+  void TearDown() override { AudioTest::TearDown(); }
 
   // A sound manager on its own object; `configure` runs before it wakes.
   SoundManager* MakeManager(const std::function<void(SoundManager&)>& configure = {}) {

@@ -68,12 +68,7 @@ class ComputerTakeover : public EngineTest {
   void SetUp() override {
     setenv("RACER_AUDIO", "null", 0);
     engine::AudioSystem::Instance().Open(engine::AudioOutput::Null);
-    engine::PlayerPrefs::UseMemory();
-    engine::Analytics::SetCurrent(nullptr);
     engine::Random::InitState(17);
-    RaceEvents::ClearAll();
-    RaceLinks::ResetAll();
-    LevelControllerLinks::ResetAll();
     RaceEvents::raceInfo.Subscribe(
         nullptr,
         [this](const std::string& text, float, const engine::Vector4&) { infos.push_back(text); });
@@ -85,12 +80,8 @@ class ComputerTakeover : public EngineTest {
     content::RegisterRaceScenes(/*raceScreen=*/false);
   }
   void TearDown() override {
-    engine::DataDirectory::SetOverride({});
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
-    RaceEvents::ClearAll();
-    RaceLinks::ResetAll();
-    LevelControllerLinks::ResetAll();
   }
 
   // Writes the set-up as the menu does (catalogue track `track`, 0-based)
