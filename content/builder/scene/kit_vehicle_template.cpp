@@ -6,6 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "race/core/progress_tracker.h"
 #include "race/core/statistics.h"
+#include "vehicles/input/player_control.h"
 #include "vehicles/kit/car_controller.h"
 #include "vehicles/kit/kit_builder.h"
 #include "vehicles/kit/motorbike_controller.h"
@@ -100,6 +101,9 @@ Loaded<GameObject*> BuildKitVehicleTemplate(engine::Scene& scene, const Catalogu
     WheelModel(scene, bike->frontWheelTransform.Get(), m.wheel, m.rim, materials);
     WheelModel(scene, bike->rearWheelTransform.Get(), m.wheel, m.rim, materials);
   }
+  // The player drives through the race kit's input manager (keyboard,
+  // game controller, touch buttons).
+  if (player) root->AddComponent<PlayerControl>();
   auto* stats = root->AddComponent<Statistics>();
   stats->racerDetails.vehicleName = data.name;
   root->AddComponent<ProgressTracker>();

@@ -18,8 +18,11 @@
 #include "shell/level/zenn_game_controller.h"
 #include "vehicles/ai/computer_driver.h"
 #include "vehicles/car/vehicle_clips.h"
+#include "vehicles/input/kit_touch_controls_builder.h"
+#include "vehicles/input/player_control.h"
 #include "vehicles/input/race_keys.h"
 #include "vehicles/input/vexa_scene_manager.h"
+#include "vehicles/kit/kit_vehicle.h"
 #include "vehicles/kit/surface_manager.h"
 
 namespace content {
@@ -121,6 +124,16 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan) {
   for (size_t i = 0; i < catalogue.vehicles.size(); ++i)
     if (!catalogue.vehicles[i].data.isKitVehicle())
       race->opponentCars.push_back(content.opponentTemplates()[i]);
+  // The race kit's input manager and touch controls (a race-kit player's
+  // PlayerControl wires them), and its controls put back on a race-kit
+  // vehicle the race takes from the computer.
+  BuildKitMobileControls(scene);
+  KitVehicle::playerDriverMaker = [](KitVehicle& vehicle) -> RacerControl* {
+    auto* control = vehicle.GetComponent<PlayerControl>();
+    if (!control) control = vehicle.gameObject()->AddComponent<PlayerControl>();
+    control->SetEnabled(true);
+    return control;
+  };
   // The surfaces under the race-kit vehicles' wheels.
   auto* surfaces = scene.CreateGameObject("SurfaceManager")->AddComponent<SurfaceManager>();
   if (LoadStatus s = LoadShippedSurfaces(surfaces->physicMaterialSurface); !s)

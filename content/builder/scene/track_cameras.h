@@ -4,8 +4,11 @@
 // vehicle-following rig, countdown, replay and finish cameras with their
 // CameraManager, the starting-grid camera at `gridCameraPosition` looking
 // at `gridCameraTarget`, and the map camera straight above `mapCentre`
-// covering `mapHalfSize` metres.
+// covering `mapHalfSize` metres. When the spawned player drives a race-kit
+// vehicle, the player's camera follows it with the kit's chase camera
+// (PlayerCamera) instead of the vehicle rig.
 #include "engine/math/vector.h"
+#include "engine/render/camera.h"
 #include "engine/scene/behaviour.h"
 
 namespace content {
@@ -19,6 +22,11 @@ class TrackCameras final : public engine::Behaviour {
   float mapHalfSize = 200.0f;
 
   void Awake() override;
+
+ private:
+  void FollowKitPlayer();
+  engine::Ref<engine::Camera> playerCamera_;
+  engine::Ref<engine::Behaviour> playerRig_;
 };
 
 }  // namespace content

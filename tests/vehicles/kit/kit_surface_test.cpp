@@ -35,15 +35,17 @@ TEST_F(KitSurfaceTest, PenaltyAndMarksByMaterialName) {
     const char* material;
     bool penalty, marks;
   };
-  for (const Case c : {Case{"Asphalt", false, true}, Case{"Grass", true, false},
-                       Case{"Grass (Instance)", true, false}, Case{"Asphalt (Instance)", false, true}}) {
+  for (const Case c :
+       {Case{"Asphalt", false, true}, Case{"Grass", true, false},
+        Case{"Grass (Instance)", true, false}, Case{"Asphalt (Instance)", false, true}}) {
     RestartEngine();
     SetUp();
     Car_Controller* car = CarOn(c.material);
     Seconds(0.1f);
     EXPECT_EQ(car->onPenaltySurface, c.penalty) << c.material;
     EXPECT_EQ(car->OnPenaltySurface(), c.penalty) << c.material;
-    for (const auto& w : car->wheelsComponent) EXPECT_EQ(w.Get()->useSkidmarks, c.marks) << c.material;
+    for (const auto& w : car->wheelsComponent)
+      EXPECT_EQ(w.Get()->useSkidmarks, c.marks) << c.material;
   }
 }
 
