@@ -1,4 +1,5 @@
 // The menu's tournament panel: the cards, the message line, start and back.
+#include "engine/locale/localized_text.h"
 #include "engine/ui/rect_transform.h"
 #include "menu/menu_manager.h"
 #include "menu/menu_ui_kit.h"
@@ -96,6 +97,8 @@ void AddTournamentToMenu(engine::Scene& scene, GameObject& canvas, MenuManager& 
           if (GameObject* main = m->mainPanel.Get()) main->SetActive(true);
       },
       30);
+  // The panel's fixed labels from the string tables, by widget name.
+  engine::LocalizedText::BindTree(panel, "tournament.");
   panel->SetActive(false);
 
   MenuManager::openTournaments = [menuRef, panelRef] {

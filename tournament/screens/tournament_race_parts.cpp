@@ -1,6 +1,7 @@
 // What the tournament adds to every race scene: the bracket screen, the
 // contents of the race screen's two tournament result panels, and the stage
 // of the won final.
+#include "engine/locale/localized_text.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -125,6 +126,8 @@ void BuildBracket(engine::Scene& scene) {
         if (RaceUI* ui = RaceUI::instance.Get()) ui->Exit();
       },
       24);
+  // The bracket's fixed labels from the string tables, by widget name.
+  engine::LocalizedText::BindTree(canvasObject, "tournament.");
   panel->SetActive(false);
   tree->panel = panel;
 }

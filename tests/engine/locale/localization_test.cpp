@@ -13,6 +13,7 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/text.h"
 #include "tests/support/engine_test.h"
 
@@ -21,9 +22,11 @@ using engine::Localization;
 namespace {
 
 constexpr const char* kChinese = R"({"language": "ChineseSimplified",
-  "texts": {"greet": "你好", "only.default": "只有中文", "laps": "{0}/{1} 圈"}})";
+  "texts": {"greet": "你好", "only.default": "只有中文", "laps": "{0}/{1} 圈",
+            "ui.Quit Label": "退出", "ui.Exit Button Text": "离开"}})";
 constexpr const char* kEnglish = R"({"language": "English",
-  "texts": {"greet": "Hello", "laps": "Lap {0} of {1}"}})";
+  "texts": {"greet": "Hello", "laps": "Lap {0} of {1}", "ui.Quit Label": "QUIT",
+            "ui.Exit Button Text": "EXIT"}})";
 constexpr const char* kArabic = R"({"language": "Arabic", "rightToLeft": true,
   "texts": {"greet": "مرحبا"}})";
 
@@ -230,6 +233,30 @@ TEST_F(LocalizedTextTest, BoundTextsReRenderWhenTheLanguageChangesAndHiddenOnesC
   engine().Frame();
   loc().SetActive(true);
   EXPECT_EQ(greet->text, "Hello");
+}
+
+TEST_F(LocalizedTextTest, AScreenBindsItsTextsByWidgetName) {
+  engine::Text* quit = MakeText("Quit Label", "QUIT");
+  engine::Text* exit = MakeText("Text", "EXIT");  // a button's generic label
+  engine::Text* other = MakeText("Text", "keep");
+  engine::Text* free = MakeText("Score", "12");
+  engine::GameObject* root = engine::GameObject::Create("Screen");
+  engine::GameObject* button = engine::GameObject::Create("Exit Button");
+  button->transform()->SetParent(root->transform(), false);
+  quit->transform()->SetParent(root->transform(), false);
+  exit->transform()->SetParent(button->transform(), false);
+  other->transform()->SetParent(root->transform(), false);  // "Screen Text": no such key
+  free->transform()->SetParent(root->transform(), false);
+  root->SetActive(false);  // inactive widgets are bound too
+  EXPECT_EQ(engine::LocalizedText::BindTree(root, "ui."), 2);
+  root->SetActive(true);
+  EXPECT_EQ(quit->text, "退出");
+  EXPECT_EQ(exit->text, "离开");
+  EXPECT_EQ(other->text, "keep");
+  EXPECT_EQ(free->text, "12");
+  loc().SetCurrentLanguage("English");
+  EXPECT_EQ(quit->text, "QUIT");
+  EXPECT_EQ(exit->text, "EXIT");
 }
 
 TEST(RichTextEscape, FreeTextShowsAsTypedInsideRichText) {
