@@ -1,8 +1,8 @@
 // What the tournament adds to every race scene: the bracket screen, the
 // contents of the race screen's two tournament result panels, and the stage
 // of the won final.
-#include "engine/locale/localized_text.h"
 #include "engine/audio/audio_listener.h"
+#include "engine/locale/localized_text.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
