@@ -10,6 +10,7 @@
 #include "race/core/race_manager.h"
 #include "race/core/statistics.h"
 #include "scene_fixture.h"
+#include "vehicles/ai/computer_driver.h"
 #include "vehicles/kit/kit_vehicle.h"
 
 using namespace content;
@@ -71,6 +72,37 @@ TEST_P(ContentKitVehicle, AsThePlayersVehicleItIsHeldOnTheGridUntilTheStart) {
   for (int i = 0; i < 1500 && !race->raceStarted; ++i) Frames(1);
   ASSERT_TRUE(race->raceStarted);
   EXPECT_TRUE(vehicle->controllable);
+}
+
+// The computer drives the race-kit vehicle as the player's racer: it
+// finishes two laps of a shipped track, on its wheels, never standing 10 s.
+TEST_P(ContentKitVehicle, UnderTheComputerItFinishesTwoLapsOfAShippedTrack) {
+  const ContentCatalogue& c = GameContent::Instance().catalogue();
+  engine::PlayerPrefs::SetInt("TrackIndex", 2);
+  engine::PlayerPrefs::SetInt("PlayerVehicleIndex", static_cast<int>(GetParam()));
+  engine::PlayerPrefs::SetString("RaceType", "Circuit");
+  engine::PlayerPrefs::SetString("AiDifficulty", "Medium");
+  engine::PlayerPrefs::SetInt("Opponents", 3);
+  engine::PlayerPrefs::SetInt("Laps", 2);
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow(c.tracks[2].entry.sceneName));
+  RaceManager* race = RaceManager::instance.Get();
+  ASSERT_TRUE(race && race->player);
+  engine::GameObject* player = race->player.Get();
+  ASSERT_NE(HandToComputer(*player), nullptr);
+  auto* stats = player->GetComponent<Statistics>();
+  auto* vehicle = player->GetComponent<KitVehicle>();
+  float still = 0.0f, longestStill = 0.0f, lowestUp = 1.0f;
+  for (int i = 0; i < 400 * 50 && !stats->finishedRace; ++i) {
+    Frames(1);
+    if (!race->raceStarted) continue;
+    still = vehicle->currentSpeed < 3.0f ? still + 0.02f : 0.0f;
+    longestStill = std::max(longestStill, still);
+    lowestUp = std::min(lowestUp, player->transform()->up().y);
+  }
+  EXPECT_TRUE(stats->finishedRace);
+  EXPECT_EQ(race->totalLaps, 2);
+  EXPECT_LT(longestStill, 10.0f);
+  EXPECT_GT(lowestUp, 0.5f) << "never on its side or roof";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -45,7 +45,8 @@ engine::GameObject* Panel(engine::Scene& scene, engine::GameObject* root, const 
       {ButtonAction::Pause, "Pause", 140.0f, -120.0f, true},
   };
   for (const Place& p : places)
-    if (steerButtons || (p.action != ButtonAction::SteerLeft && p.action != ButtonAction::SteerRight))
+    if (steerButtons ||
+        (p.action != ButtonAction::SteerLeft && p.action != ButtonAction::SteerRight))
       Button(scene, panel, p);
   return panel;
 }

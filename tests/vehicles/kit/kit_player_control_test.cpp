@@ -38,8 +38,8 @@ class KitPlayerControlTest : public KitTest {
     InputSimulator::SetTouchSupported(touch);
     BuildKitMobileControls(scene());
     bp.tag = "Player";
-    engine::GameObject* root = BuildKitVehicle(scene(), bp, engine::Vec3::zero,
-                                               engine::Quat::identity, false);
+    engine::GameObject* root =
+        BuildKitVehicle(scene(), bp, engine::Vec3::zero, engine::Quat::identity, false);
     root->AddComponent<PlayerControl>();
     root->SetActive(true);
     Seconds(1.0f);
@@ -63,9 +63,9 @@ TEST_F(KitPlayerControlTest, KeysDriveSteerBrakeAndFireTheNitroOfBothVehicles) {
   for (bool bike : {false, true}) {
     RestartEngine();
     SetUp();
-    KitVehicle* v = bike ? static_cast<KitVehicle*>(
-                               Drive<Motorbike_Controller>(KitMotorbikeBlueprint(), false))
-                         : Drive<Car_Controller>(KitCarBlueprint(), false);
+    KitVehicle* v =
+        bike ? static_cast<KitVehicle*>(Drive<Motorbike_Controller>(KitMotorbikeBlueprint(), false))
+             : Drive<Car_Controller>(KitCarBlueprint(), false);
     EXPECT_FALSE(MobileControlManager::instance->touchPanel.Get()->activeSelf())
         << "a desktop hides them";
     InputSimulator::KeyDown(KeyCode::UpArrow);
