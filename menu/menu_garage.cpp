@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/locale/localized_text.h"
 #include "engine/input/input.h"
 #include "engine/math/mathf.h"
 #include "engine/prefs/player_prefs.h"
@@ -178,8 +179,15 @@ void MenuManager::OpenPrompt(const std::string& title, const std::string& text, 
 }
 
 void MenuManager::CreatePromptPanel(const std::string& title, const std::string& prompt) {
-  SetText(promptTitle, title);
-  SetText(promptText, prompt);
+  // The texts in the player's language: the English text names its entry
+  // in the string tables ("menu.prompt." + text) and is the fallback.
+  for (auto [ref, text] : {std::pair{&promptTitle, &title}, std::pair{&promptText, &prompt}})
+    if (engine::Text* t = ref->Get()) {
+      t->text = *text;
+      engine::LocalizedText* l = engine::LocalizedText::Bind(t, "menu.prompt." + *text);
+      l->defaultText = *text;
+      l->Refresh();
+    }
   SetActive(promptPanel, true);
   // The keys stay inside the dialog until it closes.
   if (engine::GameObject* panel = promptPanel.Get()) {
