@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/locale/localized_text.h"
 #include "engine/input/input.h"
+#include "engine/locale/localized_text.h"
 #include "engine/math/mathf.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/bounds.h"
