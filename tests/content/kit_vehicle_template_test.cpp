@@ -7,8 +7,11 @@
 #include "engine/physics/wheel_collider.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/instantiate.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "race/core/race_manager.h"
 #include "race/core/statistics.h"
+#include "race_ui/race_ui.h"
 #include "scene_fixture.h"
 #include "vehicles/ai/computer_driver.h"
 #include "vehicles/kit/kit_vehicle.h"
@@ -103,6 +106,40 @@ TEST_P(ContentKitVehicle, UnderTheComputerItFinishesTwoLapsOfAShippedTrack) {
   EXPECT_EQ(race->totalLaps, 2);
   EXPECT_LT(longestStill, 10.0f);
   EXPECT_GT(lowestUp, 0.5f) << "never on its side or roof";
+}
+
+// The race display's gauges read the race-kit controller: its whole speed
+// with the unit's name, its display gear, its nitro tank.
+TEST_P(ContentKitVehicle, TheGaugesShowItsSpeedUnitGearAndNitro) {
+  const ContentCatalogue& c = GameContent::Instance().catalogue();
+  engine::PlayerPrefs::SetInt("TrackIndex", 0);
+  engine::PlayerPrefs::SetInt("PlayerVehicleIndex", static_cast<int>(GetParam()));
+  engine::PlayerPrefs::SetString("RaceType", "Circuit");
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow(c.tracks[0].entry.sceneName));
+  RaceManager* race = RaceManager::instance.Get();
+  ASSERT_TRUE(race && race->player);
+  engine::GameObject* player = race->player.Get();
+  ASSERT_NE(HandToComputer(*player), nullptr);
+  auto* vehicle = player->GetComponent<KitVehicle>();
+  for (int i = 0; i < 1500 && !race->raceStarted; ++i) Frames(1);
+  Frames(400);
+  vehicle->SetNitro(40.0f);
+  // The display reads the controller in the same frame as it updates: the
+  // value shown is this frame's or the last one's.
+  const float before = vehicle->currentSpeed;
+  const int gearBefore = vehicle->currentGear;
+  Frames(1);
+  const VehicleUI& v = RaceUI::instance.Get()->vehicleUI;
+  ASSERT_GT(vehicle->currentSpeed, 30.0f);
+  const std::string shown = v.currentSpeed.Get()->text;
+  EXPECT_TRUE(shown == std::to_string(static_cast<int>(vehicle->currentSpeed)) + "KPH" ||
+              shown == std::to_string(static_cast<int>(before)) + "KPH")
+      << shown;
+  const std::string gear = v.currentGear.Get()->text;
+  EXPECT_TRUE(gear == std::to_string(vehicle->currentGear) || gear == std::to_string(gearBefore))
+      << gear;
+  EXPECT_GE(vehicle->currentGear, 2);
+  EXPECT_NEAR(v.nitroBar.Get()->fillAmount(), vehicle->nitroCapacity, 1e-6f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
