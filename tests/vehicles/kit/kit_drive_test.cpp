@@ -105,3 +105,27 @@ TEST_F(KitDriveTest, TakingControlAwayWhileDrivingStopsTheVehicle) {
 }
 
 }  // namespace
+
+#include "engine/core/log.h"
+#include "race/core/race_manager.h"
+
+namespace {
+
+TEST_F(KitDriveTest, InADriftRaceAFrontDrivenCarDrivesItsRearWheelsWithoutAids) {
+  engine::LogCapture log;
+  auto* race = scene().CreateGameObject("Race Manager")->AddComponent<RaceManager>();
+  race->raceType = RaceType::Drift;
+  Car_Controller* car = MakeCar([](KitBlueprint& b) { b.tuning._propulsion = Propulsion::FWD; });
+  EXPECT_TRUE(log.Contains("Setting propulsion to RWD for the drift race"));
+  EXPECT_EQ(car->_propulsion, Propulsion::RWD);
+  EXPECT_EQ(car->steerHelper, 0.0f);
+  EXPECT_EQ(car->traction, 0.0f);
+  EXPECT_FALSE(car->controllable) << "held until the race starts";
+  car->controllable = true;
+  Pedals(car, 1.0f, 0.0f);
+  Seconds(2.0f);
+  EXPECT_NE(car->RL_WheelCollider.Get()->motorTorque, 0.0f);
+  EXPECT_EQ(car->FL_WheelCollider.Get()->motorTorque, 0.0f);
+}
+
+}  // namespace
