@@ -5,6 +5,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_theme.h"
+#include "menu/language_selection.h"
 #include "menu/menu_manager.h"
 #include "menu/menu_ui_kit.h"
 #include "menu/player_profile_window.h"
@@ -82,7 +83,7 @@ GameObject* At(GameObject* parent, const std::string& name, Vector2 anchor, Vect
 void Summary(MenuManager& menu) {
   GameObject* main = menu.mainPanel.Get();
   if (!main) return;
-  GameObject* card = At(main, "Profile Button", {1, 0}, {1, 0}, {-24, 24}, {340, 88});
+  GameObject* card = At(main, "Profile Button", {0, 0}, {0, 0}, {64, 16}, {340, 88});
   const engine::Ref<MenuManager> ref(&menu);
   menu_ui::MakeButton(card, "", Palette::panel, [ref] {
     if (MenuManager* m = ref.Get()) m->OpenProfileWindow();
@@ -142,8 +143,33 @@ void Dialog(GameObject& canvas, MenuManager& menu) {
   window->selectedLanguageCountryFlag = menu_ui::Paint(
       At(box, "Profile Window Flag", {0, 1}, {0, 1}, {30, -240}, {54, 36}), Color::White(), false);
   window->languageName = menu_ui::Label(
-      At(box, "Profile Window Language Box", {0, 1}, {0, 1}, {96, -236}, {300, 44}),
+      At(box, "Profile Window Language Box", {0, 1}, {0, 1}, {96, -236}, {290, 44}),
       "Profile Window Language", "", 22, TextAnchor::MiddleLeft, Palette::text, true);
+
+  // The language buttons: the choice is saved and every screen re-renders.
+  auto* selection = panel->AddComponent<LanguageSelection>();
+  const engine::Ref<LanguageSelection> selectionRef(selection);
+  const engine::Ref<PlayerProfileWindow> windowRef(window);
+  const engine::Ref<MenuManager> owner(&menu);
+  struct Choice {
+    const char* language;
+    const char* label;
+  };
+  const Choice choices[] = {
+      {"ChineseSimplified", "简体中文"}, {"English", "English"}, {"Arabic", "العربية"}};
+  for (int i = 0; i < 3; ++i) {
+    const Choice c = choices[i];
+    GameObject* b = At(box, std::string("Language ") + c.language + " Button", {0, 1}, {0, 1},
+                       {400.0f + 100.0f * static_cast<float>(i), -236}, {92, 44});
+    menu_ui::MakeButton(
+        b, c.label, Palette::button,
+        [selectionRef, windowRef, owner, language = std::string(c.language)] {
+          if (LanguageSelection* l = selectionRef.Get()) l->SelectLanguage(language);
+          if (PlayerProfileWindow* w = windowRef.Get()) w->UpdateLanguage();
+          if (MenuManager* m = owner.Get()) m->UpdateProfile();
+        },
+        18);
+  }
 
   window->messageText =
       menu_ui::Label(At(box, "Profile Message Box", {0, 0}, {0, 0}, {30, 100}, {660, 40}),

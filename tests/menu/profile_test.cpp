@@ -2,13 +2,17 @@
 // rules (code points after trimming, stored as typed), avatars with the
 // stored number clamped, the language's flag and name, a failed store
 // write keeping the dialog open, and a name with tags shown as typed.
+#include <filesystem>
 #include <memory>
 
+#include "engine/app/data_directory.h"
 #include "engine/core/log.h"
+#include "engine/locale/localization.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/game_object.h"
 #include "menu/player_profile_window.h"
 #include "shell/save/save_data.h"
+#include "tests/engine/prefs/temp_dir.h"
 #include "tests/menu/menu_fixture.h"
 
 namespace {
@@ -23,8 +27,10 @@ class ProfileTest : public MenuTest {
     MenuTest::SetUp();
     PlayerPrefs::SetInt("WELCOME_REWARD", 1);
     SaveData::SetInstance(SaveData{});
+    engine::DataDirectory::SetOverride(dir_.path());  // the save file the language buttons write
   }
   void TearDown() override {
+    engine::DataDirectory::SetOverride({});
     SaveData::SetInstance(SaveData{});
     PlayerPrefs::UseMemory();
     MenuTest::TearDown();
@@ -36,6 +42,7 @@ class ProfileTest : public MenuTest {
     EXPECT_TRUE(panel && panel->activeSelf());
     return panel ? panel->GetComponent<PlayerProfileWindow>() : nullptr;
   }
+  test::TempDir dir_;
   static bool DialogOpen() {
     auto* panel = GameObject::Find("Profile Window Panel");
     return panel && panel->activeSelf();
@@ -166,6 +173,32 @@ TEST_F(ProfileTest, AFailedStoreWriteKeepsTheDialogOpenAndSaysNothingWasSaved) {
   EXPECT_NE(UiQuery::TextOf("Profile Message"), PlayerProfileWindow::kSaved);
   EXPECT_TRUE(log.Contains("profile dialog stays open"));
   EXPECT_EQ(UiQuery::TextOf("Profile Name Text"), "(玩家)");
+}
+
+TEST_F(ProfileTest, TheDialogsLanguageButtonsSaveTheLanguageAndReRenderTheMenu) {
+  OpenMenu();
+  OpenDialog();
+  struct Case {
+    const char* button;
+    Language saved;
+    const char* career;
+  };
+  const Case cases[] = {
+      {"Language Arabic Button", Language::Arabic, "المسيرة"},
+      {"Language ChineseSimplified Button", Language::ChineseSimplified, "生涯"},
+      {"Language English Button", Language::English, "CAREER"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(UiQuery::TapButton(c.button));
+    Frames(2);
+    EXPECT_EQ(SaveData::Instance().language, c.saved) << c.button;
+    EXPECT_EQ(UiQuery::TextOf("Profile Window Language"), LanguageName(c.saved)) << c.button;
+    EXPECT_EQ(UiQuery::TextOf("Profile Language Text"), LanguageName(c.saved)) << c.button;
+    EXPECT_EQ(engine::GameObject::Find("Career Button Label")->GetComponent<engine::Text>()->text,
+              c.career)
+        << c.button;
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "SavedGame.json"));
 }
 
 TEST_F(ProfileTest, EscapeClosesTheDialogBeforeAnythingElse) {
