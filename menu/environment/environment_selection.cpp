@@ -1,6 +1,7 @@
 #include "menu/environment/environment_selection.h"
 
 #include "engine/core/log.h"
+#include "engine/locale/localized_text.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/game_object.h"
 #include "race/core/player_data.h"
@@ -44,9 +45,24 @@ void EnvironmentSelection::UpdateUI() {
     if (!button) continue;
     if (engine::GameObject* lock = ChildNamed(*button, "Lock")) lock->SetActive(e.locked);
     button->interactable = !e.locked;
-    if (engine::GameObject* d = ChildNamed(*button, "Description"))
-      if (auto* text = d->GetComponentInChildren<engine::Text>(true))
-        text->text = e.locked ? LockedEnvironmentText(e.unlockAfterLevels) : "";
+    engine::GameObject* d = ChildNamed(*button, "Description");
+    auto* text = d ? d->GetComponentInChildren<engine::Text>(true) : nullptr;
+    if (!text) continue;
+    // The lock text follows the language ("将解锁在关卡 " and the level in
+    // the default one); an open environment's description is empty.
+    auto* localized = text->gameObject()->GetComponent<engine::LocalizedText>();
+    if (e.locked) {
+      text->text = LockedEnvironmentText(e.unlockAfterLevels);
+      if (localized) {
+        localized->SetEnabled(true);
+        localized->SetArgs({std::to_string(e.unlockAfterLevels)});
+      } else {
+        engine::LocalizedText::Bind(text, kUnlockTextKey, {std::to_string(e.unlockAfterLevels)});
+      }
+    } else {
+      if (localized) localized->SetEnabled(false);
+      text->text.clear();
+    }
   }
 }
 

@@ -44,5 +44,8 @@ class EnvironmentSelection final : public engine::Behaviour {
   void CheckLevelBasedUnlockings();
 };
 
-// The text a locked environment's description shows.
+// The text a locked environment's description shows in the default
+// language; other languages take the string tables' kUnlockTextKey with
+// the level as {0}.
 std::string LockedEnvironmentText(int unlockAfterLevels);
+inline constexpr const char* kUnlockTextKey = "menu.env.unlocks";

@@ -2,6 +2,7 @@
 // progress, the lock text, the real coins, and choosing an environment for
 // the process by tapping its button (nothing stored).
 #include "engine/core/log.h"
+#include "engine/locale/localization.h"
 #include "engine/scene/find.h"
 #include "engine/ui/text.h"
 #include "menu/environment/environment_selection.h"
@@ -36,6 +37,8 @@ class EnvironmentPanelTest : public MenuTest {
     engine::PlayerPrefs::SetInt("SelectedTrack", selectedTrack);
     engine::PlayerPrefs::SetInt("TrackIndex", selectedTrack);
     SetCoins(coins);
+    // The game's own language, whose texts the panel's are.
+    engine::Localization::Instance().SetCurrentLanguage("ChineseSimplified");
     OpenMenu();
     EXPECT_TRUE(Press("Career Button"));
     EXPECT_TRUE(Press("Select Vehicle Button"));
@@ -81,6 +84,17 @@ TEST_F(EnvironmentPanelTest, LevelsLockEnvironmentsUntilThePlayerReachesThem) {
           << button;
     }
   }
+}
+
+TEST_F(EnvironmentPanelTest, TheLockTextFollowsTheLanguage) {
+  OpenTracks(0);
+  const std::string night = "Env Night";
+  EXPECT_EQ(TextOf(PartOf(night, "Description")), "将解锁在关卡 2");
+  engine::Localization::Instance().SetCurrentLanguage("English");
+  Frames(1);
+  EXPECT_EQ(TextOf(PartOf(night, "Description")), "UNLOCKS AT LEVEL 2");
+  EXPECT_EQ(TextOf(PartOf(night, "Lock")), "LOCKED");
+  EXPECT_EQ(TextOf(engine::GameObject::Find("Env Title")), "ENVIRONMENT");
 }
 
 TEST_F(EnvironmentPanelTest, TappingAnOpenEnvironmentChoosesItForTheRunAndStoresNothing) {
