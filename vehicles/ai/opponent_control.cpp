@@ -1,10 +1,13 @@
 #include "vehicles/ai/opponent_control.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/math/mathf.h"
 #include "engine/math/noise.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
@@ -28,6 +31,8 @@ constexpr float kNitroBoost = 2.5f;      // the boost input that asks for nitro
 constexpr float kRespawnIgnore = 3.0f;   // s without collisions after a respawn
 constexpr float kOvertakeBehind = 5.0f;  // m: an overtaken racer this far behind ends it
 constexpr float kOvertakeGone = 20.0f;   // m: a racer this far away ends it
+constexpr float kBesideTheRoad = 7.0f;   // m from the road still counts as on it
+constexpr float kBelowTheRoad = 1.5f;    // m under the road counts as off it
 
 }  // namespace
 
@@ -57,8 +62,10 @@ void OpponentControl::Start() {
 }
 
 void OpponentControl::SetDifficulty(AiDifficulty d) {
-  if (d == AiDifficulty::Custom) return;
+  // Kept for Custom too: the start applies the stored difficulty again, and
+  // a race set to Custom must leave the authored tuning alone.
   difficulty = d;
+  if (d == AiDifficulty::Custom) return;
   ApplyOpponentDifficulty(d, tuning,
                           [](float lo, float hi) { return engine::Random::Range(lo, hi); });
 }
@@ -73,14 +80,34 @@ void OpponentControl::OnDisable() {
   nitroTime = 0.0f;
 }
 
-void OpponentControl::RespawnRacer() {
+void OpponentControl::RespawnRacer(const char* why) {
   stuck.stuckTimer = 0.0f;
+  offRoadTime = 0.0f;
   RaceManager* race = RaceManager::instance.Get();
   Statistics* s = stats.Get();
   engine::GameObject* node = s ? s->lastPassedNode.Get() : nullptr;
   if (!race || !node) return;
   ++respawns;
+  const Vector3 at = transform()->position();
+  char where[96];
+  std::snprintf(where, sizeof where, " at (%.1f, %.1f, %.1f)", at.x, at.y, at.z);
+  engine::Log::Info(gameObject()->name() + " " + why + where + "; it is put back on the track.");
   race->RespawnRacer(transform(), node->transform(), kRespawnIgnore);
+}
+
+bool OpponentControl::LostTheRoad(float dt) {
+  // Without a navigation mesh there is no road to be off.
+  engine::NavMesh* mesh = engine::NavMesh::Active();
+  if (!mesh || !mesh->hasSurface()) return false;
+  const Vector3 at = transform()->position();
+  engine::NavMeshHit nearest;
+  if (mesh->SamplePosition(at, kBesideTheRoad, nearest, *roadPolygon_) &&
+      nearest.position.y - at.y <= kBelowTheRoad) {
+    offRoadTime = 0.0f;
+    return false;
+  }
+  offRoadTime += dt;
+  return offRoadTime >= respawnTime;
 }
 
 // ---- each physics step: the drive ----
@@ -147,8 +174,12 @@ void OpponentControl::Update() {
   Statistics* s = stats.Get();
   const RaceManager* race = RaceManager::instance.Get();
   if (!s || !race || !race->raceStarted || s->finishedRace || s->knockedOut) return;
-  if (stuck.Update(dt, currentSpeed, somethingFront, respawnTime) == OpponentStuck::Action::Respawn)
-    RespawnRacer();
+  if (stuck.Update(dt, currentSpeed, somethingFront, respawnTime) ==
+      OpponentStuck::Action::Respawn) {
+    RespawnRacer("could not move on");
+  } else if (LostTheRoad(dt)) {
+    RespawnRacer("left the road");
+  }
 }
 
 void OpponentControl::StartOvertake(engine::Transform* racer) {

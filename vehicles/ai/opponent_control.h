@@ -33,7 +33,10 @@
 // Stuck: once the race has started, while the racer races, at or below
 // speed 3 for 3 s with something in front it backs out for 3 s; stuck for
 // `respawnTime` the race puts it back at its last passed node with 3 s of
-// ignored collisions.
+// ignored collisions. So it does too after `respawnTime` more than 7 m away
+// from the road (the navigation mesh, where the scene has one) or more than
+// 1.5 m below it: fallen off the track or over a barrier, it would drive
+// on the land beside the road.
 //
 // Brake zones: inside a `Brakezone` (target in the vehicle's speed unit) or
 // a track's Vexa_AIBrakeZone (km/h, converted) the speed aimed at is the
@@ -101,12 +104,14 @@ class OpponentControl final : public engine::Behaviour, public RacerControl {
   float overtakeCounter = 0.0f;
   bool overtakeNow = false;
   bool somethingFront = false, somethingLeft = false, somethingRight = false, brakezone = false;
-  float nitroTime = 0.0f;  // s of nitro left from the last nitro trigger
-  int respawns = 0;        // times it had the race put it back
+  float nitroTime = 0.0f;    // s of nitro left from the last nitro trigger
+  float offRoadTime = 0.0f;  // s away from the road
+  int respawns = 0;          // times it had the race put it back
 
   void SetDifficulty(AiDifficulty d) override;
-  // Stuck timer 0 and the race puts the racer back at its last passed node.
-  void RespawnRacer();
+  // Stuck timer 0 and the race puts the racer back at its last passed node;
+  // `why` goes into the log line.
+  void RespawnRacer(const char* why = "was stuck");
 
   // RacerControl: a computer driver.
   RacerControlRole controlRole() const override { return RacerControlRole::Opponent; }
@@ -135,4 +140,10 @@ class OpponentControl final : public engine::Behaviour, public RacerControl {
   void Overtake(float dt);
   void StartOvertake(engine::Transform* racer);
   bool IsRacer(const engine::Collider* collider) const;
+  // Counts the time away from the road; true when it should be put back.
+  bool LostTheRoad(float dt);
+
+  // The mesh polygon nearest at the last off-road look, where the next
+  // look starts.
+  engine::NotCopied<uint32_t> roadPolygon_;
 };
