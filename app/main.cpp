@@ -35,7 +35,7 @@ void Usage(FILE* to = stderr) {
                "       racer demo [--data-dir DIR] [--seed N] [--frames N]\n"
                "       racer race [--track N] [--type TYPE] [--opponents K] [--laps L]\n"
                "                  [--difficulty Easy|Medium|Hard|Custom] [--vehicle V]\n"
-               "                  [--opponent-vehicles V1,V2,...]\n"
+               "                  [--opponent-vehicles V1,V2,... | --mixed]\n"
                "                  [--seed S] [--json] [--data-dir DIR] [--time-limit SECONDS]\n"
                "                  [--window] [--verbose] [--save-replay FILE] [window flags]\n"
                "       racer replay FILE [--window] [--speed 1|2|4] [--json] [--verbose]\n"

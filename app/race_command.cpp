@@ -45,6 +45,7 @@ CommandLine::Grammar RaceCommandGrammar() {
       C::Text("difficulty"),
       C::Integer("vehicle", 1, 1000),
       C::Text("opponent-vehicles"),
+      C::Switch("mixed"),
       C::Integer("seed", std::numeric_limits<long long>::min(),
                  std::numeric_limits<long long>::max()),
       C::Text("data-dir"),
@@ -108,6 +109,11 @@ bool ReadRaceCommandOptions(const CommandLine& line, RaceCommandOptions& o, std:
       return false;
     }
     o.difficulty = *d;
+  }
+  o.mixed = line.Has("mixed");
+  if (o.mixed && !o.opponentVehicles.empty()) {
+    error = "--mixed and --opponent-vehicles both choose the opponents: give one of them";
+    return false;
   }
   o.json = line.Has("json");
   o.verbose = line.Has("verbose");
@@ -220,39 +226,6 @@ void GoToNextCareerTrack(int& track) {
   SceneManager::LoadSceneAsync(next.entry.sceneName);
 }
 
-// The race scene as the game builds it, its race manager then given the
-// opponents' vehicles `vehicles` (1-based) in turn along the grid, before
-// the race spawns anyone.
-SceneBuild BuildWithOpponents(Scene& scene, content::RaceScenePlan plan, std::vector<int> vehicles,
-                              int gridOpponents) {
-  SceneBuild inner = content::BuildRaceScene(scene, plan);
-  while (inner.Step()) co_yield inner.progress();
-  const auto& templates = content::GameContent::Instance().opponentTemplates();
-  for (Component* c : scene.liveComponents()) {
-    auto* race = dynamic_cast<RaceManager*>(c);
-    if (!race) continue;
-    race->opponentCars.clear();
-    for (int i = 0; i < std::max(gridOpponents, 1); ++i)
-      race->opponentCars.push_back(
-          templates[static_cast<size_t>(vehicles[static_cast<size_t>(i) % vehicles.size()] - 1)]);
-    race->aiSpawnType = AISpawnType::Order;
-    race->allowDuplicateRacers = false;
-  }
-  co_yield 1.0f;
-}
-
-void RegisterWithOpponents(const std::string& sceneName, bool raceScreen,
-                           const std::vector<int>& vehicles, int gridOpponents) {
-  for (content::RaceScenePlan plan : content::RaceScenePlans()) {
-    if (plan.sceneName != sceneName) continue;
-    plan.raceScreen = raceScreen;
-    SceneManager::RegisterScene(sceneName,
-                                SteppedSceneBuilder([plan, vehicles, gridOpponents](Scene& scene) {
-                                  return BuildWithOpponents(scene, plan, vehicles, gridOpponents);
-                                }));
-  }
-}
-
 }  // namespace
 
 int RunRaceCommand(const RaceCommandOptions& options, const WindowOptions* windowOptions) {
@@ -316,12 +289,20 @@ int RunRaceCommand(const RaceCommandOptions& options, const WindowOptions* windo
                  track.entry.name.c_str(), gridOpponents + 1, gridOpponents, opponents);
     o.opponents = gridOpponents;
   }
+  if (o.mixed) {
+    o.opponentVehicles.clear();
+    for (size_t i : content::MixedGrid(std::max(opponents, 1)))
+      o.opponentVehicles.push_back(static_cast<int>(i) + 1);
+  }
   WriteRaceSetup(o, track, vehicle);
   // Only a race someone watches gets the race screen.
   content::RegisterRaceScenes(/*raceScreen=*/o.window || o.raceScreen);
-  if (!o.opponentVehicles.empty())
-    RegisterWithOpponents(track.entry.sceneName, o.window || o.raceScreen, o.opponentVehicles,
-                          gridOpponents);
+  if (!o.opponentVehicles.empty()) {
+    std::vector<size_t> indices;
+    for (int n : o.opponentVehicles) indices.push_back(static_cast<size_t>(n - 1));
+    content::RegisterRaceSceneWithOpponents(track.entry.sceneName, o.window || o.raceScreen,
+                                            indices);
+  }
   RaceWatch watch;
   watch.Begin(track, vehicle.entry.name);
   if (!SceneManager::LoadSceneNow(track.entry.sceneName)) {

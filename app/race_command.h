@@ -10,6 +10,11 @@ namespace engine {
 struct WindowOptions;
 }
 
+namespace content {
+struct CatalogueTrack;
+struct CatalogueVehicle;
+}  // namespace content
+
 struct RaceCommandOptions {
   int track = 1;           // 1-based, the career order ("Track #1" ...)
   std::string type;        // race type name; empty: the track's career type
@@ -21,6 +26,8 @@ struct RaceCommandOptions {
   // the grid; empty: the race draws them from every vehicle. A list may mix
   // formula cars, race-kit cars and motorbikes.
   std::vector<int> opponentVehicles;
+  // The opponents take the vehicle families in turn (content::MixedGrid).
+  bool mixed = false;
   long long seed = 1;
   bool json = false;
   bool verbose = false;  // the race's own info lines on stderr too
@@ -37,11 +44,6 @@ struct RaceCommandOptions {
   const struct ReplayRecording* playback = nullptr;
   int replaySpeed = 1;
 };
-
-namespace content {
-struct CatalogueTrack;
-struct CatalogueVehicle;
-}  // namespace content
 
 // The set-up keys, written as the menu writes them for a career race, with
 // the command's own choices in place of the track's career values.

@@ -10,6 +10,8 @@
 // race again with each of the physics module's own pieces swapped for
 // Bullet's algorithm, and with all of them swapped ("plain-bullet"): the
 // gap to BM_Race is what each piece earns (a library upgrade may shrink it).
+// BM_RaceMixed runs the race with a mixed grid: the opponents take
+// the vehicle families in turn (formula car, race-kit car, motorbike, ...).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -104,13 +106,17 @@ struct RaceRun {
   bool finished = false;
 };
 
-RaceRun RunRace(const content::CatalogueTrack& track, size_t trackIndex, int laps) {
+RaceRun RunRace(const content::CatalogueTrack& track, size_t trackIndex, int laps,
+                bool mixed = false) {
   engine::FrameLoop::Reset();
   engine::Random::InitState(kSeed);
   WriteRaceSetup(track, trackIndex, laps);
   // The headless race as the race command runs it: no race screen
   // (bench_race_ui measures the screen's own cost).
   content::RegisterRaceScenes(/*raceScreen=*/false);
+  if (mixed)
+    content::RegisterRaceSceneWithOpponents(track.entry.sceneName, /*raceScreen=*/false,
+                                            content::MixedGrid(kOpponents));
   RaceRun run;
   if (!engine::SceneManager::LoadSceneNow(track.entry.sceneName)) return run;
   bool handed = false;
@@ -131,7 +137,8 @@ RaceRun RunRace(const content::CatalogueTrack& track, size_t trackIndex, int lap
   return run;
 }
 
-void BM_Race(benchmark::State& state, size_t trackIndex, int laps, engine::PhysicsPieces pieces) {
+void BM_Race(benchmark::State& state, size_t trackIndex, int laps, engine::PhysicsPieces pieces,
+             bool mixed) {
   Quiet quiet;
   const engine::PhysicsPieces kept = engine::Physics::pieces;
   engine::Physics::pieces = pieces;
@@ -141,7 +148,7 @@ void BM_Race(benchmark::State& state, size_t trackIndex, int laps, engine::Physi
   uint64_t steps = 0;
   bool finished = true;
   for (auto _ : state) {
-    const RaceRun run = RunRace(track, trackIndex, laps);
+    const RaceRun run = RunRace(track, trackIndex, laps, mixed);
     state.SetIterationTime(run.stats.wallSeconds);
     simulated += run.stats.simulatedSeconds;
     wall += run.stats.wallSeconds;
@@ -163,12 +170,19 @@ const bool kRegistered = [] {
   auto add = [&](size_t i, int laps) {
     const std::string name =
         "BM_Race/" + tracks[i].entry.sceneName + "/laps:" + std::to_string(laps);
-    benchmark::RegisterBenchmark(name.c_str(), BM_Race, i, laps, engine::PhysicsPieces{})
+    benchmark::RegisterBenchmark(name.c_str(), BM_Race, i, laps, engine::PhysicsPieces{}, false)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
   };
   if (!tracks.empty()) add(0, 2);
+  if (!tracks.empty()) {
+    const std::string name = "BM_RaceMixed/" + tracks[0].entry.sceneName + "/laps:2";
+    benchmark::RegisterBenchmark(name.c_str(), BM_Race, size_t{0}, 2, engine::PhysicsPieces{}, true)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+  }
   for (size_t i = 0; i < tracks.size(); ++i) add(i, 1);
   struct Swap {
     const char* name;
@@ -182,7 +196,7 @@ const bool kRegistered = [] {
     if (tracks.empty()) break;
     const std::string name =
         "BM_RacePieces/" + tracks[0].entry.sceneName + "/laps:2/" + std::string(swap.name);
-    benchmark::RegisterBenchmark(name.c_str(), BM_Race, size_t{0}, 2, swap.pieces)
+    benchmark::RegisterBenchmark(name.c_str(), BM_Race, size_t{0}, 2, swap.pieces, false)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);

@@ -13,7 +13,13 @@ the new torque). The player's own car keeps its authored brakes and full
 torque, so it is no twin of theirs; its best lap is shown apart, as its gap
 to the mean of the opponents of its vehicle ("player gap").
 
+Then the mixed grids: every track again, 3 seeds, the opponents taking the
+vehicle families in turn (`racer race --mixed`: formula car, race-kit car,
+motorbike, ...): every racer must finish, none stand more than 10 s, none
+leave the world.
+
     python3 bench/race/race_quality.py [--racer build/racer] [--seeds 3] [--laps 3]
+                                       [--mixed-only]
 """
 import argparse
 import json
@@ -24,11 +30,14 @@ from collections import defaultdict
 from concurrent.futures import ThreadPoolExecutor
 
 
-def run(racer, track, seed, laps, difficulty, vehicle=None, opponents=7, race_type="Circuit"):
+def run(racer, track, seed, laps, difficulty, vehicle=None, opponents=7, race_type="Circuit",
+        mixed=False):
     cmd = [racer, "race", "--track", str(track), "--type", race_type, "--opponents", str(opponents),
            "--laps", str(laps), "--difficulty", difficulty, "--seed", str(seed), "--json"]
     if vehicle:
         cmd += ["--vehicle", str(vehicle)]
+    if mixed:
+        cmd += ["--mixed"]
     out = subprocess.run(cmd, capture_output=True, text=True)
     try:
         return json.loads(out.stdout)
@@ -43,17 +52,62 @@ def track_count(racer):
     return numbers[-1] if numbers else 0
 
 
+def mixed_grids(args, tracks):
+    """Every track with a mixed grid over the seeds; True when every target holds."""
+    jobs = [(track, seed) for track in range(1, tracks + 1) for seed in range(1, args.seeds + 1)]
+    with ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        results = list(pool.map(
+            lambda j: (j, run(args.racer, j[0], j[1], args.laps, "Medium", mixed=True)), jobs))
+    print(f"\nmixed grids (--mixed, Medium, {args.seeds} seeds):")
+    print(f"{'track':<24} {'finished':>9} {'stuck s':>8} {'respawns':>8} {'left':>5} "
+          f"{'vehicles':>8} {'speed':>7}")
+    by_track = defaultdict(list)
+    for (track, _seed), res in results:
+        by_track[track].append(res)
+    all_ok = True
+    for track in sorted(by_track):
+        runs = by_track[track]
+        name = next((r.get("track") for r in runs if r.get("track")), f"track {track}")
+        cars = finished = respawns = left = 0
+        stuck = 0.0
+        kinds = set()
+        errors = [r.get("error", "incomplete") for r in runs if not r.get("complete")]
+        not_finished = []
+        for res in runs:
+            for r in res.get("racers", []):
+                cars += 1
+                finished += r["status"] == "finished"
+                if r["status"] != "finished":
+                    not_finished.append(f"{r['vehicle']} {r['status']}")
+                respawns += r["respawns"]
+                left += r["leftWorld"]
+                stuck = max(stuck, r["longestStuck"])
+                kinds.add(r["vehicle"])
+        ok = cars > 0 and finished == cars and stuck <= 10 and left == 0 and not errors
+        all_ok &= ok
+        ratio = statistics.mean(r.get("ratio", 0) for r in runs)
+        print(f"{name:<24} {finished:>4}/{cars:<4} {stuck:>8.1f} {respawns:>8} {left:>5} "
+              f"{len(kinds):>8} {ratio:>6.0f}x{'' if ok else '  <-- below target'}")
+        for e in sorted(set(errors)) + sorted(set(not_finished)):
+            print(f"    {e}")
+    print("targets: every racer finishes, stuck <= 10 s, none leaves the world")
+    return all_ok
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--racer", default="build/racer")
     ap.add_argument("--seeds", type=int, default=3)
     ap.add_argument("--laps", type=int, default=3)
     ap.add_argument("--jobs", type=int, default=2)
+    ap.add_argument("--mixed-only", action="store_true", help="run only the mixed grids")
     args = ap.parse_args()
 
     tracks = track_count(args.racer)
     if tracks == 0:
         sys.exit("could not read the number of tracks from " + args.racer)
+    if args.mixed_only:
+        return 0 if mixed_grids(args, tracks) else 1
 
     jobs = []
     for track in range(1, tracks + 1):
@@ -127,6 +181,7 @@ def main():
           "best laps of identical cars within 5%\n"
           "player gap: the largest gap of the player's car (computer-driven, its own brakes "
           "and full torque) to the mean best lap of the opponents of its vehicle")
+    all_ok &= mixed_grids(args, tracks)
     return 0 if all_ok else 1
 
 

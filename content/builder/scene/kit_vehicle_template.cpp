@@ -6,6 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "race/core/progress_tracker.h"
 #include "race/core/statistics.h"
+#include "vehicles/ai/computer_driver.h"
 #include "vehicles/input/player_control.h"
 #include "vehicles/kit/car_controller.h"
 #include "vehicles/kit/kit_builder.h"
@@ -107,6 +108,7 @@ Loaded<GameObject*> BuildKitVehicleTemplate(engine::Scene& scene, const Catalogu
   auto* stats = root->AddComponent<Statistics>();
   stats->racerDetails.vehicleName = data.name;
   root->AddComponent<ProgressTracker>();
+  if (!player) AddRaceKitDriver(*root);
   return root;
 }
 

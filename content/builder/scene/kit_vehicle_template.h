@@ -5,8 +5,9 @@
 // models, brake lights and, on the motorbike, the rider in the leaning
 // chassis; Statistics (racerDetails.vehicleName = the name) and
 // ProgressTracker on the root. Held on the grid (`controllable` false)
-// until the race starts. Opponent templates carry no driver yet: the race
-// scene offers only the formula cars as opponents.
+// until the race starts. An opponent's template carries the race's
+// OpponentControl (AddRaceKitDriver); the race scenes draw their opponents
+// from the formula cars unless a grid is chosen for the race.
 #include "content/builder/catalogue/content_catalogue.h"
 #include "content/builder/common/load_error.h"
 #include "engine/render/material.h"

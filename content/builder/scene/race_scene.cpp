@@ -28,6 +28,9 @@
 namespace content {
 namespace {
 
+// Opponent entries of a chosen grid: more than any grid holds.
+constexpr size_t kMaxGridOpponents = 32;
+
 Level_Data LevelFor(engine::GameObject* level) {
   Level_Data d;
   d.LevelObject = level;
@@ -119,11 +122,20 @@ engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan) {
   InstallComputerDriverMakers();
   race->loadRacePreferences = true;
   // Opponents are drawn from the formula cars: the race-kit vehicles race
-  // as the player's vehicle.
+  // as the player's vehicle, or on a grid chosen for the race.
   race->opponentCars.clear();
-  for (size_t i = 0; i < catalogue.vehicles.size(); ++i)
-    if (!catalogue.vehicles[i].data.isKitVehicle())
-      race->opponentCars.push_back(content.opponentTemplates()[i]);
+  if (plan.opponentVehicles.empty()) {
+    for (size_t i = 0; i < catalogue.vehicles.size(); ++i)
+      if (!catalogue.vehicles[i].data.isKitVehicle())
+        race->opponentCars.push_back(content.opponentTemplates()[i]);
+  } else {
+    // In turn along the grid: each spawn takes the first left.
+    for (size_t i = 0; i < kMaxGridOpponents; ++i)
+      race->opponentCars.push_back(
+          content.opponentTemplates()[plan.opponentVehicles[i % plan.opponentVehicles.size()]]);
+    race->aiSpawnType = AISpawnType::Order;
+    race->allowDuplicateRacers = false;
+  }
   // The race kit's input manager and touch controls (a race-kit player's
   // PlayerControl wires them), and its controls put back on a race-kit
   // vehicle the race takes from the computer.
@@ -184,6 +196,44 @@ std::vector<RaceScenePlan> RaceScenePlans() {
         tournament.tracks.push_back(i);
   if (!tournament.tracks.empty()) plans.push_back(tournament);
   return plans;
+}
+
+std::vector<size_t> MixedGrid(int opponents) {
+  const auto& vehicles = GameContent::Instance().catalogue().vehicles;
+  // The families in the order a mixed grid takes them.
+  const char* const families[] = {"Vexa_CarControllerV3", "Car_Controller", "Motorbike_Controller"};
+  std::vector<std::vector<size_t>> members;
+  for (const char* family : families) {
+    std::vector<size_t> indices;
+    for (size_t i = 0; i < vehicles.size(); ++i)
+      if (vehicles[i].usable() && vehicles[i].data.controller == family) indices.push_back(i);
+    if (!indices.empty()) members.push_back(std::move(indices));
+  }
+  std::vector<size_t> grid;
+  if (members.empty()) return grid;
+  std::vector<size_t> next(members.size(), 0);
+  for (int i = 0; i < opponents; ++i) {
+    const size_t f = static_cast<size_t>(i) % members.size();
+    grid.push_back(members[f][next[f]++ % members[f].size()]);
+  }
+  return grid;
+}
+
+bool RegisterRaceSceneWithOpponents(const std::string& sceneName, bool raceScreen,
+                                    const std::vector<size_t>& opponentVehicles) {
+  const size_t count = GameContent::Instance().catalogue().vehicles.size();
+  for (size_t v : opponentVehicles)
+    if (v >= count) return false;
+  for (RaceScenePlan plan : RaceScenePlans()) {
+    if (plan.sceneName != sceneName) continue;
+    plan.raceScreen = raceScreen;
+    plan.opponentVehicles = opponentVehicles;
+    engine::SceneManager::RegisterScene(
+        plan.sceneName, engine::SteppedSceneBuilder(
+                            [plan](engine::Scene& scene) { return BuildRaceScene(scene, plan); }));
+    return true;
+  }
+  return false;
 }
 
 std::vector<std::string> RegisterRaceScenes(bool raceScreen) {

@@ -57,6 +57,9 @@ struct RaceScenePlan {
   // headless race, replay and tournament commands, their benchmarks) leaves
   // them out: the race runs the same without them, a fifth faster.
   bool raceScreen = true;
+  // The opponents' vehicles (catalogue indices), taken in turn along the
+  // grid; empty: the race draws them from the formula cars.
+  std::vector<size_t> opponentVehicles;
 };
 
 engine::SceneBuild BuildRaceScene(engine::Scene& scene, RaceScenePlan plan);
@@ -67,5 +70,15 @@ std::vector<RaceScenePlan> RaceScenePlans();
 // returns their names. `raceScreen` false: scenes without the race screen
 // (RaceScenePlan::raceScreen).
 std::vector<std::string> RegisterRaceScenes(bool raceScreen = true);
+// A mixed grid of `opponents` (catalogue indices): the vehicle families in
+// turn, a formula car, a race-kit car, a motorbike, a formula car, ...,
+// each family's vehicles in turn in catalogue order; faulty vehicles left
+// out, and families the catalogue lacks skipped.
+std::vector<size_t> MixedGrid(int opponents);
+// Registers the scene `sceneName` again with its opponents' vehicles chosen
+// (RaceScenePlan::opponentVehicles). False when no race scene has that name
+// or an index is past the catalogue.
+bool RegisterRaceSceneWithOpponents(const std::string& sceneName, bool raceScreen,
+                                    const std::vector<size_t>& opponentVehicles);
 
 }  // namespace content

@@ -32,14 +32,18 @@
 #include "race/core/race_events.h"
 #include "race/core/race_links.h"
 #include "race/core/race_manager.h"
+#include "race/core/racer_control.h"
 #include "race/core/statistics.h"
 #include "race/core/waypoint_circuit.h"
 #include "race/scoring/time_trial_config.h"
 #include "shell/level/zenn_game_controller.h"
 #include "tests/support/engine_test.h"
+#include "vehicles/ai/opponent_control.h"
 #include "vehicles/ai/vexa_ai_car_controller.h"
 #include "vehicles/car/vexa_car_controller.h"
+#include "vehicles/input/player_control.h"
 #include "vehicles/input/vexa_player_control.h"
+#include "vehicles/kit/kit_vehicle.h"
 
 namespace {
 
@@ -91,7 +95,8 @@ class ComputerTakeover : public EngineTest {
     ASSERT_LT(track, catalogue.tracks.size());
     engine::PlayerPrefs::SetInt("SelectedTrack", static_cast<int>(track));
     engine::PlayerPrefs::SetInt("TrackIndex", static_cast<int>(track));
-    engine::PlayerPrefs::SetInt("PlayerVehicleIndex", 0);
+    if (!engine::PlayerPrefs::HasKey("PlayerVehicleIndex"))
+      engine::PlayerPrefs::SetInt("PlayerVehicleIndex", 0);
     engine::PlayerPrefs::SetString("RaceType", type);
     engine::PlayerPrefs::SetString("AiDifficulty", "Medium");
     engine::PlayerPrefs::SetInt("Opponents", opponents);
@@ -100,6 +105,13 @@ class ComputerTakeover : public EngineTest {
   }
 
   RaceManager* race() { return RaceManager::instance.Get(); }
+  // The player's car's driver of `role`, or null.
+  RacerControl* Control(RacerControlRole role) {
+    if (!player()) return nullptr;
+    for (RacerControl* control : player()->GetComponents<RacerControl>())
+      if (control->controlRole() == role) return control;
+    return nullptr;
+  }
   GameObject* player() { return race() ? race()->GetSpawnedPlayer() : nullptr; }
   Statistics* stats() { return player() ? player()->GetComponent<Statistics>() : nullptr; }
 
@@ -123,6 +135,7 @@ struct KnockoutCase {
   const char* type;
   int opponents;
   int laps;
+  int vehicle;              // the player's, catalogue index
   float secondsToKnockout;  // game time the standing player lasts at most
 };
 
@@ -130,35 +143,46 @@ class PlayerKnockedOut : public ComputerTakeover,
                          public ::testing::WithParamInterface<KnockoutCase> {};
 
 // The standing player is knocked out (last at the end of the first lap, or
-// its checkpoint clock runs out); its car then laps on under the computer,
-// with every part on "IgnoreCollision", through a race it never touches.
+// its checkpoint clock runs out); its car then laps on under the computer
+// driver of its family, with every part on "IgnoreCollision", through a
+// race it never touches.
 TEST_P(PlayerKnockedOut, TheComputerDrivesTheCarOnWithoutTouchingTheOthers) {
   const KnockoutCase& c = GetParam();
+  engine::PlayerPrefs::SetInt("PlayerVehicleIndex", c.vehicle);
   Load(c.track, c.type, c.opponents, c.laps);
   ASSERT_TRUE(RunUntil([&] { return player() != nullptr; }, 2.0f));
-  auto* controls = player()->GetComponent<Vexa_PlayerControl>();
-  ASSERT_TRUE(
-      RunUntil([&] { return (controls = player()->GetComponent<Vexa_PlayerControl>()); }, 2.0f))
-      << "the scene gives the player's car the player's controls";
-  EXPECT_EQ(player()->GetComponent<Vexa_AICarController>(), nullptr);
+  const bool kit = player()->GetComponent<KitVehicle>() != nullptr;
+  RunUntil([&] { return Control(RacerControlRole::Player) != nullptr; }, 2.0f);
+  RacerControl* controls = Control(RacerControlRole::Player);
+  ASSERT_NE(controls, nullptr) << "the player's car has no player's controls";
+  EXPECT_EQ(Control(RacerControlRole::Opponent), nullptr);
 
   ASSERT_TRUE(RunUntil([&] { return stats()->knockedOut; }, c.secondsToKnockout))
       << "the standing player was never knocked out";
   EXPECT_EQ(race()->raceState, RaceState::KnockedOut);
   EXPECT_FALSE(controls->controlEnabled());
-  auto* driver = player()->GetComponent<Vexa_AICarController>();
+  RacerControl* driver = Control(RacerControlRole::Opponent);
   ASSERT_NE(driver, nullptr) << "nothing took the knocked-out car over";
   EXPECT_TRUE(driver->controlEnabled());
+  if (kit) {
+    EXPECT_NE(player()->GetComponent<OpponentControl>(), nullptr);
+  } else {
+    EXPECT_NE(player()->GetComponent<Vexa_AICarController>(), nullptr);
+  }
 
   auto* probe = player()->AddComponent<RacerContactProbe>();
   const Vector3 outAt = player()->transform()->position();
-  const int waypointsAtKnockout = driver->totalWaypointPassed;
-  auto* circuit = engine::FindObjectOfType<WaypointCircuit>();
-  ASSERT_NE(circuit, nullptr);
-  const int lapOfWaypoints = static_cast<int>(circuit->Waypoints().size());
+  const size_t pathNodes = stats()->path.size();
+  ASSERT_GT(pathNodes, 0u);
+  int nodesPassed = 0;
+  int lastNode = stats()->currentNodeNumber;
   float farthest = 0.0f;
   RunUntil(
       [&] {
+        if (stats()->currentNodeNumber != lastNode) {
+          ++nodesPassed;
+          lastNode = stats()->currentNodeNumber;
+        }
         farthest =
             std::max(farthest, engine::Vec3::Distance(player()->transform()->position(), outAt));
         return false;
@@ -166,10 +190,11 @@ TEST_P(PlayerKnockedOut, TheComputerDrivesTheCarOnWithoutTouchingTheOthers) {
       60.0f);
 
   EXPECT_GT(farthest, 100.0f) << "the knocked-out car did not drive on";
-  EXPECT_GT(driver->totalWaypointPassed - waypointsAtKnockout, lapOfWaypoints / 3)
+  EXPECT_GT(nodesPassed, static_cast<int>(pathNodes / 3))
       << "the knocked-out car did not follow the route";
   EXPECT_EQ(probe->contacts, 0) << "the knocked-out car touched another racer";
-  // Every collider that can touch (the computer's chase detector is a trigger).
+  // Every collider that can touch (the formula driver's chase detector is a
+  // trigger).
   for (const engine::Collider* collider : player()->GetComponentsInChildren<engine::Collider>(true))
     if (!collider->isTrigger) {
       EXPECT_EQ(collider->gameObject()->layer(), engine::Layers::IgnoreCollision)
@@ -180,10 +205,13 @@ TEST_P(PlayerKnockedOut, TheComputerDrivesTheCarOnWithoutTouchingTheOthers) {
   EXPECT_EQ(race()->raceState, RaceState::KnockedOut) << "the fail panel stays";
 }
 
+// Vehicles: 0 the first formula car, 6 the race-kit car, 7 the motorbike.
 INSTANTIATE_TEST_SUITE_P(
     ComputerTakeover, PlayerKnockedOut,
-    ::testing::Values(KnockoutCase{"LapKnockoutKartRing", 1, "LapKnockout", 3, 3, 120.0f},
-                      KnockoutCase{"CheckpointsForest", 2, "Checkpoints", 3, 2, 120.0f}),
+    ::testing::Values(KnockoutCase{"LapKnockoutKartRing", 1, "LapKnockout", 3, 3, 0, 120.0f},
+                      KnockoutCase{"CheckpointsForest", 2, "Checkpoints", 3, 2, 0, 120.0f},
+                      KnockoutCase{"LapKnockoutRaceKitCar", 1, "LapKnockout", 3, 3, 6, 120.0f},
+                      KnockoutCase{"CheckpointsMotorbike", 2, "Checkpoints", 3, 2, 7, 120.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A finished player's car is not driven on: the driver the race adds stays
@@ -219,15 +247,18 @@ TEST_F(ComputerTakeover, TheFinishedCarBrakesToAStopUnderAnIdleDriver) {
 // The time trial's auto drive: the computer takes the car from the spawn to
 // the line ("Auto Drive..."), the timed run starts there and the player's
 // controls have the car again.
-TEST_F(ComputerTakeover, TheTimeTrialAutoDriveTakesTheCarToTheLineAndHandsItBack) {
+class TimeTrialAutoDrive : public ComputerTakeover, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TimeTrialAutoDrive, TakesTheCarToTheLineAndHandsItBack) {
+  engine::PlayerPrefs::SetInt("PlayerVehicleIndex", GetParam());
   Load(1, "TimeTrial", 0, 2);
   ASSERT_TRUE(
       RunUntil([&] { return player() && player()->GetComponent<TimeTrialConfig>(); }, 2.0f));
   ASSERT_TRUE(race()->timeTrialAutoDrive);
-  ASSERT_TRUE(
-      RunUntil([&] { return player()->GetComponent<Vexa_AICarController>() != nullptr; }, 2.0f))
+  ASSERT_TRUE(RunUntil([&] { return Control(RacerControlRole::Opponent) != nullptr; }, 2.0f))
       << "the auto drive added no computer driver";
-  EXPECT_TRUE(player()->GetComponent<Vexa_AICarController>()->controlEnabled());
+  RacerControl* driver = Control(RacerControlRole::Opponent);
+  EXPECT_TRUE(driver->controlEnabled());
   EXPECT_NE(std::find(infos.begin(), infos.end(), "Auto Drive..."), infos.end());
   const Vector3 start = player()->transform()->position();
 
@@ -235,11 +266,19 @@ TEST_F(ComputerTakeover, TheTimeTrialAutoDriveTakesTheCarToTheLineAndHandsItBack
       << "the auto drive never reached the line";
   RunUntil([] { return false; }, 0.1f);
   EXPECT_GT(engine::Vec3::Distance(player()->transform()->position(), start), 5.0f);
-  EXPECT_FALSE(player()->GetComponent<Vexa_AICarController>()->controlEnabled());
-  auto* controls = player()->GetComponent<Vexa_PlayerControl>();
+  EXPECT_FALSE(driver->controlEnabled());
+  RacerControl* controls = Control(RacerControlRole::Player);
   ASSERT_NE(controls, nullptr);
   EXPECT_TRUE(controls->controlEnabled());
   EXPECT_EQ(stats()->lap, 1) << "reaching the line counts no lap";
 }
+
+// The first formula car, the race-kit car, the motorbike.
+INSTANTIATE_TEST_SUITE_P(ComputerTakeover, TimeTrialAutoDrive, ::testing::Values(0, 6, 7),
+                         [](const auto& info) {
+                           return info.param == 0   ? std::string("FormulaCar")
+                                  : info.param == 6 ? std::string("RaceKitCar")
+                                                    : std::string("Motorbike");
+                         });
 
 }  // namespace
