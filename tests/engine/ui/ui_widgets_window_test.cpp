@@ -205,7 +205,11 @@ class UiWindowTest : public EngineTest {
     while (!std::ifstream(done) &&
            std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
       Frames(1);
-    Frames(6);
+    // The last events may still be on their way through the X server when
+    // xdotool returns (a busy machine delays them): run frames for a while
+    // of real time, not a count of frames.
+    const auto sent = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - sent < std::chrono::milliseconds(300)) Frames(1);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
