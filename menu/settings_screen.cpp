@@ -11,6 +11,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_theme.h"
+#include "menu/localized_options.h"
 #include "menu/menu_manager.h"
 #include "menu/menu_ui_kit.h"
 
@@ -83,13 +84,15 @@ void BuildSettingsScreen(GameObject& canvas, MenuManager& menu) {
   GameObject* caption = menu_ui::Fill(dd, "Graphic Level Caption Fill", {14, 0, 14, 0});
   dropdown->captionText =
       menu_ui::Label(caption, "Graphic Level Caption", "", 20, TextAnchor::MiddleLeft);
-  std::vector<std::string> levels;
+  // The level names from the string tables ("menu.quality.Low" ...), in the
+  // current language.
+  auto* names = dd->AddComponent<LocalizedOptions>();
   for (const engine::QualityLevel& q : engine::GraphicsQuality::levels()) {
     std::string upper = q.name;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    levels.push_back(upper);
+    names->options.push_back({"menu.quality." + q.name, upper});
   }
-  dropdown->AddOptions(levels);
+  names->Apply();
   dropdown->SetValueWithoutNotify(engine::GraphicsQuality::GetQualityLevel());
   menu.graphicLevel = dropdown;
 

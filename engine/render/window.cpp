@@ -91,6 +91,14 @@ bool ParseWindowArguments(std::vector<std::string>& args, WindowOptions& o, std:
         return false;
       }
       o.msaaSamples = static_cast<int>(n);
+    } else if (a == "--quality") {
+      if (!value(v)) return false;
+      if (!ParseInt(v, 0, GraphicsQuality::levelCount() - 1, n)) {
+        error = "--quality needs a graphics level 0.." +
+                std::to_string(GraphicsQuality::levelCount() - 1) + ", not '" + v + "'";
+        return false;
+      }
+      o.quality = static_cast<int>(n);
     } else if (a == "--frame-time") {
       if (!value(v)) return false;
       if (!ParseFloat(v, 0.0f, 1.0f, o.fixedFrameSeconds)) {
@@ -186,6 +194,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& o, std::string
   // The processor draws every pixel: start from the middle graphics level
   // unless one was chosen.
   if (SoftwareRenderer()) GraphicsQuality::SetPlatformDefault(1);
+  if (o.quality >= 0) GraphicsQuality::SetQualityLevel(o.quality);
   impl->fullscreen = o.fullscreen;
 
   std::string why;

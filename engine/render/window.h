@@ -31,6 +31,9 @@ struct WindowOptions {
   // quality level (graphics_quality.h).
   int msaaSamples = 0;
   uint64_t maxFrames = 0;  // stop after this many frames; 0 = until closed
+  // A graphics quality level to draw at (graphics_quality.h); -1 leaves the
+  // current one.
+  int quality = -1;
   // Each frame advances the clocks by this many seconds instead of the real
   // frame time (repeatable runs); 0 = real time.
   float fixedFrameSeconds = 0.0f;
@@ -43,7 +46,7 @@ struct WindowOptions {
 
 // Takes the window flags out of `args`: --screenshot FILE, --frames N,
 // --width W, --height H, --fullscreen, --windowed, --no-vsync, --msaa N,
-// --frame-time SECONDS. Other arguments stay. False with `error` on a
+// --quality LEVEL, --frame-time SECONDS. Other arguments stay. False with `error` on a
 // malformed value. With --screenshot, --frames N names the frame to capture.
 bool ParseWindowArguments(std::vector<std::string>& args, WindowOptions& options,
                           std::string& error);

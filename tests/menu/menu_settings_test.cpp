@@ -129,6 +129,13 @@ TEST_F(MenuSettingsTest, VolumeIsHeardAtOnceAndTheGraphicsLevelChangesTheRendere
   EXPECT_EQ(PlayerPrefs::GetInt("GraphicLevel", -1), 0);
   EXPECT_EQ(GraphicsQuality::GetQualityLevel(), 0);
   EXPECT_EQ(UiQuery::TextOf("Graphic Level Caption"), "LOW");
+  // The level names follow the language, the choice stays.
+  ASSERT_TRUE(engine::Localization::Instance().SetCurrentLanguage("ChineseSimplified"));
+  Frames(1);
+  EXPECT_EQ(UiQuery::TextOf("Graphic Level Caption"), "低");
+  EXPECT_EQ(m.graphicLevel->options.back().text, "极高");
+  EXPECT_EQ(m.graphicLevel->value(), 0);
+  ASSERT_TRUE(engine::Localization::Instance().SetCurrentLanguage("English"));
 
   // The name field stores what was typed when editing ends.
   m.playerName->SetText("  Li <b>");

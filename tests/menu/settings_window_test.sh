@@ -23,21 +23,21 @@ xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
   [ -n "$window" ] || { echo "no game window"; kill $pid; exit 1; }
   sleep 3
   xdotool mousemove --window "$window" 810 535 click 1
-  sleep 6
+  sleep 8
   # Points of the 1280 x 720 layout (y from the top): the close button of
   # the ad card, Claim, Settings, the volume bar a quarter along, Tilt, Auto
   # acceleration, Left, Night.
   for point in "1210 60" "832 457" "1200 31" "395 186" "847 230" "975 316" "975 366" "547 366"; do
     xdotool mousemove --window "$window" $point click 1
-    sleep 1.5
+    sleep 2
   done
   # The graphics list: open it (on the current level, Medium), one up to
   # the first level, take it.
   xdotool mousemove --window "$window" 470 246 click 1
-  sleep 1
+  sleep 2
   for key in Up Return; do
     xdotool key --window "$window" $key
-    sleep 0.5
+    sleep 1
   done
   sleep 1
   for i in 1 2; do

@@ -11,8 +11,9 @@
 using namespace engine;
 
 TEST(WindowArgumentsTest, ScreenshotFlagsAreTakenOutAndTheRestStays) {
-  std::vector<std::string> args{"race", "--screenshot", "out.png", "--frames",  "30", "--seed",
-                                "4",    "--width",      "800",     "--no-vsync"};
+  std::vector<std::string> args{"race", "--screenshot", "out.png",   "--frames",
+                                "30",   "--seed",       "4",         "--width",
+                                "800",  "--no-vsync",   "--quality", "3"};
   WindowOptions o;
   std::string error;
   ASSERT_TRUE(ParseWindowArguments(args, o, error)) << error;
@@ -22,6 +23,7 @@ TEST(WindowArgumentsTest, ScreenshotFlagsAreTakenOutAndTheRestStays) {
   EXPECT_EQ(o.maxFrames, 0u);
   EXPECT_EQ(o.width, 800);
   EXPECT_FALSE(o.vsync);
+  EXPECT_EQ(o.quality, 3);
 
   std::vector<std::string> plain{"--frames", "100"};
   WindowOptions p;
@@ -35,10 +37,11 @@ TEST(WindowArgumentsTest, MalformedValuesAreRefusedWithTheFlagNamed) {
     const char* mentions;
   };
   const Case cases[] = {
-      {{"--frames", "0"}, "--frames"},       {{"--frames", "ten"}, "--frames"},
-      {{"--width", "20"}, "--width"},        {{"--screenshot"}, "--screenshot"},
-      {{"--msaa", "99"}, "--msaa"},          {{"--frame-time", "-1"}, "--frame-time"},
-      {{"--screenshot", ""}, "--screenshot"}};
+      {{"--frames", "0"}, "--frames"},        {{"--frames", "ten"}, "--frames"},
+      {{"--width", "20"}, "--width"},         {{"--screenshot"}, "--screenshot"},
+      {{"--msaa", "99"}, "--msaa"},           {{"--frame-time", "-1"}, "--frame-time"},
+      {{"--screenshot", ""}, "--screenshot"}, {{"--quality", "4"}, "--quality"},
+      {{"--quality", "-1"}, "--quality"}};
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     WindowOptions o;
