@@ -19,9 +19,10 @@ void LocalizedOptions::Apply() {
 void LocalizedOptions::OnEnable() {
   engine::Localization& l = engine::Localization::Instance();
   const engine::Ref<LocalizedOptions> self(this);
-  languageListener_ = l.onLanguageChanged.AddListener([self](const std::string&, const std::string&) {
-    if (LocalizedOptions* o = self.Get()) o->Apply();
-  });
+  languageListener_ =
+      l.onLanguageChanged.AddListener([self](const std::string&, const std::string&) {
+        if (LocalizedOptions* o = self.Get()) o->Apply();
+      });
   activeListener_ = l.onActiveChanged.AddListener([self](bool) {
     if (LocalizedOptions* o = self.Get()) o->Apply();
   });

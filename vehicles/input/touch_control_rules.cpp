@@ -74,6 +74,8 @@ std::optional<MobileController> MobileControllerFromIndex(int index) {
 std::optional<MobileController> MobileControllerFromStored(std::string_view stored) {
   if (stored == "Tilt") return MobileController::Gyro;
   if (stored == "Touch") return MobileController::TouchScreen;
+  if (stored == "Wheel") return MobileController::SteeringWheel;
+  if (stored == "Joystick") return MobileController::Joystick;
   return std::nullopt;
 }
 

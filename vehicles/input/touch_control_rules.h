@@ -57,7 +57,9 @@ SwitchIcon IconFor(MobileController method);
 std::optional<MobileController> MobileControllerFromIndex(int index);
 
 // The stored "MobileControlType": "Tilt" is the tilt steering, "Touch" the
-// buttons; any other text (exact case) gives nothing.
+// buttons, "Wheel" the on-screen wheel, "Joystick" the joystick (the menu's
+// settings screen offers all four); any other text (exact case) gives
+// nothing.
 std::optional<MobileController> MobileControllerFromStored(std::string_view stored);
 // The stored "AutoAcceleration": only exactly "True" is on.
 bool AutoAccelerationFromStored(std::string_view stored);

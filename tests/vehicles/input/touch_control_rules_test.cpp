@@ -92,7 +92,10 @@ TEST(StoredControlSettings, AreReadWithExactCase) {
     EXPECT_FALSE(tc::AutoAccelerationFromStored(off)) << "'" << off << "'";
   EXPECT_EQ(tc::MobileControllerFromStored("Tilt"), MobileController::Gyro);
   EXPECT_EQ(tc::MobileControllerFromStored("Touch"), MobileController::TouchScreen);
+  EXPECT_EQ(tc::MobileControllerFromStored("Wheel"), MobileController::SteeringWheel);
+  EXPECT_EQ(tc::MobileControllerFromStored("Joystick"), MobileController::Joystick);
   EXPECT_FALSE(tc::MobileControllerFromStored("tilt"));
+  EXPECT_FALSE(tc::MobileControllerFromStored("wheel"));
   EXPECT_FALSE(tc::MobileControllerFromStored(""));
   EXPECT_FALSE(tc::IsLeftHanded(0));
   EXPECT_TRUE(tc::IsLeftHanded(1));
