@@ -21,6 +21,7 @@
 #include "race/core/rank_manager.h"
 #include "race/core/statistics.h"
 #include "race_ui/hud_format.h"
+#include "race_ui/hud_text.h"
 #include "race_ui/waypoint_arrow.h"
 #include "vehicles/car/vexa_car_controller.h"
 #include "vehicles/input/race_pause.h"
@@ -147,7 +148,7 @@ void RaceUI::ClearScreen() {
   }
   for (size_t k = 0; k < racingUI.inRaceStandings.size(); ++k) {
     const RacerInfoUI& row = racingUI.inRaceStandings[k];
-    Put(row.position, std::to_string(k + 1));
+    Put(row.position, HudDigits(std::to_string(k + 1)));
     row.SetShown(false);
   }
   for (const RacerInfoUI& row : raceResults) {
@@ -287,13 +288,18 @@ void RaceUI::UpdateRacePanel() {
 void RaceUI::WriteRaceTypeTexts(RaceManager& race, Statistics& p) {
   const RankManager* ranks = RankManager::instance.Get();
   const int racers = ranks ? ranks->currentRacers : 0;
-  const std::string rankText = "Pos " + std::to_string(p.rank) + "/" + std::to_string(racers);
-  const std::string lapOf = "Lap " + std::to_string(p.lap) + "/" + std::to_string(race.totalLaps);
-  const std::string last = p.prevLapTime.empty() ? "Last --:--:--" : "Last " + p.prevLapTime;
-  const std::string best = !bestKey_.empty() && engine::PlayerPrefs::HasKey(bestKey_)
-                               ? "Best " + engine::PlayerPrefs::GetString(bestKey_)
-                               : "Best --:--:--";
-  const std::string total = "Total " + p.totalRaceTime;
+  const std::string rankText =
+      HudText("race.hud.pos", {std::to_string(p.rank), std::to_string(racers)});
+  const std::string lapOf =
+      HudText("race.hud.lap", {std::to_string(p.lap), std::to_string(race.totalLaps)});
+  const std::string last = p.prevLapTime.empty() ? HudText("race.hud.lastNone")
+                                                 : HudText("race.hud.last", {p.prevLapTime});
+  const std::string best =
+      !bestKey_.empty() && engine::PlayerPrefs::HasKey(bestKey_)
+          ? HudText("race.hud.best", {engine::PlayerPrefs::GetString(bestKey_)})
+          : HudText("race.hud.bestNone");
+  const std::string total = HudText("race.hud.total", {p.totalRaceTime});
+  const std::string current = HudText("race.hud.current", {p.currentLapTime});
   Put(racingUI.bestLapTime, best);
   switch (race.raceType) {
     case RaceType::Circuit:
@@ -301,30 +307,32 @@ void RaceUI::WriteRaceTypeTexts(RaceManager& race, Statistics& p) {
     case RaceType::SpeedTrap:
       Put(racingUI.rank, rankText);
       Put(racingUI.lap, lapOf);
-      Put(racingUI.currentLapTime, "Current " + p.currentLapTime);
+      Put(racingUI.currentLapTime, current);
       Put(racingUI.totalTime, total);
       Put(racingUI.previousLapTime, last);
       break;
     case RaceType::TimeTrial:
       Put(racingUI.rank, rankText);
-      Put(racingUI.lap, "Lap " + std::to_string(p.lap));
-      Put(racingUI.currentLapTime, "Current " + p.currentLapTime);
+      Put(racingUI.lap, HudText("race.hud.lapOnly", {std::to_string(p.lap)}));
+      Put(racingUI.currentLapTime, current);
       Put(racingUI.totalTime, total);
       Put(racingUI.previousLapTime, last);
       break;
     case RaceType::Checkpoints:
       Put(racingUI.rank, rankText);
       Put(racingUI.lap,
-          "CP " + std::to_string(p.checkpoint) + "/" +
-              std::to_string(static_cast<long long>(p.checkpoints.size()) * race.totalLaps));
-      Put(racingUI.currentLapTime, "时间: " + p.currentLapTime);
+          HudText("race.hud.checkpoint",
+                  {std::to_string(p.checkpoint),
+                   std::to_string(static_cast<long long>(p.checkpoints.size()) * race.totalLaps)}));
+      Put(racingUI.currentLapTime, HudText("race.hud.clock", {p.currentLapTime}));
       Put(racingUI.totalTime, "");
       Put(racingUI.previousLapTime, "");
       break;
     case RaceType::Elimination:
       Put(racingUI.rank, rankText);
       Put(racingUI.lap, lapOf);
-      Put(racingUI.currentLapTime, "时间: " + RaceManager::FormatTime(race.eliminationCounter));
+      Put(racingUI.currentLapTime,
+          HudText("race.hud.clock", {RaceManager::FormatTime(race.eliminationCounter)}));
       Put(racingUI.totalTime, total);
       Put(racingUI.previousLapTime, last);
       break;
@@ -332,7 +340,7 @@ void RaceUI::WriteRaceTypeTexts(RaceManager& race, Statistics& p) {
       WriteDriftPanel();
       Put(racingUI.rank, "");
       Put(racingUI.lap, lapOf);
-      Put(racingUI.currentLapTime, "Time " + p.currentLapTime);
+      Put(racingUI.currentLapTime, HudText("race.hud.time", {p.currentLapTime}));
       Put(racingUI.totalTime, total);
       Put(racingUI.previousLapTime, last);
       break;
@@ -343,9 +351,11 @@ void RaceUI::WriteDriftPanel() {
   GameObject* p = playerObject.Get();
   RaceUILinks::DriftReadout d;
   if (!p || !RaceUILinks::driftReadout || !RaceUILinks::driftReadout(*p, d)) return;
-  Put(driftUI.totalDriftPoints, GroupedWhole(d.total) + " Pts");
-  Put(driftUI.currentDriftPoints, d.current > 0.0f ? "+ " + GroupedWhole(d.current) + " Pts" : "");
-  Put(driftUI.driftMultiplier, d.multiplier >= 2 ? "x " + std::to_string(d.multiplier) : "");
+  Put(driftUI.totalDriftPoints, HudText("race.hud.points", {GroupedWhole(d.total)}));
+  Put(driftUI.currentDriftPoints,
+      d.current > 0.0f ? HudText("race.hud.pointsGained", {GroupedWhole(d.current)}) : "");
+  Put(driftUI.driftMultiplier,
+      d.multiplier >= 2 ? HudText("race.hud.multiplier", {std::to_string(d.multiplier)}) : "");
 }
 
 void RaceUI::UpdateStartingGrid() {
@@ -355,7 +365,7 @@ void RaceUI::UpdateStartingGrid() {
     Statistics* s = StatsAt(*ranks, i);
     if (!s) break;
     const RacerInfoUI& row = startingGrid[static_cast<size_t>(i)];
-    Put(row.position, std::to_string(s->rank));
+    Put(row.position, HudDigits(std::to_string(s->rank)));
     Put(row.name, engine::EscapeRichText(s->racerDetails.racerName));
     Put(row.vehicleName, s->racerDetails.vehicleName);
   }
@@ -379,9 +389,10 @@ void RaceUI::UpdateStandings(RaceManager& race) {
     if (!s) break;
     const RacerInfoUI& row = racingUI.inRaceStandings[static_cast<size_t>(i)];
     if (race.raceType == RaceType::SpeedTrap)
-      Put(row.name, engine::EscapeRichText(s->racerDetails.racerName) + " [" +
-                        ShortestFloat(ranks->racerRanks[static_cast<size_t>(i)].speedRecord) +
-                        " mph]");
+      Put(row.name,
+          HudText("race.hud.speedTrap",
+                  {engine::EscapeRichText(s->racerDetails.racerName),
+                   ShortestFloat(ranks->racerRanks[static_cast<size_t>(i)].speedRecord)}));
     else
       Put(row.name, engine::EscapeRichText(s->racerDetails.racerName));
     const engine::Color& c = s == p ? racingUI.playerColor : racingUI.normalColor;
@@ -391,7 +402,7 @@ void RaceUI::UpdateStandings(RaceManager& race) {
 }
 
 void RaceUI::UpdateWrongWay(Statistics& p) {
-  Put(racingUI.wrongwayText, p.goingWrongway ? "Wrong Way!" : "");
+  Put(racingUI.wrongwayText, p.goingWrongway ? HudText("race.hud.wrongWay") : "");
   if (engine::Image* image = racingUI.wrongwayImage.Get())
     if (image->enabled() != p.goingWrongway) image->SetEnabled(p.goingWrongway);
 }
@@ -479,7 +490,7 @@ void RaceUI::UpdateRespawnHint(RaceManager& race, Statistics& p) {
 void RaceUI::SetCountDownText(const std::string& value) {
   Text* countdown = racingUI.countdown.Get();
   if (!countdown) return;
-  countdown->text = value;
+  countdown->text = HudDigits(value);
   if (value.empty()) {
     Show(racingUI.redLight, false);
     Show(racingUI.yellowLight, false);
@@ -513,7 +524,7 @@ engine::Routine RaceUI::RaceInfo(std::string info, float seconds, engine::Color 
     raceInfos.push_back(std::move(info));
     co_return;
   }
-  line->text = info;
+  line->text = HudDigits(info);
   line->color = engine::Color{c.r, c.g, c.b, 1.0f};
   co_await engine::WaitForSeconds(seconds);
   float alpha = 1.0f;
@@ -540,7 +551,7 @@ void RaceUI::ShowDriftRaceInfo(const std::string& info, const engine::Color& c) 
 engine::Routine RaceUI::DriftStatusRoutine(std::string info, engine::Color c) {
   Text* line = driftUI.driftStatus.Get();
   if (!line) co_return;
-  line->text = std::move(info);
+  line->text = HudDigits(info);
   line->color = c;
   co_await engine::WaitForSeconds(2.0f);
   if (Text* t = driftUI.driftStatus.Get()) t->text.clear();

@@ -18,6 +18,7 @@
 #include "race/core/statistics.h"
 #include "race_ui/delayed_counter.h"
 #include "race_ui/hud_format.h"
+#include "race_ui/hud_text.h"
 #include "race_ui/race_ui.h"
 
 using engine::GameObject;
@@ -104,16 +105,17 @@ void RaceUI::UpdateRaceResults(RaceManager& race) {
       if (!s) return;  // the player's place waits for a full list
       const RacerInfoUI& row = raceResults[slot];
       row.SetShown(true);
-      Put(row.position, std::to_string(s->rank));
+      Put(row.position, HudDigits(std::to_string(s->rank)));
       if (race.raceType == RaceType::SpeedTrap)
-        Put(row.name, engine::EscapeRichText(s->racerDetails.racerName) + " [" +
-                          ShortestFloat(ranks->racerRanks[slot].speedRecord) + " mph]");
+        Put(row.name,
+            HudText("race.hud.speedTrap", {engine::EscapeRichText(s->racerDetails.racerName),
+                                           ShortestFloat(ranks->racerRanks[slot].speedRecord)}));
       else
         Put(row.name, engine::EscapeRichText(s->racerDetails.racerName));
-      Put(row.totalTime, s->knockedOut     ? "Knocked Out"
-                         : s->finishedRace ? s->totalRaceTime
-                                           : "Running...");
-      Put(row.bestLapTime, s->bestLapTime.empty() ? "--:--:--" : s->bestLapTime);
+      Put(row.totalTime, s->knockedOut     ? HudText("race.hud.knockedOut")
+                         : s->finishedRace ? HudDigits(s->totalRaceTime)
+                                           : HudText("race.hud.running"));
+      Put(row.bestLapTime, s->bestLapTime.empty() ? "--:--:--" : HudDigits(s->bestLapTime));
       Put(row.vehicleName, s->racerDetails.vehicleName);
       if (Text* t = row.name.Get())
         t->color = s->IsPlayer() ? racingUI.playerColor : racingUI.normalColor;
@@ -122,20 +124,20 @@ void RaceUI::UpdateRaceResults(RaceManager& race) {
   GameObject* p = race.player.Get();
   const Statistics* ps = p ? p->GetComponent<Statistics>() : nullptr;
   if (!ps) return;
-  Put(playerRankText, std::to_string(ps->rank));
-  Put(playerRankPostfixText, OrdinalSuffix(ps->rank));
+  Put(playerRankText, HudDigits(std::to_string(ps->rank)));
+  Put(playerRankPostfixText, HudOrdinalSuffix(ps->rank));
 }
 
 void RaceUI::UpdateDriftResults(Statistics& p) {
   GameObject* car = playerObject.Get();
   RaceUILinks::DriftReadout d;
   if (!car || !RaceUILinks::driftReadout || !RaceUILinks::driftReadout(*car, d)) return;
-  Put(driftResults.totalPoints, "Total Points : " + GroupedWhole(d.total));
-  Put(driftResults.driftRaceTime, "时间: " + p.totalRaceTime);
-  Put(driftResults.bestDrift, "Best Drift : " + GroupedWhole(d.best) + " pts");
+  Put(driftResults.totalPoints, HudText("race.drift.totalPoints", {GroupedWhole(d.total)}));
+  Put(driftResults.driftRaceTime, HudText("race.drift.time", {p.totalRaceTime}));
+  Put(driftResults.bestDrift, HudText("race.drift.best", {GroupedWhole(d.best)}));
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(d.longestSeconds));
-  Put(driftResults.longestDrift, std::string("Longest Drift : ") + seconds + " s");
+  Put(driftResults.longestDrift, HudText("race.drift.longest", {seconds}));
   ShowImage(driftResults.gold, p.rank == 1);
   ShowImage(driftResults.silver, p.rank == 2);
   ShowImage(driftResults.bronze, p.rank > 2);

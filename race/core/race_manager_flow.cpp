@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/locale/localization.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/rich_text.h"
 #include "engine/scene/find.h"
 #include "engine/scene/layers.h"
 #include "engine/services/analytics.h"
@@ -24,6 +26,12 @@ using engine::Log;
 using engine::Transform;
 
 namespace {
+// A message of the race in the current language (the default text when no
+// table has the key).
+std::string Localized(const char* key, const char* fallback) {
+  return engine::Localization::Instance().Get(key, fallback);
+}
+
 uint64_t KeyOf(const engine::Object* o) {
   const engine::ObjectId id = o->id();
   return (static_cast<uint64_t>(id.index) << 32) | id.generation;
@@ -63,7 +71,7 @@ engine::Routine RaceManager::Countdown(float delay) {
     if (currentCountdownTime < 1) {
       startCountdown = false;
       StartCoroutine(FadeThen(1.0f, 0.0f, [this] {
-        RaceEvents::countdownText.Emit("冲!");
+        RaceEvents::countdownText.Emit(Localized("race.msg.go", "冲!"));
         RaceEvents::cameraCue.Emit(RaceCameraCue::Player);
         RaceEvents::soundCue.Emit(RaceSoundCue::StartRace);
         StartRace();
@@ -179,13 +187,18 @@ void RaceManager::KnockoutRacer(Statistics* racer) {
     racer->AIMode();
     switch (raceType) {
       case RaceType::Elimination:
-        RaceEvents::failRace.Emit("ELIMINATED", "You were eliminated from the race.");
+        RaceEvents::failRace.Emit(
+            Localized("race.fail.eliminated", "ELIMINATED"),
+            Localized("race.fail.eliminatedReason", "You were eliminated from the race."));
         break;
       case RaceType::LapKnockout:
-        RaceEvents::failRace.Emit("KNOCKED OUT", "You were knocked out of the race.");
+        RaceEvents::failRace.Emit(
+            Localized("race.fail.knockedOut", "KNOCKED OUT"),
+            Localized("race.fail.knockedOutReason", "You were knocked out of the race."));
         break;
       default:
-        RaceEvents::failRace.Emit("TIMED OUT", "You ran out of time.");
+        RaceEvents::failRace.Emit(Localized("race.fail.timedOut", "TIMED OUT"),
+                                  Localized("race.fail.timedOutReason", "You ran out of time."));
         break;
     }
     const std::string n = std::to_string(engine::PlayerPrefs::GetInt("TrackIndex", 0) + 1);
@@ -194,10 +207,17 @@ void RaceManager::KnockoutRacer(Statistics* racer) {
   }
 
   if (showRaceInfoMessages) {
-    const char* suffix = raceType == RaceType::LapKnockout   ? " knocked out."
-                         : raceType == RaceType::Elimination ? " eliminated."
-                                                             : " timed out.";
-    RaceEvents::raceInfo.Emit(racer->racerDetails.racerName + suffix, 2.0f, kRaceInfoWhite);
+    // The name goes into the rich message line as typed (no markup of its own).
+    const char* key = raceType == RaceType::LapKnockout   ? "race.msg.racerKnockedOut"
+                      : raceType == RaceType::Elimination ? "race.msg.racerEliminated"
+                                                          : "race.msg.racerTimedOut";
+    const char* fallback = raceType == RaceType::LapKnockout   ? "{0} knocked out."
+                           : raceType == RaceType::Elimination ? "{0} eliminated."
+                                                               : "{0} timed out.";
+    RaceEvents::raceInfo.Emit(
+        engine::Localization::Instance().Format(
+            key, {engine::EscapeRichText(racer->racerDetails.racerName)}, fallback),
+        2.0f, kRaceInfoWhite);
   }
   ChangeLayer(racer->transform(), "IgnoreCollision");
   if (RankManager* ranks = RankManager::instance.Get()) ranks->RefreshRacerCount();
@@ -237,7 +257,7 @@ void RaceManager::PayReward(int rank) {
 
 engine::Routine RaceManager::EndRoutine() {
   RaceEvents::racePanelChildrenDisabled.Emit();
-  RaceEvents::finishedText.Emit("比赛完成");
+  RaceEvents::finishedText.Emit(Localized("race.msg.finished", "比赛完成"));
   co_await engine::WaitForSeconds(5.0f);
   SwitchRaceState(RaceState::Complete);
   if (autoStartReplay) AutoStartReplay();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/locale/localization.h"
 #include "engine/physics/collider.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/scene_manager.h"
@@ -17,6 +18,12 @@
 #include "race/core/statistics.h"
 
 namespace {
+// A message of the race in the current language (the default text when no
+// table has the key).
+std::string Localized(const char* key, const char* fallback) {
+  return engine::Localization::Instance().Get(key, fallback);
+}
+
 // Shortest text that reads back as the same float ("general" format).
 std::string ShortestText(float value) {
   char buffer[32];
@@ -62,7 +69,8 @@ void Statistics::NewLap() {
   ++lap;
 
   if (!infiniteLaps) {
-    if (lap == race->totalLaps && IsPlayer()) ShowInfo("最后一圈", 2.0f);
+    if (lap == race->totalLaps && IsPlayer())
+      ShowInfo(Localized("race.msg.lastLap", "最后一圈"), 2.0f);
     if (lap > race->totalLaps) {
       if (!knockedOut && !finishedRace) FinishRace();
       engine::Log::Info("lap is greater");
@@ -112,12 +120,12 @@ void Statistics::TrackRecord() {
   if (!engine::PlayerPrefs::HasKey(floatKey)) {
     engine::PlayerPrefs::SetString(textKey, RaceManager::FormatTime(lapTimeCounter));
     engine::PlayerPrefs::SetFloat(floatKey, std::fabs(lapTimeCounter));
-    ShowInfo("新纪录!", 2.0f);
+    ShowInfo(Localized("race.msg.newRecord", "新纪录!"), 2.0f);
   }
   if (engine::PlayerPrefs::GetFloat(floatKey) > lapTimeCounter) {
     engine::PlayerPrefs::SetString(textKey, RaceManager::FormatTime(lapTimeCounter));
     engine::PlayerPrefs::SetFloat(floatKey, lapTimeCounter);
-    ShowInfo("新纪录!", 2.0f);
+    ShowInfo(Localized("race.msg.newRecord", "新纪录!"), 2.0f);
   }
 }
 
@@ -152,7 +160,9 @@ void Statistics::RegisterCheckpoint(CheckpointType type, float timeAdd) {
     speedRecord += speed;
     if (IsPlayer()) {
       RaceEvents::soundCue.Emit(RaceSoundCue::SpeedTrap);
-      ShowInfo("+ " + ShortestText(speed) + " mph", 1.0f);
+      ShowInfo(engine::Localization::Instance().Format("race.msg.speedGained",
+                                                       {ShortestText(speed)}, "+ {0} mph"),
+               1.0f);
     }
   }
 }

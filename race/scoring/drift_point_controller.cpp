@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/locale/localization.h"
 #include "engine/math/vector.h"
 #include "engine/time/time.h"
 #include "race/core/race_events.h"
@@ -90,7 +91,8 @@ void DriftPointController::BankDrift() {
 }
 
 void DriftPointController::DropDrift() {
-  RaceEvents::driftInfo.Emit("Drift Failed!", kRaceInfoRed);
+  RaceEvents::driftInfo.Emit(
+      engine::Localization::Instance().Get("race.msg.driftFailed", "Drift Failed!"), kRaceInfoRed);
   ResetDrift();
 }
 

@@ -1,5 +1,6 @@
 #include "race/scoring/time_trial_config.h"
 
+#include "engine/locale/localization.h"
 #include "engine/physics/collider.h"
 #include "race/core/lap_ghost.h"
 #include "race/core/race_events.h"
@@ -16,7 +17,9 @@ void TimeTrialConfig::Start() {
   if (Statistics* stats = GetComponent<Statistics>()) {
     if (race->timeTrialAutoDrive) {
       StartCoroutine(AutoDrive());
-      RaceEvents::raceInfo.Emit("Auto Drive...", 5.0f, kRaceInfoWhite);
+      RaceEvents::raceInfo.Emit(
+          engine::Localization::Instance().Get("race.msg.autoDrive", "Auto Drive..."), 5.0f,
+          kRaceInfoWhite);
     } else {
       stats->PlayerMode();
     }
@@ -46,7 +49,7 @@ engine::Routine TimeTrialConfig::AutoDrive() {
 
 engine::Routine TimeTrialConfig::StartTimedRun() {
   runningRoutine = true;
-  RaceEvents::countdownText.Emit("冲!");
+  RaceEvents::countdownText.Emit(engine::Localization::Instance().Get("race.msg.go", "冲!"));
   RaceEvents::soundCue.Emit(RaceSoundCue::StartRace);
   if (RaceManager* race = RaceManager::instance.Get()) race->StartRace();
   if (LapGhost* ghost = GetComponent<LapGhost>()) ghost->SetRecording(true);
