@@ -38,7 +38,7 @@ class RaceEnvironmentTest : public ContentSceneTest {
  protected:
   void SetUp() override {
     ContentSceneTest::SetUp();
-    GameManager::ResetForTests();
+    GameManager::Instance();
   }
   void TearDown() override {
     GameManager::ResetForTests();

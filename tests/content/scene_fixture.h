@@ -17,27 +17,14 @@
 #include "race/core/race_events.h"
 #include "race/core/race_links.h"
 #include "shell/level/zenn_game_controller.h"
+#include "tests/support/engine_test.h"
 
-class ContentSceneTest : public ::testing::Test {
+class ContentSceneTest : public EngineTest {
  protected:
   void SetUp() override {
     setenv("RACER_AUDIO", "null", 0);
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
-    engine::PlayerPrefs::UseMemory();
-    engine::Analytics::SetCurrent(nullptr);
     engine::Random::InitState(11);
-    RaceEvents::ClearAll();
-    RaceLinks::ResetAll();
-    LevelControllerLinks::ResetAll();
     names = content::RegisterRaceScenes();
-  }
-  void TearDown() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
-    RaceEvents::ClearAll();
-    RaceLinks::ResetAll();
-    LevelControllerLinks::ResetAll();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine::FrameLoop::Frame(0.02f);

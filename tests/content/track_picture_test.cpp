@@ -15,6 +15,7 @@
 #include "engine/render/window.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
+#include "tests/support/engine_test.h"
 #include "tests/support/picture_window.h"
 
 using namespace content;
@@ -29,22 +30,16 @@ bool RoadLike(const engine::Color& c) {
 }
 bool GrassLike(const engine::Color& c) { return c.g > c.r * 1.05f && c.g > c.b * 1.05f; }
 
-class ContentPicture : public ::testing::TestWithParam<size_t> {
+class ContentPicture : public EngineTest, public ::testing::WithParamInterface<size_t> {
  protected:
   void SetUp() override {
     if (!engine::DisplayAvailable()) GTEST_SKIP() << "no display: run under xvfb-run";
     setenv("RACER_AUDIO", "null", 0);
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
     std::string error;
     window_ = engine::GameWindow::Open(PictureWindowOptions(kWidth, kHeight), &error);
     ASSERT_NE(window_, nullptr) << error;
   }
-  void TearDown() override {
-    window_.reset();
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
-  }
+  void TearDown() override { window_.reset(); }
   std::unique_ptr<engine::GameWindow> window_;
 };
 

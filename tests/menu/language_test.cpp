@@ -34,10 +34,7 @@ class LanguageTest : public EngineTest {
     engine::SceneManager::LoadSceneNow("Menu");
     selection_ = engine::GameObject::Create("Languages")->AddComponent<LanguageSelection>();
   }
-  void TearDown() override {
-    engine::DataDirectory::SetOverride({});
-    SaveData::SetInstance(SaveData{});
-  }
+  void TearDown() override { SaveData::SetInstance(SaveData{}); }
   static engine::Text* Bound(const char* key, const char* defaultText) {
     auto* t = engine::GameObject::Create(key)->AddComponent<engine::Text>();
     t->text = defaultText;

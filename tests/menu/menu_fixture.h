@@ -23,33 +23,16 @@
 #include "race/core/race_events.h"
 #include "race/core/race_links.h"
 #include "shell/game/game_manager.h"
+#include "tests/support/engine_test.h"
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public EngineTest {
  protected:
   void SetUp() override {
-    engine::FrameLoop::Reset();
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
     engine::Screen::SetSize(1280, 720);
-    engine::SceneManager::ClearRegistry();
-    engine::PlayerPrefs::UseMemory();
-    engine::Analytics::SetCurrent(nullptr);
-    engine::Application::ClearQuitRequest();
-    RaceEvents::ClearAll();
-    RaceLinks::ResetAll();
-    PlayerData::currency = 0;
-    GameManager::ResetForTests();
+    GameManager::Instance();
     // The menu's texts as the tests read them: in English.
     engine::Localization::Instance().SetCurrentLanguage("English");
     RegisterMenuScene();
-  }
-  void TearDown() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
-    RaceEvents::ClearAll();
-    RaceLinks::ResetAll();
   }
 
   // Loads the menu (a fresh copy of the scene) and runs its first frames.

@@ -287,7 +287,7 @@ TEST_F(MenuTest, EachModeWritesItsRaceSetUp) {
     ASSERT_NE(events, nullptr);
     EXPECT_TRUE(events->Contains(c.event));
     EXPECT_TRUE(events->Contains("main_menu_ended"));
-    engine::FrameLoop::Reset();
+    engine().ResetRun();
   }
 }
 

@@ -23,6 +23,7 @@
 #include "engine/ui/ui_query.h"
 #include "menu/menu_scene.h"
 #include "shell/game/game_manager.h"
+#include "tests/support/engine_test.h"
 #include "tests/support/picture_window.h"
 
 namespace {
@@ -71,17 +72,12 @@ int WhitePixels(const engine::Bitmap& img, int x0, int y0, int x1, int y1) {
   return n;
 }
 
-class MenuLanguagePictureTest : public ::testing::Test {
+class MenuLanguagePictureTest : public EngineTest {
  protected:
   void SetUp() override {
     if (!engine::DisplayAvailable()) GTEST_SKIP() << "no display: run under xvfb-run";
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
-    engine::PlayerPrefs::UseMemory();
     engine::PlayerPrefs::SetInt("WELCOME_REWARD", 1);
-    engine::Analytics::SetCurrent(nullptr);
-    engine::Random::InitState(1);
-    GameManager::ResetForTests();
+    GameManager::Instance();
     RegisterMenuScene();
     engine::Localization::Instance().SetCurrentLanguage("ChineseSimplified");
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow(kMenuSceneName));
@@ -92,8 +88,6 @@ class MenuLanguagePictureTest : public ::testing::Test {
   void TearDown() override {
     window_.reset();
     engine::Localization::Instance().SetCurrentLanguage("ChineseSimplified");
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
   }
   engine::Bitmap Shot(const std::string& name) {
     for (int i = 0; i < 6; ++i) engine::FrameLoop::Frame(1.0f / 30.0f);

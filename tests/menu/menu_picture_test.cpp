@@ -23,6 +23,7 @@
 #include "menu/menu_scene.h"
 #include "race/core/player_data.h"
 #include "shell/game/game_manager.h"
+#include "tests/support/engine_test.h"
 #include "tests/support/picture_window.h"
 
 namespace {
@@ -51,29 +52,20 @@ std::function<bool(const engine::Color&)> Themed(const char* name) {
 // Formula Car 1's red paint, lit or shaded.
 bool CarRed(const engine::Color& c) { return c.r > 0.25f && c.r > 2.2f * c.g && c.r > 2.2f * c.b; }
 
-class MenuPictureTest : public ::testing::Test {
+class MenuPictureTest : public EngineTest {
  protected:
   void SetUp() override {
     if (!engine::DisplayAvailable()) GTEST_SKIP() << "no display: run under xvfb-run";
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
-    engine::PlayerPrefs::UseMemory();
     engine::PlayerPrefs::SetInt("WELCOME_REWARD", 1);
     engine::PlayerPrefs::SetInt("Currency", 12500);
-    engine::Analytics::SetCurrent(nullptr);
-    engine::Random::InitState(1);
-    GameManager::ResetForTests();
+    GameManager::Instance();
     RegisterMenuScene();
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow(kMenuSceneName));
     std::string error;
     window_ = engine::GameWindow::Open(PictureWindowOptions(kWidth, kHeight), &error);
     ASSERT_NE(window_, nullptr) << error;
   }
-  void TearDown() override {
-    window_.reset();
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
-  }
+  void TearDown() override { window_.reset(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine::FrameLoop::Frame(1.0f / 30.0f);
   }

@@ -25,12 +25,10 @@ class MenuSettingsTest : public MenuTest {
   void SetUp() override {
     MenuTest::SetUp();
     GraphicsQuality::Reset();
-    engine::AudioListener::volume = 1.0f;
     SkipWelcome();
   }
   void TearDown() override {
     GraphicsQuality::Reset();
-    engine::AudioListener::volume = 1.0f;
     MenuTest::TearDown();
   }
   MenuManager& OpenSettings() {

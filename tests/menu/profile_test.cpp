@@ -32,7 +32,6 @@ class ProfileTest : public MenuTest {
   void TearDown() override {
     engine::DataDirectory::SetOverride({});
     SaveData::SetInstance(SaveData{});
-    PlayerPrefs::UseMemory();
     MenuTest::TearDown();
   }
   PlayerProfileWindow* OpenDialog() {

@@ -138,7 +138,7 @@ TEST_F(RaceFlowTest, NextStoresTheMenusTrackSelectionByMode) {
     ui()->Next();
     EXPECT_EQ(engine::PlayerPrefs::GetInt("TRACK_SELECTION", 0), c.career);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("TRACK_SELECTION_FREE_MODE", 0), c.free);
-    engine::FrameLoop::Reset();
+    engine().ResetRun();
     watchers.clear();
   }
 }

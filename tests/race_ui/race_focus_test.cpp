@@ -131,7 +131,7 @@ TEST_F(RaceFocusTest, TheResultsOpenOnNextAndTheFailPanelOnRestart) {
   EXPECT_EQ(left, 1);
 
   // A player standing on an elimination grid is the first one out.
-  engine::FrameLoop::Reset();
+  engine().ResetRun();
   watchers.clear();
   engine::EventSystem::Reset();
   left = 0;

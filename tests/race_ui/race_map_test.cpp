@@ -9,6 +9,7 @@
 #include "race_ui/minimap_follow_target.h"
 #include "race_ui/minimap_view.h"
 #include "race_ui/racer_pointer.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
@@ -17,18 +18,11 @@ using engine::Vector3;
 using engine::Quat::Euler;
 using engine::Quat::EulerAngles;
 
-class MapPartsTest : public ::testing::Test {
+class MapPartsTest : public EngineTest {
  protected:
   void SetUp() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
     engine::SceneManager::RegisterScene("Map", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("Map");
-    engine::Time::timeScale = 1.0f;
-  }
-  void TearDown() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
   }
   engine::Scene& scene() { return *engine::SceneManager::GetActiveScene(); }
   void Frames(int n) {

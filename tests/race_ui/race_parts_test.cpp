@@ -23,25 +23,15 @@
 #include "race_ui/race_ui_builder.h"
 #include "race_ui/racer_name.h"
 #include "race_ui/text_alpha.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
-class RacePartsTest : public ::testing::Test {
+class RacePartsTest : public EngineTest {
  protected:
   void SetUp() override {
-    engine::FrameLoop::Reset();
-    engine::PlayerPrefs::UseMemory();
-    RaceEvents::ClearAll();
-    RaceUILinks::ResetAll();
-    engine::SceneManager::ClearRegistry();
     engine::SceneManager::RegisterScene("Parts", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("Parts");
-    engine::Time::timeScale = 1.0f;
-  }
-  void TearDown() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
-    RaceEvents::ClearAll();
   }
   engine::Scene& scene() { return *engine::SceneManager::GetActiveScene(); }
   void Frames(int n, float dt = 0.02f) {

@@ -34,6 +34,7 @@
 #include "race/core/statistics.h"
 #include "race_ui/race_ui.h"
 #include "shell/level/zenn_game_controller.h"
+#include "tests/support/engine_test.h"
 #include "vehicles/ai/computer_driver.h"
 #include "vehicles/cameras/vexa_camera.h"
 #include "vehicles/car/vexa_settings.h"
@@ -58,42 +59,18 @@ inline engine::SceneBuild RaceSceneWithGrid(engine::Scene& scene, content::RaceS
   co_yield 1.0f;
 }
 
-class RaceScreenTest : public ::testing::Test {
+class RaceScreenTest : public EngineTest {
  protected:
   // Seconds of game time a frame; a window test takes longer frames.
   float kFrame = 0.02f;
 
   void SetUp() override {
     setenv("RACER_AUDIO", "null", 0);
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
-    engine::PlayerPrefs::UseMemory();
-    engine::Analytics::SetCurrent(nullptr);
-    engine::Input::Reset();
     engine::InputSimulator::SetTouchSupported(false);
-    Vexa_Settings::Reset();  // a touch screen turns the controls to Mobile
-    engine::EventSystem::Reset();
     engine::Random::InitState(5);
-    engine::Time::timeScale = 1.0f;
-    RaceEvents::ClearAll();
-    RaceLinks::ResetAll();
-    RaceUILinks::ResetAll();
-    LevelControllerLinks::ResetAll();
-    PlayerData::currency = 0;
     content::RegisterRaceScenes();
   }
-  void TearDown() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
-    engine::Input::Reset();
-    engine::InputSimulator::SetTouchSupported(false);
-    Vexa_Settings::Reset();
-    engine::Time::timeScale = 1.0f;
-    RaceEvents::ClearAll();
-    RaceLinks::ResetAll();
-    RaceUILinks::ResetAll();
-    LevelControllerLinks::ResetAll();
-  }
+  void TearDown() override { engine::InputSimulator::SetTouchSupported(false); }
 
   // Writes the set-up and loads the track's scene.
   void Load(const RaceSetup& s) {

@@ -327,7 +327,7 @@ TEST_F(RaceScreenPicture, WrongWayAndTheFailPanel) {
   EXPECT_GT(Count(wrong, {0.3f, 0.48f, 0.7f, 0.62f}, White), 1500) << "its words";
 
   // A player standing on an elimination grid is the first one out.
-  engine::FrameLoop::Reset();
+  engine().ResetRun();
   watchers.clear();
   engine::SceneManager::ClearRegistry();
   content::RegisterRaceScenes();
@@ -384,7 +384,7 @@ TEST_F(RaceScreenPicture, TheRacingFrameFitsOtherScreens) {
         ->GetComponent<engine::RectTransform>()
         ->GetCanvasCorners(b);
     EXPECT_LT(a[2].x, b[0].x);
-    engine::FrameLoop::Reset();
+    engine().ResetRun();
     watchers.clear();
     window.reset();
   }

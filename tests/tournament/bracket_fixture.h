@@ -10,22 +10,18 @@
 #include "engine/core/random.h"
 #include "engine/prefs/player_prefs.h"
 #include "race/core/player_data.h"
+#include "tests/support/engine_test.h"
 #include "tournament/bracket/tournament.h"
 
-class BracketTest : public ::testing::Test {
+class BracketTest : public EngineTest {
  protected:
   void SetUp() override {
     engine::Log::SetStderrEnabled(false);
-    engine::PlayerPrefs::UseMemory();
-    PlayerData::currency = 0;
     engine::Random::InitState(11);
     ClearEvents();
     Fill(/*playerFirst=*/false);
   }
-  void TearDown() override {
-    ClearEvents();
-    engine::Log::SetStderrEnabled(true);
-  }
+  void TearDown() override { ClearEvents(); }
   static void ClearEvents() {
     TournamentRace::onRaceStarted.Clear();
     TournamentRace::onRaceEnded.Clear();

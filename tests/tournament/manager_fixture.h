@@ -10,31 +10,19 @@
 #include "engine/time/frame_loop.h"
 #include "race/core/player_data.h"
 #include "race/core/race_links.h"
+#include "tests/support/engine_test.h"
 #include "tournament/manager/tournament_links.h"
 #include "tournament/manager/tournament_manager.h"
 
-class ManagerTest : public ::testing::Test {
+class ManagerTest : public EngineTest {
  protected:
   void SetUp() override {
     engine::Log::SetStderrEnabled(false);
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
-    engine::PlayerPrefs::UseMemory();
-    PlayerData::currency = 0;
     engine::Random::InitState(5);
-    RaceLinks::ResetAll();
-    TournamentLinks::ResetAll();
     engine::SceneManager::RegisterScene("Menu",
                                         [](engine::Scene& s) { TournamentManager::Create(s); });
     engine::SceneManager::RegisterScene("Race", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("Menu");
-  }
-  void TearDown() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
-    RaceLinks::ResetAll();
-    TournamentLinks::ResetAll();
-    engine::Log::SetStderrEnabled(true);
   }
   TournamentManager& manager() const {
     TournamentManager* m = TournamentManager::Instance.Get();

@@ -15,6 +15,7 @@
 #include "race/core/race_events.h"
 #include "race/core/race_vehicle.h"
 #include "race/core/statistics.h"
+#include "tests/support/engine_test.h"
 #include "tests/tournament/race_script.h"
 #include "tournament/bracket/tournament.h"
 
@@ -36,10 +37,9 @@ struct PathCase {
   int prize;
 };
 
-class TournamentPathTest : public ::testing::TestWithParam<PathCase> {
+class TournamentPathTest : public EngineTest, public ::testing::WithParamInterface<PathCase> {
  protected:
   void SetUp() override { engine::Log::SetStderrEnabled(false); }
-  void TearDown() override { engine::Log::SetStderrEnabled(true); }
 };
 
 TEST_P(TournamentPathTest, TheFeeIsPaidTheMatchesRacedAndThePrizePaidOnlyForAWin) {
@@ -203,7 +203,8 @@ struct OptionCase {
   std::string error;  // empty: accepted
 };
 
-class TournamentOptionsTest : public ::testing::TestWithParam<OptionCase> {};
+class TournamentOptionsTest : public EngineTest,
+                              public ::testing::WithParamInterface<OptionCase> {};
 
 TEST_P(TournamentOptionsTest, AcceptsGoodValuesAndNamesTheBadOne) {
   const OptionCase& c = GetParam();

@@ -32,6 +32,7 @@
 #include "race/core/race_manager.h"
 #include "race_ui/race_ui.h"
 #include "shell/game/game_manager.h"
+#include "tests/support/engine_test.h"
 #include "tests/tournament/race_script.h"
 #include "tournament/manager/tournament_links.h"
 #include "tournament/manager/tournament_manager.h"
@@ -43,43 +44,23 @@ namespace {
 
 using engine::UiQuery;
 
-class TournamentGameTest : public ::testing::Test {
+class TournamentGameTest : public EngineTest {
  protected:
   void SetUp() override {
     setenv("RACER_AUDIO", "null", 0);
     engine::Log::SetStderrEnabled(false);
-    engine::FrameLoop::Reset();
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
     engine::Screen::SetSize(1280, 720);
-    engine::SceneManager::ClearRegistry();
-    engine::PlayerPrefs::UseMemory();
-    engine::Analytics::SetCurrent(nullptr);
-    engine::Application::ClearQuitRequest();
     engine::Random::InitState(3);
-    engine::Time::timeScale = 1.0f;
-    RaceEvents::ClearAll();
-    RaceLinks::ResetAll();
-    RaceUILinks::ResetAll();
-    TournamentLinks::ResetAll();
-    PlayerData::currency = 0;
-    GameManager::ResetForTests();
+    GameManager::Instance();
     InstallTournamentScreens();
     RegisterMenuScene();
     engine::PlayerPrefs::SetInt("WELCOME_REWARD", 1);
   }
   void TearDown() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
-    RaceEvents::ClearAll();
-    RaceLinks::ResetAll();
-    RaceUILinks::ResetAll();
-    TournamentLinks::ResetAll();
     MenuSceneLinks::addSceneParts = nullptr;
     content::RaceSceneLinks::addSceneParts = nullptr;
     MenuManager::openTournaments = nullptr;
     MenuManager::tournamentRaceAllowed = nullptr;
-    engine::Log::SetStderrEnabled(true);
   }
 
   static void SetCoins(int amount) {

@@ -16,23 +16,15 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_query.h"
 #include "shell/game/game_manager.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
-class AdsTest : public ::testing::Test {
+class AdsTest : public EngineTest {
  protected:
   void SetUp() override {
-    engine::FrameLoop::Reset();
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
     engine::Screen::SetSize(1280, 720);
-    GameManager::ResetForTests();
-    Zenn_AdsManager::Reset();
-  }
-  void TearDown() override {
-    Zenn_AdsManager::Reset();
-    engine::SceneManager::Shutdown();
-    engine::FrameLoop::Reset();
+    GameManager::Instance();
   }
   static engine::LocalAdService& Local() {
     return *dynamic_cast<engine::LocalAdService*>(engine::Ads::Current());

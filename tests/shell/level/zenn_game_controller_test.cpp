@@ -13,27 +13,17 @@
 #include "engine/time/frame_loop.h"
 #include "engine/time/time.h"
 #include "race/core/race_links.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 using engine::GameObject;
 using engine::PlayerPrefs;
 
-class LevelControllerTest : public ::testing::Test {
+class LevelControllerTest : public EngineTest {
  protected:
   void SetUp() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
     engine::Log::SetStderrEnabled(false);
-    PlayerPrefs::UseMemory();
-    RaceLinks::ResetAll();
-    LevelControllerLinks::ResetAll();
     levels_.clear();
-  }
-  void TearDown() override {
-    engine::FrameLoop::Reset();
-    RaceLinks::ResetAll();
-    LevelControllerLinks::ResetAll();
-    engine::Log::SetStderrEnabled(true);
   }
 
   // `count` level objects "Level 1".."Level n", each in all three lists
@@ -80,7 +70,7 @@ TEST_F(LevelControllerTest, StoredTrackIndexChoosesTheLevel) {
   };
   for (const Case c : {Case{4, 5}, Case{0, 1}, Case{49, 50}, Case{50, 1}, Case{60, 11}}) {
     SCOPED_TRACE(c.trackIndex);
-    SetUp();
+    RestartTest();
     PlayerPrefs::SetInt("TrackIndex", c.trackIndex);
     RaceLinks::currentGameMode = [] { return GameMode::CAREER; };
     engine::LogCapture log;
@@ -118,7 +108,7 @@ TEST_F(LevelControllerTest, EachListIsCheckedOnItsOwn) {
 TEST_F(LevelControllerTest, TournamentDrawsEachTrackAlike) {
   std::map<std::string, int> kept;
   for (uint64_t seed = 1; seed <= 300; ++seed) {
-    SetUp();
+    RestartTest();
     engine::Random::InitState(seed);
     RaceLinks::currentGameMode = [] { return GameMode::CHAMPIONSHIP; };
     Load(3);
@@ -197,7 +187,7 @@ TEST_F(LevelControllerTest, TimerHoldsWithoutObjectivesAndWithoutALevelTimer) {
   EXPECT_FLOAT_EQ(controller_->LevelTime, 30.0f);
   EXPECT_EQ(controller_->time, "00:30");
 
-  SetUp();
+  RestartTest();
   engine::LogCapture log;
   GameObject* timerPanel = nullptr;
   Load(1, [&](Zenn_GameController& c) {

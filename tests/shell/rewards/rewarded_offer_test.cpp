@@ -7,21 +7,16 @@
 #include "engine/services/local_ad_service.h"
 #include "engine/time/frame_loop.h"
 #include "shell/game/game_manager.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
-class RewardedOfferTest : public ::testing::Test {
+class RewardedOfferTest : public EngineTest {
  protected:
   void SetUp() override {
-    GameManager::ResetForTests();
-    Zenn_AdsManager::Reset();
+    GameManager::Instance();
     Zenn_AdsManager::Start(true);
     Loaded();
-  }
-  void TearDown() override {
-    Zenn_AdsManager::Reset();
-    engine::SceneManager::Shutdown();
-    engine::FrameLoop::Reset();
   }
   static engine::LocalAdService& Ads() {
     return *dynamic_cast<engine::LocalAdService*>(engine::Ads::Current());

@@ -7,16 +7,15 @@
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "race/core/player_data.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-class TimedRewardsTest : public ::testing::Test {
+class TimedRewardsTest : public EngineTest {
  protected:
   void SetUp() override {
-    engine::PlayerPrefs::UseMemory();
-    PlayerData::currency = 0;
     PlayerData::SaveCurrency();
     timed_ = TimedRewards::Shipped();
     ASSERT_EQ(timed_.rewards.size(), 7u);

@@ -10,24 +10,22 @@
 #include "race/core/player_data.h"
 #include "shell/save/zenn_save_load.h"
 #include "tests/engine/prefs/temp_dir.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using std::chrono::system_clock;
 
-class DailyRewardsTest : public ::testing::Test {
+class DailyRewardsTest : public EngineTest {
  protected:
   void SetUp() override {
     engine::DataDirectory::SetOverride(dir_.path());
-    engine::PlayerPrefs::UseMemory();
-    PlayerData::currency = 0;
     PlayerData::SaveCurrency();
     SaveData::SetInstance(SaveData{});
     Zenn_SaveLoad::LoadProgress();
     clock_ = *Zenn_DailyRewards::ParseLocal("2027-01-04T10:00:00");
   }
-  void TearDown() override { engine::DataDirectory::SetOverride({}); }
   // A calendar as the menu makes it, on the test's clock.
   Zenn_DailyRewards Calendar() {
     Zenn_DailyRewards c;

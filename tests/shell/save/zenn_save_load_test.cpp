@@ -17,22 +17,20 @@
 #include "engine/app/data_directory.h"
 #include "engine/core/log.h"
 #include "tests/engine/prefs/temp_dir.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 constexpr const char* kWarning = "Save file modification detected, Resetting your progress !";
 
-class SaveLoadTest : public ::testing::Test {
+class SaveLoadTest : public EngineTest {
  protected:
   void SetUp() override {
     engine::DataDirectory::SetOverride(dir_.path());
     SaveData::SetInstance(SaveData{});
   }
-  void TearDown() override {
-    engine::DataDirectory::SetOverride({});
-    SaveData::SetInstance(SaveData{});
-  }
+  void TearDown() override { SaveData::SetInstance(SaveData{}); }
   fs::path File() const { return dir_ / "SavedGame.json"; }
   std::vector<fs::path> DamagedCopies() const {
     std::vector<fs::path> found;

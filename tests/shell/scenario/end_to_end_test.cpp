@@ -49,10 +49,7 @@ class EndToEndTest : public EngineTest {
     setenv("RACER_AUDIO", "null", 0);
     StartProcess();
   }
-  void TearDown() override {
-    EndProcess();
-    engine::DataDirectory::SetOverride({});
-  }
+  void TearDown() override { EndProcess(); }
   // What a start of the game sets up: the player's store in the data
   // directory, the process-wide state fresh, the scenes registered.
   void StartProcess() {

@@ -26,6 +26,7 @@
 #include "shell/save/zenn_save_load.h"
 #include "shell/screens/shell_screens.h"
 #include "tests/engine/prefs/temp_dir.h"
+#include "tests/support/engine_test.h"
 #include "tests/support/picture_window.h"
 
 namespace {
@@ -36,21 +37,13 @@ bool Near(const engine::Color& a, const engine::Color& b) {
   return std::abs(a.r - b.r) < 0.08f && std::abs(a.g - b.g) < 0.08f && std::abs(a.b - b.b) < 0.08f;
 }
 
-class CalendarPictureTest : public ::testing::Test {
+class CalendarPictureTest : public EngineTest {
  protected:
   void SetUp() override {
     if (!engine::DisplayAvailable()) GTEST_SKIP() << "no display: run under xvfb-run";
-    engine::FrameLoop::Reset();
-    engine::EventSystem::Reset();
-    engine::SceneManager::ClearRegistry();
-    engine::PlayerPrefs::UseMemory();
     engine::PlayerPrefs::SetInt("WELCOME_REWARD", 1);
-    engine::Analytics::SetCurrent(nullptr);
     engine::DataDirectory::SetOverride(dir_.path());
-    engine::Random::InitState(1);
-    PlayerData::currency = 0;
-    GameManager::ResetForTests();
-    RaceLinks::ResetAll();
+    GameManager::Instance();
     SaveData::SetInstance(SaveData{});
     Zenn_SaveLoad::LoadProgress();
     InstallShellScreens();
@@ -62,11 +55,7 @@ class CalendarPictureTest : public ::testing::Test {
   }
   void TearDown() override {
     window_.reset();
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
     MenuSceneLinks::addShellParts = nullptr;
-    RaceLinks::ResetAll();
-    engine::DataDirectory::SetOverride({});
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine::FrameLoop::Frame(1.0f / 30.0f);

@@ -23,7 +23,6 @@ class ShellMenuTest : public MenuTest {
     engine::DataDirectory::SetOverride(dir_.path());
     SaveData::SetInstance(SaveData{});
     Zenn_SaveLoad::LoadProgress();
-    Zenn_AdsManager::Reset();
     Zenn_AdsManager::Start(true);
     InstallShellScreens();
     // The menu's interstitials would cover the screens under test.
@@ -31,9 +30,7 @@ class ShellMenuTest : public MenuTest {
   }
   void TearDown() override {
     MenuTest::TearDown();
-    Zenn_AdsManager::Reset();
     MenuSceneLinks::addShellParts = nullptr;
-    engine::DataDirectory::SetOverride({});
   }
   static engine::LocalAdService& Ads() {
     return *dynamic_cast<engine::LocalAdService*>(engine::Ads::Current());

@@ -19,15 +19,13 @@ class ShellRaceTest : public RaceScreenTest {
  protected:
   void SetUp() override {
     RaceScreenTest::SetUp();
-    GameManager::ResetForTests();
+    GameManager::Instance();
     GameManager::Instance().SessionAd = true;  // no interstitial over the screens
-    Zenn_AdsManager::Reset();
     Zenn_AdsManager::Start(true);
     InstallShellScreens();
   }
   void TearDown() override {
     RaceScreenTest::TearDown();
-    Zenn_AdsManager::Reset();
     content::RaceSceneLinks::addShellParts = nullptr;
     MenuSceneLinks::addShellParts = nullptr;
   }

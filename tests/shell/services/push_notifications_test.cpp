@@ -10,24 +10,18 @@
 #include "engine/time/frame_loop.h"
 #include "shell/services/analytics_events.h"
 #include "tests/engine/prefs/temp_dir.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class PushTest : public ::testing::Test {
+class PushTest : public EngineTest {
  protected:
   void SetUp() override {
     engine::DataDirectory::SetOverride(dir_.path());
-    AnalyticsEvents::Reset();
     PushNotifications::logContents = true;
     fs::create_directory(dir_ / "inbox");
-  }
-  void TearDown() override {
-    AnalyticsEvents::Reset();
-    engine::SceneManager::Shutdown();
-    engine::FrameLoop::Reset();
-    engine::DataDirectory::SetOverride({});
   }
   void Deliver(const std::string& name, const std::string& text) {
     test::WriteFile(dir_ / "inbox" / name, text);

@@ -29,41 +29,23 @@
 #include "shell/start/screen_fader.h"
 #include "shell/start/start_scenes.h"
 #include "tests/engine/prefs/temp_dir.h"
+#include "tests/support/engine_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class StartTest : public ::testing::Test {
+class StartTest : public EngineTest {
  protected:
   void SetUp() override {
-    engine::FrameLoop::Reset();
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
     engine::Screen::SetSize(1280, 720);
-    engine::SceneManager::ClearRegistry();
-    engine::PlayerPrefs::UseMemory();
     engine::DataDirectory::SetOverride(dir_.path());
-    AnalyticsEvents::Reset();
-    Zenn_AdsManager::Reset();
-    RaceEvents::ClearAll();
-    RaceLinks::ResetAll();
-    GameManager::ResetForTests();
+    GameManager::Instance();
     SaveData::SetInstance(SaveData{});
     RegisterMenuScene();
     RegisterStartScenes();
     engine::FramePacing::targetFrameRate = -1;
     engine::FramePacing::sleepTimeout = engine::FramePacing::SystemSetting;
-  }
-  void TearDown() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::Shutdown();
-    engine::SceneManager::ClearRegistry();
-    engine::DataDirectory::SetOverride({});
-    AnalyticsEvents::Reset();
-    Zenn_AdsManager::Reset();
-    RaceEvents::ClearAll();
-    RaceLinks::ResetAll();
   }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) engine::FrameLoop::Frame(0.02f);

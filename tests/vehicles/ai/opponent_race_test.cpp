@@ -26,6 +26,7 @@
 #include "race/core/race_vehicle.h"
 #include "race/core/statistics.h"
 #include "race/core/waypoint_circuit.h"
+#include "tests/support/engine_test.h"
 #include "vehicles/ai/computer_driver.h"
 #include "vehicles/ai/vexa_ai_car_controller.h"
 
@@ -33,20 +34,11 @@ namespace {
 
 using engine::PlayerPrefs;
 
-class OpponentRace : public ::testing::Test {
+class OpponentRace : public EngineTest {
  protected:
   void SetUp() override {
     setenv("RACER_AUDIO", "null", 0);
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
-    engine::Random::InitState(1);
     engine::AudioSystem::Instance().Open(engine::AudioOutput::Null);
-    PlayerPrefs::UseMemory();
-  }
-  void TearDown() override {
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearRegistry();
-    PlayerPrefs::UseMemory();
   }
 
   // Writes the race set-up the way the menu does, for catalogue track

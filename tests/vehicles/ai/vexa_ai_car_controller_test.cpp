@@ -104,7 +104,7 @@ TEST_F(AiDriverTest, MissingOrEmptyRouteLogsEveryStepAndHoldsTheCar) {
                {true, "Waypoints Container Doesn't Have Any Waypoints!"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    engine::FrameLoop::Reset();
+    engine().ResetRun();
     engine::SceneManager::ClearRegistry();
     Vexa_CarControllerV3* car = nullptr;
     Load([&](engine::Scene& s) {

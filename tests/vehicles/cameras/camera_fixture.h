@@ -26,24 +26,14 @@ class CameraTest : public EngineTest {
  protected:
   void SetUp() override {
     setenv("RACER_AUDIO", "null", 0);
-    engine::Input::Reset();
-    RaceEvents::ClearAll();
     engine::SceneManager::RegisterScene("CameraTest", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("CameraTest");
     Vexa_Settings settings;
     settings.controllerType = ControllerType::Custom;  // the test writes the inputs
     Vexa_Settings::SetInstance(settings);
-    Vexa_GroundMaterials::Reset();
     Vexa_CarControllerV3::activePlayerVehicle = nullptr;
     Vexa_Camera::activePlayerCamera = nullptr;
     CameraManager::replayPlaying = {};
-  }
-  void TearDown() override {
-    engine::Input::Reset();
-    RaceEvents::ClearAll();
-    Vexa_Settings::Reset();
-    Vexa_GroundMaterials::Reset();
-    Vexa_CarControllerV3::OnVexaPlayerSpawned.Clear();
   }
 
   engine::Scene& scene() { return *engine::SceneManager::GetActiveScene(); }

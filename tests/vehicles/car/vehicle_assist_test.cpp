@@ -81,7 +81,7 @@ TEST_F(VehicleAssistTest, TractionControlCutsTorqueOfASpinningWheelAndIgnoresSlo
 
   // The same launch without traction control: a spinning wheel keeps its torque.
   TearDown();
-  SetUp();
+  RestartTest();
   vehicle_test::FlatGround(scene(), "Asphalt");
   Vexa_CarControllerV3* raw = MakeCar(Strong(false));
   int spinning = 0;
@@ -121,7 +121,7 @@ TEST_F(VehicleAssistTest, AntiLockReleasesALockingBrakeForThatStep) {
   int released = 0, locked = 0, releasedOff = 0, lockedOff = 0;
   brakeAt100(true, released, locked);
   TearDown();
-  SetUp();
+  RestartTest();
   vehicle_test::FlatGround(scene(), "Asphalt");
   brakeAt100(false, releasedOff, lockedOff);
   EXPECT_GT(released, 0) << "full brake at 100 km/h locks the front wheels";

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "tests/support/engine_test.h"
 #include "vehicles/car/car_builder.h"
 #include "vehicles/car/vexa_ground_materials.h"
 #include "vehicles/car/vexa_settings.h"
@@ -16,16 +17,8 @@ struct Case {
   const char* message;
 };
 
-class VehicleContentTest : public ::testing::Test {
+class VehicleContentTest : public EngineTest {
  protected:
-  void SetUp() override {
-    Vexa_Settings::Reset();
-    Vexa_GroundMaterials::Reset();
-  }
-  void TearDown() override {
-    Vexa_Settings::Reset();
-    Vexa_GroundMaterials::Reset();
-  }
 };
 
 TEST_F(VehicleContentTest, ShippedSettingsAndGroundMaterialsLoadWithoutComplaint) {

@@ -120,9 +120,7 @@ namespace {
 // headless race rely on it).
 TEST_F(VehicleEnduranceTest, TheSameScriptGivesTheSameCarTwice) {
   auto run = [&] {
-    TearDown();
-    RestartEngine();
-    SetUp();
+    RestartTest();
     vehicle_test::Loop loop;
     vehicle_test::LoopTrack(scene(), loop, "Asphalt");
     Vexa_CarControllerV3* car = MakeCar();

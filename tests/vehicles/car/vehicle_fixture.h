@@ -25,18 +25,12 @@ class VehicleTest : public EngineTest {
  protected:
   void SetUp() override {
     setenv("RACER_AUDIO", "null", 0);
-    engine::Input::Reset();
     engine::SceneManager::RegisterScene("VehicleTest", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("VehicleTest");
     Vexa_Settings settings;
     settings.controllerType = ControllerType::Custom;  // the test writes the inputs
     Vexa_Settings::SetInstance(settings);
-    Vexa_GroundMaterials::Reset();
     Vexa_CarControllerV3::activePlayerVehicle = nullptr;
-  }
-  void TearDown() override {
-    Vexa_Settings::Reset();
-    Vexa_GroundMaterials::Reset();
   }
 
   engine::Scene& scene() { return *engine::SceneManager::GetActiveScene(); }

@@ -37,28 +37,14 @@ class InputTest : public EngineTest {
  protected:
   void SetUp() override {
     setenv("RACER_AUDIO", "null", 0);
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
-    engine::PlayerPrefs::UseMemory();
     engine::Screen::SetSize(1920, 1080);
-    RaceEvents::ClearAll();
     engine::SceneManager::RegisterScene("InputTest", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("InputTest");
     Vexa_Settings::SetInstance(Vexa_Settings{});
-    Vexa_GroundMaterials::Reset();
     Vexa_CarControllerV3::activePlayerVehicle = nullptr;
     Vexa_Camera::activePlayerCamera = nullptr;
-    engine::Time::timeScale = 1.0f;
   }
-  void TearDown() override {
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
-    RaceEvents::ClearAll();
-    Vexa_Settings::Reset();
-    Vexa_GroundMaterials::Reset();
-    Vexa_CarControllerV3::playerDriverMaker = {};
-    engine::Time::timeScale = 1.0f;
-  }
+  void TearDown() override { Vexa_CarControllerV3::playerDriverMaker = {}; }
 
   engine::Scene& scene() { return *engine::SceneManager::GetActiveScene(); }
 

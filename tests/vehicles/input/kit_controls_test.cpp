@@ -253,7 +253,7 @@ TEST_F(KitControlsTest, AutoAccelerationIsOnOnlyForExactlyTrue) {
   for (const char* stored : {"True", "true"}) {
     SCOPED_TRACE(stored);
     TearDown();
-    SetUp();
+    RestartTest();
     engine::PlayerPrefs::SetString("AutoAcceleration", stored);
     Manager();
     KitCar(PlayerInputType::Desktop);

@@ -29,7 +29,7 @@ TEST_F(TouchPanelTest, TheButtonOnTheLeftOfTheScreenSteersLeftInBothLayouts) {
   for (int leftHanded : {0, 1}) {
     SCOPED_TRACE(leftHanded ? "left-handed" : "right-handed");
     TearDown();
-    SetUp();
+    RestartTest();
     engine::PlayerPrefs::SetInt("LEFT_HANDED", leftHanded);
     Panel();
     PlayerCar();
@@ -54,7 +54,7 @@ TEST_F(TouchPanelTest, HoldingTheGasMovesTheCarOnTouchScreensAndDesktopsAlike) {
   for (bool touchScreen : {true, false}) {
     SCOPED_TRACE(touchScreen ? "gas button" : "up arrow");
     TearDown();
-    SetUp();
+    RestartTest();
     Panel(touchScreen);
     PlayerCar();
     const engine::Vector3 start = car->transform()->position();
@@ -159,7 +159,7 @@ TEST_F(TouchPanelTest, AutoAccelerationNeedsExactlyTrue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("'") + c.stored + (c.touchScreen ? "' touch" : "' desktop"));
     TearDown();
-    SetUp();
+    RestartTest();
     engine::PlayerPrefs::SetString("AutoAcceleration", c.stored);
     Panel(c.touchScreen);
     PlayerCar();

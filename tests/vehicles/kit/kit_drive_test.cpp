@@ -53,7 +53,7 @@ TEST_F(KitDriveTest, BrakeAtRestReversesUpToTheReverseLimit) {
   };
   for (const Case c : {Case{false, 75.0f}, Case{true, 10.0f}}) {
     RestartEngine();
-    SetUp();
+    RestartTest();
     KitVehicle* v = c.bike ? static_cast<KitVehicle*>(MakeBike()) : MakeCar();
     Pedals(v, 0.0f, 1.0f);
     const float top = TopShown(v, 20.0f);
@@ -67,7 +67,7 @@ TEST_F(KitDriveTest, BrakeAtRestReversesUpToTheReverseLimit) {
 TEST_F(KitDriveTest, BrakeLightsOverPointThree) {
   for (bool bike : {false, true}) {
     RestartEngine();
-    SetUp();
+    RestartTest();
     KitVehicle* v = bike ? static_cast<KitVehicle*>(MakeBike()) : MakeCar();
     const engine::GameObject* lights = v->brakelightGroup.Get();
     ASSERT_NE(lights, nullptr);
@@ -93,7 +93,7 @@ TEST_F(KitDriveTest, NotControllableHoldsTheVehicle) {
 TEST_F(KitDriveTest, TakingControlAwayWhileDrivingStopsTheVehicle) {
   for (bool bike : {false, true}) {
     RestartEngine();
-    SetUp();
+    RestartTest();
     KitVehicle* v = bike ? static_cast<KitVehicle*>(MakeBike()) : MakeCar();
     Pedals(v, 1.0f, 0.0f);
     Seconds(6.0f);

@@ -22,7 +22,6 @@ class KitTest : public EngineTest {
  protected:
   void SetUp() override {
     setenv("RACER_AUDIO", "null", 0);
-    engine::Input::Reset();
     engine::SceneManager::RegisterScene("KitTest", [](engine::Scene&) {});
     engine::SceneManager::LoadSceneNow("KitTest");
   }

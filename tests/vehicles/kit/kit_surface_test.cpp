@@ -39,7 +39,7 @@ TEST_F(KitSurfaceTest, PenaltyAndMarksByMaterialName) {
        {Case{"Asphalt", false, true}, Case{"Grass", true, false},
         Case{"Grass (Instance)", true, false}, Case{"Asphalt (Instance)", false, true}}) {
     RestartEngine();
-    SetUp();
+    RestartTest();
     Car_Controller* car = CarOn(c.material);
     Seconds(0.1f);
     EXPECT_EQ(car->onPenaltySurface, c.penalty) << c.material;
@@ -70,7 +70,7 @@ TEST_F(KitSurfaceTest, OffRoadAtSpeedSkidsWithoutMarksAndTheRoadLaysMarksWhenSli
   EXPECT_TRUE(engine::FindObjectOfType<engine::SkidMarks>()->segments().empty());
 
   RestartEngine();
-  SetUp();
+  RestartTest();
   engine::Renderer::visualsWithoutRenderer = true;
   car = CarOn("Asphalt");
   Pedals(car, 1.0f, 0.0f);
