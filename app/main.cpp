@@ -11,6 +11,7 @@
 #include "app/replay_command.h"
 #include "app/tournament_command.h"
 #include "engine/app/data_directory.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/prefs/player_prefs.h"
@@ -173,6 +174,8 @@ int GameMain(std::vector<std::string> args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every command and screen runs inside one engine context.
+  engine::EngineContext context;
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "race") return RaceMain(args);
   if (!args.empty() && args[0] == "demo") return DemoMain(args);

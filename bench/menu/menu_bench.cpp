@@ -218,5 +218,3 @@ BENCHMARK(BM_MenuFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchLanguage)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

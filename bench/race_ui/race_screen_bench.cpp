@@ -77,5 +77,3 @@ void BM_RaceScreenFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RaceScreenFrame)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();

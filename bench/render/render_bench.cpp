@@ -89,5 +89,3 @@ BENCHMARK(BM_RaceSceneFrame)
     ->Iterations(300)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "demo_scene.h"
+#include "engine/core/engine_context.h"
 #include "engine/render/graphics_quality.h"
 #include "engine/render/window.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_loop.h"
 
 int main(int argc, char** argv) {
+  engine::EngineContext context;
   std::vector<std::string> args(argv + 1, argv + argc);
   engine::WindowOptions window;
   window.title = "racer render demo";

@@ -61,5 +61,3 @@ void BM_LoadProgress(benchmark::State& state) {
 BENCHMARK(BM_LoadProgress)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
-
-BENCHMARK_MAIN();

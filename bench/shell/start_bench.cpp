@@ -19,6 +19,7 @@
 #include <string>
 
 #include "engine/app/data_directory.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/window.h"
@@ -64,6 +65,7 @@ std::string Active() {
 
 int main(int argc, char** argv) {
   const double atMain = SecondsSinceProcessStart();
+  engine::EngineContext context;
   const double t0 = Time::WallClockSeconds() - atMain;  // process start, wall clock
   std::string dataDir;
   for (int i = 1; i + 1 < argc; i += 2)

@@ -43,4 +43,3 @@ void LatinLine200(benchmark::State& state) { Layout(state, Line("Welcome to the 
 
 BENCHMARK(ArabicLine200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LatinLine200)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();

@@ -153,4 +153,3 @@ void BM_UiFrame_AllTextsChange(benchmark::State& state) { Run(state, 2); }
 BENCHMARK(BM_UiFrame_UnchangedTexts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiFrame_ClockText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiFrame_AllTextsChange)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();

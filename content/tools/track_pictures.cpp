@@ -8,6 +8,7 @@
 #include "content/builder/scene/game_content.h"
 #include "content/builder/scene/track_object.h"
 #include "content/builder/scene/track_picture.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
@@ -34,6 +35,7 @@ bool Shoot(engine::GameWindow& window, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::EngineContext context;
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
     return 2;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/random.h"
 #include "engine/locale/localization.h"
 #include "engine/prefs/player_prefs.h"
@@ -39,6 +40,7 @@ bool Press(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::EngineContext context;
   std::string out = ".", prefix = "menu_";
   WindowOptions o;
   o.vsync = false;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/app/data_directory.h"
+#include "engine/core/engine_context.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/renderer.h"
@@ -24,6 +25,7 @@
 using namespace engine;
 
 int main(int argc, char** argv) {
+  engine::EngineContext context;
   std::string out = ".";
   for (int i = 1; i + 1 < argc; i += 2)
     if (std::string(argv[i]) == "--out") out = argv[i + 1];

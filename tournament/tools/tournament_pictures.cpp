@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/engine_context.h"
 #include "engine/render/window.h"
 #include "engine/time/frame_loop.h"
 #include "tournament/tools/tournament_scenes_pictures.h"
 
 int main(int argc, char** argv) {
+  engine::EngineContext context;
   std::string out = ".";
   engine::WindowOptions o;
   o.vsync = false;
