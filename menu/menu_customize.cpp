@@ -3,6 +3,7 @@
 // in the game changes colour), bought through the cart, stored per vehicle
 // and applied again each time the menu loads.
 #include "engine/core/log.h"
+#include "engine/locale/localization.h"
 #include "engine/prefs/player_prefs.h"
 #include "menu/menu_manager.h"
 
@@ -190,7 +191,8 @@ void MenuManager::UpdateCustomize() {
     for (const VisualUpgrade& o : *list)
       if (engine::GameObject* go = o.priceText.Get())
         if (auto* t = go->GetComponentInChildren<engine::Text>(true))
-          t->text = o.unlocked ? "Owned" : N0(o.price);
+          t->text = o.unlocked ? engine::Localization::Instance().Get("menu.owned", "Owned")
+                               : N0(o.price);
   SetActive(colorsPanel, true);
   SetActive(apply, incartCr <= 0 &&
                        (selectedColorID >= 0 || selectedRimID >= 0 || selectedUpgradeID >= 0));

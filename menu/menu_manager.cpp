@@ -5,6 +5,7 @@
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/locale/localization.h"
 #include "engine/locale/localized_text.h"
 #include "engine/math/mathf.h"
 #include "engine/prefs/player_prefs.h"
@@ -528,8 +529,10 @@ void MenuManager::UpdateCommon() {
   // What a free race will take: the stored type, which may be a career
   // race's (Drift, ...) until a type is picked here.
   if (engine::Dropdown* d = freeRaceType.Get())
-    if (engine::Text* t = d->captionText.Get())
-      t->text = PlayerPrefs::GetString("RaceType", "Circuit");
+    if (engine::Text* t = d->captionText.Get()) {
+      const std::string type = PlayerPrefs::GetString("RaceType", "Circuit");
+      t->text = engine::Localization::Instance().Get("menu.raceType." + type, type);
+    }
   // The free-mode options only on the free-mode track list.
   SetActive(
       trackSelectFreeModePanel,

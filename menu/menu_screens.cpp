@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_theme.h"
 #include "menu/environment_panel.h"
+#include "menu/localized_options.h"
 #include "menu/menu_manager.h"
 #include "menu/menu_scene.h"
 #include "menu/menu_ui_kit.h"
@@ -176,6 +177,14 @@ void SetupRow(GameObject* parent, const std::string& label, float y,
 }
 
 // One free-race option: "LABEL   [ value v ]", a dropdown of `options`.
+// Binds a dropdown's options to the keys `prefix` + its English option text.
+void LocalizeOptions(engine::Dropdown* dropdown, const std::string& prefix) {
+  if (!dropdown) return;
+  auto* names = dropdown->gameObject()->AddComponent<LocalizedOptions>();
+  for (const auto& o : dropdown->options) names->options.push_back({prefix + o.text, o.text});
+  names->Apply();
+}
+
 engine::Dropdown* DropdownRow(GameObject* parent, const std::string& name, const std::string& label,
                               float y, const std::vector<std::string>& options, int initial) {
   At(parent, name + " Label", label, 18, {0, 1}, {0, 1}, {24, y}, {140, 44}, TextAnchor::MiddleLeft,
@@ -246,6 +255,10 @@ void TrackScreen(GameObject& canvas, MenuManager& menu) {
   menu.aiCountDropdown = DropdownRow(free, "Opponents", "OPPONENTS", -176, opponents, 3);
   menu.aiDifficultyDropdown =
       DropdownRow(free, "Difficulty", "DIFFICULTY", -232, {"Easy", "Medium", "Hard"}, 1);
+  // The type and difficulty names in the current language; the stored
+  // choice is the option's index, so a language change keeps it.
+  LocalizeOptions(type, "menu.raceType.");
+  LocalizeOptions(menu.aiDifficultyDropdown.Get(), "menu.difficulty.");
   BuildEnvironmentPanel(*panel);
 }
 
