@@ -238,8 +238,11 @@ void BeginFrame() {
   events.insert(events.end(), std::make_move_iterator(s.queue.begin()),
                 std::make_move_iterator(s.queue.end()));
   s.queue.clear();
+  // An event that must wait a frame (a release in the frame of its press)
+  // holds back every event after it too, so the order is kept: a second tap
+  // of the same key is then a press of its own, not lost under the first.
   for (InputEvent& e : events)
-    if (!Apply(e)) s.deferred.push_back(std::move(e));
+    if (!s.deferred.empty() || !Apply(e)) s.deferred.push_back(std::move(e));
 
   s.padHeld.reset();
   for (const Pad& p : s.pads) s.padHeld |= p.held;

@@ -32,6 +32,22 @@ TEST_F(InputTest, TapBetweenTwoFramesIsStillSeenDownThenUp) {
   EXPECT_FALSE(Input::GetKeyDown(KeyCode::Return));
 }
 
+// A slow frame can take in several taps of one key (a busy machine, or a
+// quick player): each of them is seen as a press of its own, in order.
+TEST_F(InputTest, TwoTapsOfOneKeyInOneFrameAreTwoPresses) {
+  InputSimulator::KeyDown(KeyCode::RightArrow);
+  InputSimulator::KeyUp(KeyCode::RightArrow);
+  InputSimulator::KeyDown(KeyCode::RightArrow);
+  InputSimulator::KeyUp(KeyCode::RightArrow);
+  int presses = 0;
+  for (int i = 0; i < 5; ++i) {
+    Frames();
+    presses += Input::GetKeyDown(KeyCode::RightArrow);
+  }
+  EXPECT_EQ(presses, 2);
+  EXPECT_FALSE(Input::GetKey(KeyCode::RightArrow));
+}
+
 TEST_F(InputTest, KeysByNameAcceptEnumAndSpokenNamesIgnoringCase) {
   struct Case {
     const char* name;
