@@ -140,6 +140,7 @@ TEST_P(ContentKitVehicle, TheGaugesShowItsSpeedUnitGearAndNitro) {
       << gear;
   EXPECT_GE(vehicle->currentGear, 2);
   EXPECT_NEAR(v.nitroBar.Get()->fillAmount(), vehicle->nitroCapacity, 1e-6f);
+  EXPECT_NEAR(vehicle->nitroCapacity, 0.4f, 0.05f) << "the tank holds what SetNitro put in";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -65,6 +65,8 @@ void KitVehicle::Teleport(const engine::Vector3& position, const engine::Quatern
   currentRotation = engine::Quat::EulerYaw(rotation);
 }
 
+void KitVehicle::SetNitro(float amount) { nitroCapacity = engine::Mathf::Clamp01(amount / 100.0f); }
+
 void KitVehicle::MuteSounds() {
   muted_ = true;
   for (engine::AudioSource* s : gameObject()->GetComponentsInChildren<engine::AudioSource>(true))

@@ -90,6 +90,8 @@ class KitVehicle : public engine::Behaviour, public RaceVehicle, public KitDrive
   engine::Vector3 BodyVelocity() const override;
   void Teleport(const engine::Vector3& position, const engine::Quaternion& rotation) override;
   void MuteSounds() override;
+  // The nitro tank from 0 to 100 (the rewarded nitro refill fills it).
+  void SetNitro(float amount) override;
   RacerControl* AddComputerDriver() override;
   RacerControl* AddPlayerDriver() override;
   bool ReportsSlide() const override { return true; }
