@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
+#include "engine/locale/localization.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/screen.h"
 #include "engine/scene/find.h"
@@ -184,8 +185,7 @@ TEST_F(TournamentGameTest, ALostQuarterFinalEndsTheTournamentWithoutAPrizeBackIn
   EXPECT_EQ(qf0->raceState, TournamentRaceState::COMPLETED);
   EXPECT_FALSE(qf0->Winner()->isPlayer);
   const bool playerFirst = qf0->racer1->isPlayer;
-  EXPECT_EQ(UiQuery::TextOf(playerFirst ? "Racer 1 Status" : "Racer 2 Status"),
-            playerFirst ? "RUNNER UP" : "Runner UP");
+  EXPECT_EQ(UiQuery::TextOf(playerFirst ? "Racer 1 Status" : "Racer 2 Status"), "RUNNER UP");
   EXPECT_EQ(UiQuery::TextOf(playerFirst ? "Racer 2 Status" : "Racer 1 Status"), "WINNER");
   EXPECT_TRUE(Selected().IsCancelled());
   EXPECT_EQ(TournamentTree::currentRaceUiObjId, 0);  // the end reset the boxes
@@ -245,11 +245,28 @@ TEST_F(TournamentGameTest, AWonTournamentPaysThePrizeOnceAndARestartChangesNothi
   EXPECT_TRUE(Shown("Trophy " + std::to_string(index)));
   ASSERT_TRUE(RunUntil([] { return Shown("Tournament Complete Panel"); }, 4.0f));
   EXPECT_EQ(UiQuery::TextOf("Racer 1 Status"), "WINNER");
-  EXPECT_EQ(UiQuery::TextOf("Racer 2 Status"), "Runner UP");
+  EXPECT_EQ(UiQuery::TextOf("Racer 2 Status"), "RUNNER UP");
   EXPECT_EQ(UiQuery::TextOf("Racer 1 Prize"), "2000");
   EXPECT_EQ(Coins(), 6500);
   RunUntil([] { return false; }, 1.2f);
   EXPECT_EQ(UiQuery::TextOf("Win Remarks"), "You have won 2000 金币");
+  // The panel reads again in each language, paying nothing more.
+  struct LanguageCase {
+    const char *language, *winner, *runnerUp, *remark;
+  };
+  const LanguageCase languages[] = {
+      {"English", "WINNER", "RUNNER UP", "You have won 2000 coins"},
+      {"Arabic", "الفائز", "الوصيف", "لقد ربحت ٢٠٠٠ عملة"},
+      {"ChineseSimplified", "WINNER", "RUNNER UP", "You have won 2000 金币"},
+  };
+  for (const LanguageCase& c : languages) {
+    ASSERT_TRUE(engine::Localization::Instance().SetCurrentLanguage(c.language));
+    RunUntil([] { return false; }, 1.2f);
+    EXPECT_EQ(UiQuery::TextOf("Racer 1 Status"), c.winner) << c.language;
+    EXPECT_EQ(UiQuery::TextOf("Racer 2 Status"), c.runnerUp) << c.language;
+    EXPECT_EQ(UiQuery::TextOf("Win Remarks"), c.remark) << c.language;
+    EXPECT_EQ(Coins(), 6500) << c.language;
+  }
 
   // Restart: "CarRace" again, the final raced and lost this time.
   script.Then(false);

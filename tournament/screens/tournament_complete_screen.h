@@ -4,7 +4,8 @@
 // When its panel is first shown it reads the selected tournament's current
 // match (the one just finished) and shows both racers and who won; the final
 // panel also shows the prize, types the remark and pays the player through
-// the tournament, which pays each started tournament once.
+// the tournament, which pays each started tournament once. While shown it
+// writes its texts again when the language changes (paying nothing twice).
 #include "engine/scene/behaviour.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -20,6 +21,7 @@ class TournamentCompleteScreen final : public engine::Behaviour {
   engine::Ref<engine::Text> winRemarks;
 
   void OnEnable() override;
+  void OnDisable() override;
 
   // Coins this panel paid the player (0 when none were due, or paid before).
   int paid() const { return paid_; }
@@ -28,4 +30,5 @@ class TournamentCompleteScreen final : public engine::Behaviour {
   void Fill();
   bool shown_ = false;
   int paid_ = 0;
+  int languageListener_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine_context.h"
 #include "engine/core/log.h"
+#include "engine/locale/localization.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/rect_transform.h"
@@ -45,6 +46,11 @@ GameObject* Child(GameObject* box, std::string_view name) {
       open.push_back(c);
     }
   return nullptr;
+}
+
+// "<name> Wins!" in the current language.
+std::string WinsText(const std::string& name) {
+  return engine::Localization::Instance().Format("tournament.wins", {name}, "{0} Wins!");
 }
 
 void SetText(GameObject* box, std::string_view name, const std::string& text) {
@@ -96,7 +102,7 @@ void TournamentTree::DrawCompleted(GameObject* box, const TournamentRace* match)
   SetRacer(box, 1, match->racer1);
   SetRacer(box, 2, match->racer2);
   const TournamentRacerPtr winner = match->Winner();
-  SetText(box, "RaceState", winner ? winner->name + " Wins!" : "");
+  SetText(box, "RaceState", winner ? WinsText(winner->name) : "");
   const bool firstWon = winner && winner == match->racer1;
   SetBadge(box, 1, firstWon);
   SetBadge(box, 2, winner && !firstWon);
@@ -166,7 +172,7 @@ engine::Routine TournamentTree::Present() {
   t = Selected();
   if (!t || !t->EndCurrentRaceWithRandomWinner()) co_return;
   const TournamentRacerPtr winner = match->Winner();
-  SetText(CurrentBox(), "RaceState", winner ? winner->name + " Wins!" : "");
+  SetText(CurrentBox(), "RaceState", winner ? WinsText(winner->name) : "");
   co_await engine::WaitForSeconds(Wait(1.0f));
   co_await engine::WaitForSeconds(Wait(1.0f));
   ++currentRaceUiObjId;
