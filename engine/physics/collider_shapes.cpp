@@ -322,7 +322,7 @@ void WorldImpl::BuildCollider(ColliderRecord& c) {
   PlaceStandalone(c);
   auto add = [&](btCollisionObject* o) {
     o->forceActivationState(c.body ? ACTIVE_TAG : ISLAND_SLEEPING);
-    world.addCollisionObject(o, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+    Admit(o, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
   };
   if (c.object) add(c.object.get());
   for (auto& s : c.sections) add(s->object.get());

@@ -1,7 +1,9 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/core/log.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/compound_mesh_contacts.h"
 #include "engine/physics/physics.h"
@@ -87,6 +89,36 @@ WorldImpl::WorldImpl(Scene& s)
   gravity = Physics::gravity;
   world.setGravity(bt::ToBt(gravity));
   matrixVersion = layer_matrix::Version();
+}
+
+namespace {
+
+// Whether the broadphase has room for one more object (else warns once).
+bool HasRoom(WorldImpl& w) {
+  if (w.world.getNumCollisionObjects() < WorldImpl::kMaxObjects) return true;
+  if (!w.fullWarned)
+    Log::Warning("Physics: the world holds " + std::to_string(WorldImpl::kMaxObjects) +
+                 " objects, as many as it can; more colliders are left out");
+  w.fullWarned = true;
+  return false;
+}
+
+}  // namespace
+
+bool WorldImpl::Admit(btCollisionObject* o, int group, int mask) {
+  if (!HasRoom(*this)) return false;
+  world.addCollisionObject(o, group, mask);
+  // The sweep-and-prune broadphase keeps a new object's box only from its
+  // first update (queries read it).
+  world.updateSingleAabb(o);
+  return true;
+}
+
+bool WorldImpl::Admit(btRigidBody* body, int group, int mask) {
+  if (!HasRoom(*this)) return false;
+  world.addRigidBody(body, group, mask);
+  world.updateSingleAabb(body);
+  return true;
 }
 
 WorldImpl::~WorldImpl() {

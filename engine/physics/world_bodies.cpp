@@ -64,7 +64,7 @@ void WorldImpl::AddToWorld(BodyRecord& b) {
   int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
   if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   body.setCollisionFlags(flags);
-  world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  if (!Admit(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter)) return;
   if (b.kinematic) {
     body.setActivationState(DISABLE_DEACTIVATION);
   } else {

@@ -1,6 +1,7 @@
 #pragma once
 // Inside of the physics world (private to the physics module): the Bullet
 // objects and the records that tie them to the scene's components.
+#include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -254,7 +255,13 @@ struct WorldImpl {
   Scene& scene;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher;
-  btDbvtBroadphase broadphase;
+  // Bullet's sweep-and-prune broadphase: a race world is a few hundred
+  // still objects and a few moving ones, and a moving box passes few
+  // others' ends in a step. Its room is fixed (see Admit); boxes beyond
+  // the bounds are held at them (they still meet what they should).
+  static constexpr int kMaxObjects = 4095;
+  bt32BitAxisSweep3 broadphase{btVector3(-50000, -10000, -50000), btVector3(50000, 10000, 50000),
+                               kMaxObjects + 1, nullptr, /*disableRaycastAccelerator=*/true};
   btSequentialImpulseConstraintSolver solver;
   GameDynamicsWorld world;
   PairFilter filter;
@@ -275,6 +282,13 @@ struct WorldImpl {
   std::vector<const btCollisionObject*> fanBodies;  // RaycastFan: the bodies its rays may meet
   std::vector<Transform*> movedTransforms;          // Sync: the collider transforms it takes in
   RayIndex rayIndex;                                // what world ray casts walk
+
+  // Puts an object into the Bullet world, unless the broadphase is full:
+  // then it is left out (it collides with nothing and no query finds it)
+  // and a warning says so, once per world.
+  bool Admit(btCollisionObject* o, int group, int mask);
+  bool Admit(btRigidBody* body, int group, int mask);
+  bool fullWarned = false;
 
   // Registration (from the components' OnEnable / OnDisable).
   void AddBody(Rigidbody& rb);

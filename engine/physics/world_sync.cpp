@@ -78,10 +78,11 @@ void WorldImpl::Sync(float dt) {
       if (c->IsChild() || !c->built) continue;
       RefreshColliderLayers(*c);
       auto readd = [&](btCollisionObject* o) {
+        if (!o->getBroadphaseHandle()) return;  // left out of a full world
         const int group = o->getBroadphaseHandle()->m_collisionFilterGroup;
         const int mask = o->getBroadphaseHandle()->m_collisionFilterMask;
         world.removeCollisionObject(o);
-        world.addCollisionObject(o, group, mask);
+        Admit(o, group, mask);
       };
       if (c->object) readd(c->object.get());
       for (auto& s : c->sections) readd(s->object.get());
@@ -136,9 +137,9 @@ void WorldImpl::Sync(float dt) {
       } else {
         RefreshColliderLayers(c);
         auto readd = [&](btCollisionObject* o) {
+          if (!o->getBroadphaseHandle()) return;  // left out of a full world
           world.removeCollisionObject(o);
-          world.addCollisionObject(o, btBroadphaseProxy::StaticFilter,
-                                   btBroadphaseProxy::AllFilter);
+          Admit(o, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
         };
         if (c.object) readd(c.object.get());
         for (auto& s : c.sections) readd(s->object.get());

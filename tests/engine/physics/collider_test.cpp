@@ -1,6 +1,7 @@
 // Colliders in the world: meshes split into sections, meshes from the
 // object's MeshFilter, static colliders moved by the game, triggers riding
 // on bodies, and copies of templates.
+#include "engine/core/log.h"
 #include "engine/scene/instantiate.h"
 #include "tests/engine/physics/car_rig.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -160,6 +161,31 @@ TEST_F(ColliderTest, WheelsPushDownOnABodyTheyStandOn) {
   // put instead of being lifted or sinking.
   EXPECT_NEAR(platform->transform()->position().y, 0.25f, 0.02f);
   (void)deck;
+}
+
+}  // namespace
+
+namespace {
+
+// A world has room for a fixed number of Bullet objects (its broadphase is
+// sized once). Past it, colliders are left out with one warning, the step
+// and the queries go on, and what was in keeps colliding and being found.
+TEST_F(ColliderTest, AWorldPastItsRoomLeavesTheRestOutAndSaysSoOnce) {
+  engine::LogCapture log;
+  Ground();
+  for (int i = 0; i < 4200; ++i) {
+    GameObject* post = GameObject::Create("Post");
+    post->transform()->SetPosition(
+        {static_cast<float>(i % 70) * 3.0f, 0.5f, 20.0f + static_cast<float>(i / 70) * 3.0f});
+    post->AddComponent<engine::BoxCollider>();
+  }
+  Step(2);
+  EXPECT_LE(world().collisionObjectCount(), 4095);
+  EXPECT_EQ(log.Count("as many as it can"), 1);
+  // The first posts are in: a ray down meets the first one's top.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0.0f, 5.0f, 20.0f}, {0, -1, 0}, hit, 10.0f));
+  EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
 }
 
 }  // namespace
