@@ -187,13 +187,23 @@ class UiWindowTest : public EngineTest {
     BuildScreen();
     Frames(5);
     // The pointer over the window gives it the keyboard (no window manager).
-    ASSERT_EQ(Xdo("search --sync --name '" + std::string(kTitle) +
-                  "' windowfocus --sync mousemove --window %1 1200 40"),
-              0);
+    // The search is bounded: a window the X server never shows (seen once
+    // on a busy machine) is opened again instead of waiting for ever.
+    const std::string focus = "timeout 10 xdotool search --sync --limit 1 --name '" +
+                              std::string(kTitle) +
+                              "' windowfocus --sync mousemove --window %1 1200 40";
+    bool found = std::system(focus.c_str()) == 0;
+    for (int attempt = 0; attempt < 2 && !found; ++attempt) {
+      window_.reset();
+      window_ = GameWindow::Open(o, &error);
+      ASSERT_NE(window_, nullptr) << error;
+      Frames(5);
+      found = std::system(focus.c_str()) == 0;
+    }
+    ASSERT_TRUE(found) << "xdotool never saw the window \"" << kTitle << "\"";
     Frames(5);
   }
   void TearDown() override { window_.reset(); }
-  static int Xdo(const std::string& args) { return std::system(("xdotool " + args).c_str()); }
   // Sends real key presses while the game runs its frames, as a player's
   // keyboard would (each press in a frame of its own), until xdotool is done.
   void Keys(const std::string& keys) { RunWhile("key --delay 120 " + keys); }
