@@ -7,58 +7,14 @@
 
 #include "engine/core/engine_context.h"
 #include "engine/core/log.h"
+#include "engine/locale/game_languages.h"
 #include "engine/resources/resources.h"
 
 namespace engine {
 namespace {
 
-// The game's language list, in its order.
-const std::vector<std::string>& GameLanguages() {
-  static const std::vector<std::string> kNames = {"Afrikaans",
-                                                  "Arabic",
-                                                  "Basque",
-                                                  "Belarusian",
-                                                  "Bulgarian",
-                                                  "Catalan",
-                                                  "Chinese",
-                                                  "Czech",
-                                                  "Danish",
-                                                  "Dutch",
-                                                  "English",
-                                                  "Estonian",
-                                                  "Faroese",
-                                                  "Finnish",
-                                                  "French",
-                                                  "German",
-                                                  "Greek",
-                                                  "Hebrew",
-                                                  "Hungarian",
-                                                  "Icelandic",
-                                                  "Indonesian",
-                                                  "Italian",
-                                                  "Japanese",
-                                                  "Korean",
-                                                  "Latvian",
-                                                  "Lithuanian",
-                                                  "Norwegian",
-                                                  "Polish",
-                                                  "Portuguese",
-                                                  "Romanian",
-                                                  "Russian",
-                                                  "SerboCroatian",
-                                                  "Slovak",
-                                                  "Slovenian",
-                                                  "Spanish",
-                                                  "Swedish",
-                                                  "Thai",
-                                                  "Turkish",
-                                                  "Ukrainian",
-                                                  "Vietnamese",
-                                                  "ChineseSimplified",
-                                                  "ChineseTraditional",
-                                                  "Unknown"};
-  return kNames;
-}
+// The game's language list as the service keeps it.
+std::vector<std::string> GameLanguages() { return {kGameLanguages.begin(), kGameLanguages.end()}; }
 
 // ISO 639-1 codes of the listed languages ("zh" is handled apart).
 struct LocaleCode {

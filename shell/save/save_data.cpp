@@ -5,51 +5,16 @@
 #include <climits>
 #include <nlohmann/json.hpp>
 
+#include "engine/locale/game_languages.h"
+
 namespace {
 
-constexpr std::array<std::string_view, kLanguageCount> kLanguageNames = {"Afrikaans",
-                                                                         "Arabic",
-                                                                         "Basque",
-                                                                         "Belarusian",
-                                                                         "Bulgarian",
-                                                                         "Catalan",
-                                                                         "Chinese",
-                                                                         "Czech",
-                                                                         "Danish",
-                                                                         "Dutch",
-                                                                         "English",
-                                                                         "Estonian",
-                                                                         "Faroese",
-                                                                         "Finnish",
-                                                                         "French",
-                                                                         "German",
-                                                                         "Greek",
-                                                                         "Hebrew",
-                                                                         "Hungarian",
-                                                                         "Icelandic",
-                                                                         "Indonesian",
-                                                                         "Italian",
-                                                                         "Japanese",
-                                                                         "Korean",
-                                                                         "Latvian",
-                                                                         "Lithuanian",
-                                                                         "Norwegian",
-                                                                         "Polish",
-                                                                         "Portuguese",
-                                                                         "Romanian",
-                                                                         "Russian",
-                                                                         "SerboCroatian",
-                                                                         "Slovak",
-                                                                         "Slovenian",
-                                                                         "Spanish",
-                                                                         "Swedish",
-                                                                         "Thai",
-                                                                         "Turkish",
-                                                                         "Ukrainian",
-                                                                         "Vietnamese",
-                                                                         "ChineseSimplified",
-                                                                         "ChineseTraditional",
-                                                                         "Unknown"};
+// The enum follows the game's language list, name for name.
+constexpr const auto& kLanguageNames = engine::kGameLanguages;
+static_assert(kLanguageNames.size() == kLanguageCount);
+static_assert(kLanguageNames[static_cast<size_t>(Language::ChineseSimplified)] ==
+              "ChineseSimplified");
+static_assert(kLanguageNames[static_cast<size_t>(Language::Unknown)] == "Unknown");
 
 using Json = nlohmann::ordered_json;
 
