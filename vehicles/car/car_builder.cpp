@@ -16,25 +16,6 @@ namespace {
 using content::Json;
 using content::JsonFields;
 
-void ReadVector(JsonFields& f, const Json& object, std::string_view key, float lo, float hi,
-                engine::Vector3& out) {
-  f.Accept(key);
-  if (!f.ok()) return;
-  auto it = object.find(key);
-  if (it == object.end()) return;
-  if (!it->is_array() || it->size() != 3) return f.Fail(key, "expected [x, y, z]");
-  float v[3];
-  for (int i = 0; i < 3; ++i) {
-    if (!(*it)[i].is_number()) return f.Fail(key, "expected [x, y, z]");
-    const double d = (*it)[i].get<double>();
-    if (!(d >= lo && d <= hi))
-      return f.Fail(
-          key, "each of x, y, z must lie in " + std::to_string(lo) + " .. " + std::to_string(hi));
-    v[i] = static_cast<float>(d);
-  }
-  out = {v[0], v[1], v[2]};
-}
-
 void ReadCurve(JsonFields& parent, std::string_view key, engine::WheelFrictionCurve& c) {
   const Json* object = parent.Object(key);
   if (!object) return;
@@ -54,9 +35,9 @@ void ReadBody(JsonFields& parent, std::string_view key, CarBodyLayout& b) {
   f.Read("mass", b.mass, 10.0f, 50000.0f);  // kg
   f.Read("drag", b.drag, 0.0f, 100.0f);
   f.Read("angularDrag", b.angularDrag, 0.0f, 100.0f);
-  ReadVector(f, *object, "size", 0.1f, 20.0f, b.size);
-  ReadVector(f, *object, "colliderCenter", -10.0f, 10.0f, b.colliderCenter);
-  ReadVector(f, *object, "centerOfMass", -10.0f, 10.0f, b.centerOfMass);
+  f.Read("size", b.size, 0.1f, 20.0f);
+  f.Read("colliderCenter", b.colliderCenter, -10.0f, 10.0f);
+  f.Read("centerOfMass", b.centerOfMass, -10.0f, 10.0f);
   f.Finish();
 }
 

@@ -28,24 +28,6 @@ engine::GameObject* Child(engine::Scene& scene, const std::string& name, engine:
   return go;
 }
 
-void ReadVector(JsonFields& f, const Json& object, std::string_view key, float lo, float hi,
-                engine::Vector3& out) {
-  f.Accept(key);
-  auto it = object.find(key);
-  if (!f.ok() || it == object.end()) return;
-  if (!it->is_array() || it->size() != 3) return f.Fail(key, "expected [x, y, z]");
-  float v[3];
-  for (int i = 0; i < 3; ++i) {
-    if (!(*it)[i].is_number()) return f.Fail(key, "expected [x, y, z]");
-    const double d = (*it)[i].get<double>();
-    if (!(d >= lo && d <= hi))
-      return f.Fail(
-          key, "each of x, y, z must lie in " + std::to_string(lo) + " .. " + std::to_string(hi));
-    v[i] = static_cast<float>(d);
-  }
-  out = {v[0], v[1], v[2]};
-}
-
 void ReadCurve(JsonFields& parent, std::string_view key, engine::WheelFrictionCurve& c) {
   const Json* object = parent.Object(key);
   if (!object) return;
@@ -114,8 +96,8 @@ LoadStatus ReadKitBlueprint(const Json& object, const std::string& file, const s
     g.Read("mass", b.body.mass, 10.0f, 50000.0f);
     g.Read("drag", b.body.drag, 0.0f, 100.0f);
     g.Read("angularDrag", b.body.angularDrag, 0.0f, 100.0f);
-    ReadVector(g, *body, "size", 0.1f, 20.0f, b.body.size);
-    ReadVector(g, *body, "colliderCenter", -10.0f, 10.0f, b.body.colliderCenter);
+    g.Read("size", b.body.size, 0.1f, 20.0f);
+    g.Read("colliderCenter", b.body.colliderCenter, -10.0f, 10.0f);
     g.Finish();
   }
   if (const Json* wheels = f.Object("wheels")) {

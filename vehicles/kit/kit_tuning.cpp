@@ -17,22 +17,6 @@ std::optional<SpeedUnit> SpeedUnitFromName(std::string_view name) {
   return std::nullopt;
 }
 
-void ReadVector(content::JsonFields& f, const content::Json& object, std::string_view key,
-                engine::Vector3& out) {
-  f.Accept(key);
-  auto it = object.find(key);
-  if (!f.ok() || it == object.end()) return;
-  if (!it->is_array() || it->size() != 3) return f.Fail(key, "expected [x, y, z]");
-  float v[3];
-  for (int i = 0; i < 3; ++i) {
-    if (!(*it)[i].is_number()) return f.Fail(key, "expected [x, y, z]");
-    const double d = (*it)[i].get<double>();
-    if (!(d >= -10.0 && d <= 10.0)) return f.Fail(key, "each of x, y, z must lie in -10 .. 10");
-    v[i] = static_cast<float>(d);
-  }
-  out = {v[0], v[1], v[2]};
-}
-
 }  // namespace
 
 KitTuning KitTuning::MotorbikeDefaults() {
@@ -73,7 +57,7 @@ LoadStatus ReadKitTuning(const content::Json& object, const std::string& file,
   f.Read("traction", t.traction, 0.0f, 10.0f);
   f.Read("forwardSlipLimit", t.forwardSlipLimit, 0.0f, 10.0f);
   f.Read("sidewaySlipLimit", t.sidewaySlipLimit, 0.0f, 10.0f);
-  ReadVector(f, object, "centerOfMass", t.centerOfMass);
+  f.Read("centerOfMass", t.centerOfMass, -10.0f, 10.0f);
   f.Read("enableSlipstream", t.enableSlipstream);
   f.Read("slipstreamRayHeight", t.slipstreamRayHeight, -10.0f, 10.0f);
   f.Read("slipstreamRayLength", t.slipstreamRayLength, 0.0f, 500.0f);

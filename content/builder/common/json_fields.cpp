@@ -41,6 +41,21 @@ void JsonFields::Read(std::string_view key, float& out, float lo, float hi) {
   out = static_cast<float>(d);
 }
 
+void JsonFields::Read(std::string_view key, engine::Vector3& out, float lo, float hi) {
+  const Json* v = Find(key);
+  if (!v) return;
+  if (!v->is_array() || v->size() != 3) return Fail(key, "expected [x, y, z]");
+  float parts[3];
+  for (int i = 0; i < 3; ++i) {
+    if (!(*v)[i].is_number()) return Fail(key, "expected [x, y, z]");
+    const double d = (*v)[i].get<double>();
+    if (!std::isfinite(d) || d < lo || d > hi)
+      return Fail(key, "each of x, y, z must lie in " + Number(lo) + " .. " + Number(hi));
+    parts[i] = static_cast<float>(d);
+  }
+  out = {parts[0], parts[1], parts[2]};
+}
+
 void JsonFields::Read(std::string_view key, int& out, int lo, int hi) {
   const Json* v = Find(key);
   if (!v) return;

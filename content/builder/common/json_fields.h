@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "content/builder/common/json_reader.h"
+#include "engine/math/vector.h"
 
 namespace content {
 
@@ -30,6 +31,8 @@ class JsonFields {
   void Read(std::string_view key, bool& out);
   void Read(std::string_view key, std::string& out);
   void Read(std::string_view key, std::vector<std::string>& out);
+  // A vector written [x, y, z], each part within lo .. hi.
+  void Read(std::string_view key, engine::Vector3& out, float lo, float hi);
   // Enumerations by name, through a parser such as WheelTypeFromName.
   template <class E>
   void ReadEnum(std::string_view key, E& out, std::optional<E> (*parse)(std::string_view)) {
