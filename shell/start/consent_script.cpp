@@ -3,6 +3,7 @@
 #include "engine/app/application.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/event_system.h"
 #include "shell/ads/zenn_ads_manager.h"
 #include "shell/services/analytics_events.h"
 
@@ -10,7 +11,13 @@ void ConsentScript::Start() {
   engine::Transform* self = gameObject()->transform();
   dialog = self->childCount() > 0 ? self->GetChild(0)->gameObject() : nullptr;
   if (engine::PlayerPrefs::GetInt("IsFirsttime", 0) == 0) {
-    if (dialog) dialog->SetActive(true);
+    if (dialog) {
+      dialog->SetActive(true);
+      // Keyboard and pad players answer with Enter / A at once; the arrows
+      // reach No and the two links.
+      if (engine::Transform* yes = dialog->transform()->Find("Yes Button"))
+        engine::EventSystem::SetSelectedGameObject(yes->gameObject());
+    }
   } else {
     Continue(true);
   }

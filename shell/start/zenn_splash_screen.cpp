@@ -7,6 +7,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/time/frame_pacing.h"
 #include "engine/time/time.h"
+#include "engine/ui/event_system.h"
 #include "menu/language_selection.h"
 #include "shell/game/game_manager.h"
 #include "shell/save/zenn_save_load.h"
@@ -38,6 +39,8 @@ engine::Routine Zenn_SplashScreen::StartGame() {
   co_await engine::WaitForSeconds(WaitTime * 0.5f);
   if (languageSelectScreen && engine::PlayerPrefs::GetInt("LANGUAGE_SELECTED", 0) == 0) {
     languageSelectScreen->SetActive(true);
+    // The first language takes the focus, so keys and pads can choose too.
+    engine::EventSystem::SelectFirst(languageSelectScreen);
     engine::PlayerPrefs::SetInt("LANGUAGE_SELECTED", 1);
     engine::PlayerPrefs::Save();
   }

@@ -1,7 +1,7 @@
 // The content files' field reader: vectors written [x, y, z].
-#include <gtest/gtest.h>
-
 #include "content/builder/common/json_fields.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "engine/app/data_directory.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/input/input_simulator.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
@@ -107,6 +108,22 @@ TEST_F(StartTest, YesIsStoredAndTheMenuRecordsItsEvents) {
   ASSERT_GE(FramesUntil(kMenuSceneName), 0);
   Frames(5);
   EXPECT_TRUE(AnalyticsFileHas("\"event\":\"main_menu_started\""));
+}
+
+// A keyboard or pad player meets the consent screen first: Yes holds the
+// focus, Enter answers it, and the language screen takes the focus too.
+TEST_F(StartTest, TheKeyboardAnswersTheConsentAndTheLanguageScreens) {
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow(kConsentSceneName));
+  Frames(2);
+  ASSERT_NE(engine::EventSystem::currentSelectedGameObject(), nullptr);
+  EXPECT_EQ(engine::EventSystem::currentSelectedGameObject()->name(), "Yes Button");
+  engine::InputSimulator::KeyTap(engine::KeyCode::Return);
+  Frames(3);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("IsFirsttime"), 1);
+  for (int i = 0; i < 200 && !Shown("Language Select Screen"); ++i) Frames(1);
+  ASSERT_TRUE(Shown("Language Select Screen"));
+  ASSERT_NE(engine::EventSystem::currentSelectedGameObject(), nullptr);
+  EXPECT_EQ(engine::EventSystem::currentSelectedGameObject()->name(), "ChineseSimplified Button");
 }
 
 TEST_F(StartTest, AStoredYesGoesOnWithoutTheDialog) {
