@@ -10,6 +10,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -131,7 +132,19 @@ void LocalAdService::Open(bool rewarded, int placement) {
   card_ = Card{true, rewarded, placement,
                rewarded ? config_.rewardedSeconds : config_.interstitialSeconds};
   BuildCard();
+  focusBefore_ = Ref<GameObject>(EventSystem::currentSelectedGameObject());
+  FocusCard();
   UpdateCard();
+}
+
+// The card holds the focus on its close button while it is open, so Enter /
+// A closes it; a screen that selects its own first button under the card
+// does not take the focus away.
+void LocalAdService::FocusCard() {
+  GameObject* root = cardObject_.Get();
+  Transform* close = root ? root->transform()->Find("Ad Close Button") : nullptr;
+  if (close && EventSystem::currentSelectedGameObject() != close->gameObject())
+    EventSystem::SetSelectedGameObject(close->gameObject());
 }
 
 void LocalAdService::Tick(float realSeconds) {
@@ -144,6 +157,7 @@ void LocalAdService::Tick(float realSeconds) {
       l->ready = config_.fill;
     }
   }
+  if (card_.open) FocusCard();
   if (card_.open && card_.left > 0.0f) {
     card_.left = std::max(0.0f, card_.left - realSeconds);
     UpdateCard();
@@ -155,6 +169,13 @@ void LocalAdService::CloseCard() {
   const Card closed = card_;
   card_ = Card{};
   if (GameObject* go = cardObject_.Get()) go->SetActive(false);
+  // The focus goes back where it was, or to the screen's first widget.
+  GameObject* before = focusBefore_.Get();
+  focusBefore_ = {};
+  if (before && before->activeInHierarchy())
+    EventSystem::SetSelectedGameObject(before);
+  else
+    EventSystem::SelectFirst();
   if (closed.rewarded) {
     if (closed.left <= 0.0f) onRewardedVideoCompleted.Raise(closed.placement);
     onRewardedVideoShown.Raise(closed.placement);

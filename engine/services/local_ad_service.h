@@ -83,6 +83,9 @@ class LocalAdService final : public AdService {
   int bannerViews_ = 0;
   bool bannerShown_ = false;
   Ref<GameObject> ticker_, cardObject_, bannerObject_;
+  // The widget that held the focus before the card took it.
+  Ref<GameObject> focusBefore_;
+  void FocusCard();
 };
 
 }  // namespace engine

@@ -8,10 +8,12 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/input/input_simulator.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/local_ad_service.h"
 #include "engine/time/frame_loop.h"
+#include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_query.h"
@@ -147,6 +149,28 @@ TEST_F(AdsTest, TheCardCountsDownOnScreenAndItsCloseButtonEndsIt) {
   Frames(2);
   EXPECT_FALSE(ads.cardShowing());
   EXPECT_EQ(completed, 1);
+}
+
+// A keyboard or pad player closes the card with Enter / A: it holds the
+// focus on its close button, even against a screen selecting its own
+// button under it, and gives the focus back when it closes.
+TEST_F(AdsTest, TheCardHoldsTheFocusOnItsCloseButtonAndGivesItBack) {
+  engine::LocalAdService& ads = Started();
+  engine::GameObject* screen = engine::SceneManager::PersistentScene().CreateGameObject("Play");
+  screen->AddComponent<engine::Button>();
+  engine::EventSystem::SetSelectedGameObject(screen);
+  Zenn_AdsManager::ShowInterstitial(AdPlacement::MainMenu, "Main Menu");
+  Frames(2);
+  ASSERT_TRUE(ads.cardShowing());
+  EXPECT_EQ(engine::EventSystem::currentSelectedGameObject()->name(), "Ad Close Button");
+  engine::EventSystem::SetSelectedGameObject(screen);
+  Frames(1);
+  EXPECT_EQ(engine::EventSystem::currentSelectedGameObject()->name(), "Ad Close Button");
+  Frames(300);  // past the countdown
+  engine::InputSimulator::KeyTap(engine::KeyCode::Return);
+  Frames(3);
+  EXPECT_FALSE(ads.cardShowing());
+  EXPECT_EQ(engine::EventSystem::currentSelectedGameObject(), screen);
 }
 
 }  // namespace
